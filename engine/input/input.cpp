@@ -1,0 +1,193 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace hw {
+namespace {
+
+struct NamedKey {
+  KeyCode key;
+  const char* name;
+};
+
+constexpr NamedKey kNames[] = {
+    {KeyCode::A, "A"}, {KeyCode::B, "B"}, {KeyCode::C, "C"}, {KeyCode::D, "D"}, {KeyCode::E, "E"},
+    {KeyCode::F, "F"}, {KeyCode::G, "G"}, {KeyCode::H, "H"}, {KeyCode::I, "I"}, {KeyCode::J, "J"},
+    {KeyCode::K, "K"}, {KeyCode::L, "L"}, {KeyCode::M, "M"}, {KeyCode::N, "N"}, {KeyCode::O, "O"},
+    {KeyCode::P, "P"}, {KeyCode::Q, "Q"}, {KeyCode::R, "R"}, {KeyCode::S, "S"}, {KeyCode::T, "T"},
+    {KeyCode::U, "U"}, {KeyCode::V, "V"}, {KeyCode::W, "W"}, {KeyCode::X, "X"}, {KeyCode::Y, "Y"},
+    {KeyCode::Z, "Z"},
+    {KeyCode::Alpha0, "0"}, {KeyCode::Alpha1, "1"}, {KeyCode::Alpha2, "2"}, {KeyCode::Alpha3, "3"},
+    {KeyCode::Alpha4, "4"}, {KeyCode::Alpha5, "5"}, {KeyCode::Alpha6, "6"}, {KeyCode::Alpha7, "7"},
+    {KeyCode::Alpha8, "8"}, {KeyCode::Alpha9, "9"},
+    {KeyCode::Space, "Space"}, {KeyCode::Return, "Return"}, {KeyCode::Escape, "Escape"},
+    {KeyCode::Backspace, "Backspace"}, {KeyCode::Tab, "Tab"},
+    {KeyCode::Up, "Up"}, {KeyCode::Down, "Down"}, {KeyCode::Left, "Left"}, {KeyCode::Right, "Right"},
+    {KeyCode::LeftShift, "Left Shift"}, {KeyCode::RightShift, "Right Shift"},
+    {KeyCode::LeftControl, "Left Ctrl"}, {KeyCode::RightControl, "Right Ctrl"},
+    {KeyCode::LeftAlt, "Left Alt"}, {KeyCode::RightAlt, "Right Alt"},
+    {KeyCode::F1, "F1"}, {KeyCode::F2, "F2"}, {KeyCode::F3, "F3"}, {KeyCode::F4, "F4"},
+    {KeyCode::F5, "F5"}, {KeyCode::F6, "F6"}, {KeyCode::F7, "F7"}, {KeyCode::F8, "F8"},
+    {KeyCode::F9, "F9"}, {KeyCode::F10, "F10"}, {KeyCode::F11, "F11"}, {KeyCode::F12, "F12"},
+    {KeyCode::JoystickButton0, "Joystick Button 0"}, {KeyCode::JoystickButton1, "Joystick Button 1"},
+    {KeyCode::JoystickButton2, "Joystick Button 2"}, {KeyCode::JoystickButton3, "Joystick Button 3"},
+    {KeyCode::JoystickButton4, "Joystick Button 4"}, {KeyCode::JoystickButton5, "Joystick Button 5"},
+    {KeyCode::JoystickButton6, "Joystick Button 6"}, {KeyCode::JoystickButton7, "Joystick Button 7"},
+};
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+KeyCode KeyFromName(std::string_view name) {
+  for (const auto& n : kNames)
+    if (EqualsNoCase(name, n.name)) return n.key;
+  // A few common aliases.
+  if (EqualsNoCase(name, "Enter")) return KeyCode::Return;
+  if (EqualsNoCase(name, "Esc")) return KeyCode::Escape;
+  if (EqualsNoCase(name, "LeftShift") || EqualsNoCase(name, "Shift")) return KeyCode::LeftShift;
+  if (EqualsNoCase(name, "LeftCtrl") || EqualsNoCase(name, "Ctrl") || EqualsNoCase(name, "Control")) return KeyCode::LeftControl;
+  if (EqualsNoCase(name, "LeftAlt") || EqualsNoCase(name, "Alt")) return KeyCode::LeftAlt;
+  return KeyCode::None;
+}
+
+const char* KeyName(KeyCode key) {
+  for (const auto& n : kNames)
+    if (n.key == key) return n.name;
+  return "";
+}
+
+void InputState::BeginFrame() {
+  std::memset(down_, 0, sizeof down_);
+  std::memset(up_, 0, sizeof up_);
+  primaryDown_ = primaryUp_ = false;
+}
+
+void InputState::KeyDown(KeyCode key, bool isRepeat) {
+  int k = static_cast<int>(key);
+  if (k <= 0 || k >= kKeys || isRepeat || held_[k]) return;
+  held_[k] = true;
+  down_[k] = true;
+}
+
+void InputState::KeyUp(KeyCode key) {
+  int k = static_cast<int>(key);
+  if (k <= 0 || k >= kKeys || !held_[k]) return;
+  held_[k] = false;
+  up_[k] = true;
+}
+
+void InputState::PointerMove(float x, float y) { pointer_ = {x, y}; }
+
+void InputState::PointerDown(float x, float y) {
+  pointer_ = {x, y};
+  mouseHeld_ = true;
+  PrimaryChanged();
+}
+
+void InputState::PointerUp(float x, float y) {
+  pointer_ = {x, y};
+  mouseHeld_ = false;
+  PrimaryChanged();
+}
+
+void InputState::TouchDown(std::int64_t id, float x, float y) {
+  for (auto& t : touches_)
+    if (t.id == id) { t.pos = {x, y}; return; }
+  touches_.push_back({id, {x, y}});
+  pointer_ = {x, y};
+  PrimaryChanged();
+}
+
+void InputState::TouchUp(std::int64_t id, float x, float y) {
+  auto it = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
+  if (it == touches_.end()) return;
+  touches_.erase(it);
+  pointer_ = {x, y};
+  PrimaryChanged();
+}
+
+void InputState::TouchMove(std::int64_t id, float x, float y) {
+  for (auto& t : touches_)
+    if (t.id == id) t.pos = {x, y};
+  pointer_ = {x, y};
+}
+
+void InputState::PrimaryChanged() {
+  bool now = mouseHeld_ || !touches_.empty();
+  if (now && !primaryHeld_) primaryDown_ = true;
+  if (!now && primaryHeld_) primaryUp_ = true;
+  primaryHeld_ = now;
+}
+
+void InputState::ControllerAdded(std::int32_t instanceId, std::string name) {
+  for (auto& c : controllers_)
+    if (c.id == instanceId) { c.name = std::move(name); return; }
+  controllers_.push_back({instanceId, std::move(name)});
+}
+
+void InputState::ControllerRemoved(std::int32_t instanceId) {
+  controllers_.erase(std::remove_if(controllers_.begin(), controllers_.end(),
+                                    [instanceId](const Controller& c) { return c.id == instanceId; }),
+                     controllers_.end());
+}
+
+void InputState::ReleaseAll() {
+  for (int k = 1; k < kKeys; ++k)
+    if (held_[k]) KeyUp(static_cast<KeyCode>(k));
+  mouseHeld_ = false;
+  touches_.clear();
+  PrimaryChanged();
+}
+
+bool InputState::GetKey(KeyCode key) const {
+  int k = static_cast<int>(key);
+  return k > 0 && k < kKeys && held_[k];
+}
+bool InputState::GetKeyDown(KeyCode key) const {
+  int k = static_cast<int>(key);
+  return k > 0 && k < kKeys && down_[k];
+}
+bool InputState::GetKeyUp(KeyCode key) const {
+  int k = static_cast<int>(key);
+  return k > 0 && k < kKeys && up_[k];
+}
+
+bool InputState::AnyKey() const {
+  if (primaryHeld_) return true;
+  for (int k = 1; k < kKeys; ++k)
+    if (held_[k]) return true;
+  return false;
+}
+
+bool InputState::AnyKeyDown() const {
+  if (primaryDown_) return true;
+  for (int k = 1; k < kKeys; ++k)
+    if (down_[k]) return true;
+  return false;
+}
+
+bool InputState::GetMouseButton(int button) const { return button == 0 ? primaryHeld_ : false; }
+bool InputState::GetMouseButtonDown(int button) const { return button == 0 ? primaryDown_ : false; }
+bool InputState::GetMouseButtonUp(int button) const { return button == 0 ? primaryUp_ : false; }
+
+std::vector<std::string> InputState::GetJoystickNames() const {
+  std::vector<std::string> names;
+  names.reserve(controllers_.size());
+  for (const auto& c : controllers_) names.push_back(c.name);
+  return names;
+}
+
+InputState& Input::State() {
+  static InputState state;
+  return state;
+}
+
+}  // namespace hw

@@ -1,0 +1,103 @@
+#pragma once
+// What the game asks of input: keys held / went down / went up this frame, any
+// key, the primary pointer button (touches count as the primary button), the
+// pointer position and the connected game controllers.
+//
+// Backends (the SDL window, the scripted source, tests) feed an InputState; the
+// frame loop calls BeginFrame() before polling so "this frame" edges reset.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace hw {
+
+enum class KeyCode : int {
+  None = 0,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Space, Return, Escape, Backspace, Tab,
+  Up, Down, Left, Right,
+  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  // Game controller buttons count as keys.
+  JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3,
+  JoystickButton4, JoystickButton5, JoystickButton6, JoystickButton7,
+  Count
+};
+
+// Key names as SDL spells them ("Space", "W", "Up", "Escape", "Return", "Left Shift", "1").
+// Lookup is case-insensitive; unknown names give KeyCode::None.
+KeyCode KeyFromName(std::string_view name);
+const char* KeyName(KeyCode key);
+
+class InputState {
+ public:
+  // Start of a frame: clears the went-down / went-up edges of the last frame.
+  void BeginFrame();
+
+  // Backend events. Repeats of a held key are ignored.
+  void KeyDown(KeyCode key, bool isRepeat = false);
+  void KeyUp(KeyCode key);
+  void PointerMove(float x, float y);
+  void PointerDown(float x, float y);
+  void PointerUp(float x, float y);
+  void TouchDown(std::int64_t id, float x, float y);
+  void TouchUp(std::int64_t id, float x, float y);
+  void TouchMove(std::int64_t id, float x, float y);
+  void ControllerAdded(std::int32_t instanceId, std::string name);
+  void ControllerRemoved(std::int32_t instanceId);
+  // Everything released (window lost focus, scene reset in tests).
+  void ReleaseAll();
+
+  bool GetKey(KeyCode key) const;
+  bool GetKeyDown(KeyCode key) const;
+  bool GetKeyUp(KeyCode key) const;
+  bool AnyKey() const;      // any key or the primary button held
+  bool AnyKeyDown() const;  // any key or the primary button went down this frame
+  // Button 0 is the primary button (mouse left, or any touch).
+  bool GetMouseButton(int button) const;
+  bool GetMouseButtonDown(int button) const;
+  bool GetMouseButtonUp(int button) const;
+  Vec2 MousePosition() const { return pointer_; }  // window pixels, y down
+  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  std::vector<std::string> GetJoystickNames() const;
+
+ private:
+  void PrimaryChanged();
+
+  static constexpr int kKeys = static_cast<int>(KeyCode::Count);
+  bool held_[kKeys] = {};
+  bool down_[kKeys] = {};
+  bool up_[kKeys] = {};
+  bool mouseHeld_ = false;
+  bool primaryHeld_ = false;
+  bool primaryDown_ = false;
+  bool primaryUp_ = false;
+  Vec2 pointer_{};
+  struct Touch { std::int64_t id; Vec2 pos; };
+  std::vector<Touch> touches_;
+  struct Controller { std::int32_t id; std::string name; };
+  std::vector<Controller> controllers_;
+};
+
+// The process-wide input the game reads (components call Input::GetKey etc.).
+class Input {
+ public:
+  static InputState& State();
+  static bool GetKey(KeyCode k) { return State().GetKey(k); }
+  static bool GetKeyDown(KeyCode k) { return State().GetKeyDown(k); }
+  static bool GetKeyUp(KeyCode k) { return State().GetKeyUp(k); }
+  static bool AnyKey() { return State().AnyKey(); }
+  static bool AnyKeyDown() { return State().AnyKeyDown(); }
+  static bool GetMouseButton(int b) { return State().GetMouseButton(b); }
+  static bool GetMouseButtonDown(int b) { return State().GetMouseButtonDown(b); }
+  static bool GetMouseButtonUp(int b) { return State().GetMouseButtonUp(b); }
+  static Vec2 MousePosition() { return State().MousePosition(); }
+  static int TouchCount() { return State().TouchCount(); }
+  static std::vector<std::string> GetJoystickNames() { return State().GetJoystickNames(); }
+};
+
+}  // namespace hw
