@@ -1,0 +1,57 @@
+#pragma once
+// Frame time as the game reads it. The World advances it once per frame; during
+// fixed steps deltaTime reads the fixed step.
+
+namespace hw {
+namespace detail {
+struct TimeState {
+  double time = 0.0;
+  double unscaledTime = 0.0;
+  double fixedTime = 0.0;
+  float deltaTime = 0.0f;
+  float unscaledDeltaTime = 0.0f;
+  float fixedDeltaTime = 0.02f;
+  float timeScale = 1.0f;
+  double fixedAccumulator = 0.0;
+  int frameCount = 0;
+  int targetFrameRate = -1;
+  bool inFixedStep = false;
+};
+}  // namespace detail
+
+class Time {
+ public:
+  static float time() { return static_cast<float>(s_.time); }
+  static double timeAsDouble() { return s_.time; }
+  static float unscaledTime() { return static_cast<float>(s_.unscaledTime); }
+  static double unscaledTimeAsDouble() { return s_.unscaledTime; }
+  static float deltaTime() { return s_.inFixedStep ? s_.fixedDeltaTime : s_.deltaTime; }
+  static float unscaledDeltaTime() { return s_.inFixedStep ? s_.fixedDeltaTime : s_.unscaledDeltaTime; }
+  static float fixedDeltaTime() { return s_.fixedDeltaTime; }
+  static void setFixedDeltaTime(float v) { s_.fixedDeltaTime = v > 0.0001f ? v : 0.0001f; }
+  static float fixedTime() { return static_cast<float>(s_.fixedTime); }
+  static float timeScale() { return s_.timeScale; }
+  static void setTimeScale(float v) { s_.timeScale = v < 0.0f ? 0.0f : v; }
+  static int frameCount() { return s_.frameCount; }
+  // How far the game time is between the last fixed step and the next one (0..1),
+  // for drawing bodies between their last two physics poses.
+  static float fixedStepFraction() {
+    return static_cast<float>(s_.fixedAccumulator / s_.fixedDeltaTime);
+  }
+  static bool inFixedTimeStep() { return s_.inFixedStep; }
+  // Frames per second the loop aims for; -1 means as fast as the display allows.
+  static int targetFrameRate() { return s_.targetFrameRate; }
+  static void setTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
+  // Longest unscaled frame the loop will account for (a stall does not fast-forward the game).
+  static constexpr float kMaxDelta = 1.0f / 3.0f;
+
+  // Back to the state of a fresh process (tests, a new World).
+  static void Reset();
+  using State = detail::TimeState;
+
+ private:
+  friend class World;
+  static inline detail::TimeState s_{};
+};
+
+}  // namespace hw

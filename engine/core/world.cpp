@@ -1,0 +1,517 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace hw {
+
+World::World() {
+  previous_ = current_;
+  current_ = this;
+  Time::Reset();
+  persistent_ = CreateScene("DontDestroyOnLoad");
+  active_ = nullptr;
+}
+
+World::~World() {
+  routines_.Clear();
+  // Tear down without callbacks into half-destroyed state: disable and destroy every object.
+  for (auto& s : scenes_) {
+    auto roots = s->roots_;
+    for (GameObject* g : roots) Destroy(g);
+  }
+  ProcessDestroy();
+  objects_.clear();
+  current_ = previous_;
+}
+
+// ---------------------------------------------------------------- scenes
+
+Scene* World::CreateScene(std::string name, std::string path, int buildIndex) {
+  auto s = std::make_unique<Scene>();
+  s->name_ = std::move(name);
+  s->path_ = std::move(path);
+  s->buildIndex_ = buildIndex;
+  s->handle_ = nextSceneHandle_++;
+  Scene* raw = s.get();
+  scenes_.push_back(std::move(s));
+  if (!active_ && raw != persistent_ && persistent_) active_ = raw;
+  return raw;
+}
+
+void World::SetActiveScene(Scene* s) {
+  if (s && s != persistent_) active_ = s;
+}
+
+Scene* World::FindScene(std::string_view name) const {
+  for (auto& s : scenes_)
+    if (s.get() != persistent_ && s->name_ == name) return s.get();
+  return nullptr;
+}
+
+void World::UnloadSceneNow(Scene* s) {
+  if (!s || s == persistent_) return;
+  auto roots = s->roots_;
+  for (GameObject* g : roots) Destroy(g);
+  ProcessDestroy();
+  s->loaded_ = false;
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [s](auto& p) { return p.get() == s; });
+  if (it != scenes_.end()) scenes_.erase(it);
+  if (active_ == s) {
+    active_ = nullptr;
+    for (auto& other : scenes_)
+      if (other.get() != persistent_) {
+        active_ = other.get();
+        break;
+      }
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent, Scene* scene) {
+  if (!scene) scene = parent ? parent->gameObject()->scene() : active_;
+  if (!scene) scene = active_ = CreateScene("Untitled");
+  auto g = std::unique_ptr<GameObject>(new GameObject());
+  GameObject* raw = g.get();
+  raw->name_ = std::move(name);
+  raw->scene_ = scene;
+  raw->worldIndex_ = objects_.size();
+  objects_.push_back(std::move(g));
+  // The transform exists before anything else and never gets callbacks.
+  auto t = std::make_unique<Transform>();
+  raw->transform_ = t.get();
+  t->gameObject_ = raw;
+  t->SetTypeName("Transform");
+  t->awakeCalled_ = true;
+  t->started_ = true;
+  raw->components_.push_back(std::move(t));
+  if (parent) {
+    raw->transform_->parent_ = parent;
+    parent->children_.push_back(raw->transform_);
+  } else {
+    scene->roots_.push_back(raw);
+  }
+  return raw;
+}
+
+void World::Destroy(Object* obj, float delaySeconds) {
+  if (!obj) return;
+  if (delaySeconds > 0.0f) {
+    delayedDestroy_.push_back({Ref<Object>(obj), Time::timeAsDouble() + delaySeconds});
+    return;
+  }
+  if (obj->destroyRequested_) return;
+  if (dynamic_cast<Transform*>(obj)) {
+    Log::Error("Destroying a Transform is not allowed; destroy its game object instead");
+    return;
+  }
+  obj->destroyRequested_ = true;
+  if (auto* g = dynamic_cast<GameObject*>(obj)) {
+    // Children go with their parent.
+    std::vector<GameObject*> tree;
+    CollectForDestroy(g, tree);
+    for (GameObject* c : tree) {
+      c->destroyRequested_ = true;
+      for (auto& comp : c->components_) comp->destroyRequested_ = true;
+    }
+  }
+  pendingDestroy_.push_back(obj);
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  GameObject* root = obj->transform()->root()->gameObject();
+  if (root->scene_ == persistent_) return;
+  RemoveRoot(root);
+  persistent_->roots_.push_back(root);
+  MoveTreeToScene(root, persistent_);
+}
+
+void World::MoveTreeToScene(GameObject* g, Scene* s) {
+  g->scene_ = s;
+  for (Transform* c : g->transform()->children()) MoveTreeToScene(c->gameObject(), s);
+}
+
+void World::RemoveRoot(GameObject* g) {
+  if (!g->scene_) return;
+  auto& r = g->scene_->roots_;
+  r.erase(std::remove(r.begin(), r.end(), g), r.end());
+}
+
+void World::OnParentChanged(GameObject* g, Scene* newScene, bool wasActive, bool wasRoot) {
+  bool isRoot = g->transform()->parent() == nullptr;
+  if (wasRoot && !isRoot) RemoveRoot(g);
+  if (newScene && newScene != g->scene_) MoveTreeToScene(g, newScene);
+  if (!wasRoot && isRoot && g->scene_) g->scene_->roots_.push_back(g);
+  bool now = g->activeInHierarchy();
+  if (now != wasActive && !IsBuilding()) Propagate(g, now);
+}
+
+void World::CollectForDestroy(GameObject* g, std::vector<GameObject*>& out) {
+  out.push_back(g);
+  for (Transform* c : g->transform()->children()) CollectForDestroy(c->gameObject(), out);
+}
+
+void World::ForEachObject(const std::function<bool(GameObject*)>& fn, bool includeInactive) const {
+  // Depth first over each scene's roots; the active scene first.
+  std::vector<const Scene*> order;
+  if (active_) order.push_back(active_);
+  for (auto& s : scenes_)
+    if (s.get() != active_) order.push_back(s.get());
+  std::vector<GameObject*> stack;
+  for (const Scene* s : order) {
+    for (GameObject* root : s->roots_) {
+      stack.clear();
+      stack.push_back(root);
+      while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !g->activeSelf_) continue;  // an inactive parent hides its subtree
+        if (!fn(g)) return;
+        auto& ch = g->transform()->children();
+        for (size_t i = ch.size(); i-- > 0;) stack.push_back(ch[i]->gameObject());
+      }
+    }
+  }
+}
+
+GameObject* World::FindByName(std::string_view name) const {
+  GameObject* found = nullptr;
+  ForEachObject([&](GameObject* g) {
+    if (g->name_ == name && !g->destroyRequested_) {
+      found = g;
+      return false;
+    }
+    return true;
+  }, false);
+  return found;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  ForEachObject([&](GameObject* g) {
+    if (g->tag_ == tag && !g->destroyRequested_) {
+      found = g;
+      return false;
+    }
+    return true;
+  }, false);
+  return found;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  ForEachObject([&](GameObject* g) {
+    if (g->tag_ == tag && !g->destroyRequested_) out.push_back(g);
+    return true;
+  }, false);
+  return out;
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  std::vector<const Scene*> order;
+  if (active_) order.push_back(active_);
+  for (auto& s : scenes_)
+    if (s.get() != active_) order.push_back(s.get());
+  for (const Scene* s : order)
+    for (GameObject* root : s->roots_) {
+      if (root->name_ != first) continue;
+      if (slash == std::string_view::npos) return root;
+      if (Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::OnComponentAdded(Component* c, unsigned callbacks, bool runLifecycle) {
+  c->callbacks_ = callbacks;
+  all_.push_back(c);
+  if (callbacks & kCallsUpdate) updates_.push_back(c);
+  if (callbacks & kCallsFixedUpdate) fixed_.push_back(c);
+  if (callbacks & kCallsLateUpdate) late_.push_back(c);
+  if (!runLifecycle || IsBuilding()) return;
+  if (c->gameObject()->activeInHierarchy()) {
+    Awaken(c);
+    EnableIfReady(c);
+  }
+}
+
+void World::Awaken(Component* c) {
+  if (c->awakeCalled_ || c->removed_) return;
+  c->awakeCalled_ = true;
+  c->Awake();
+}
+
+void World::EnableIfReady(Component* c) {
+  if (c->removed_ || !c->awakeCalled_ || c->enabledCalled_ || !c->enabled_) return;
+  if (c->destroyRequested_) return;
+  if (!c->gameObject()->activeInHierarchy()) return;
+  c->enabledCalled_ = true;
+  if (!c->started_ && !c->startQueued_) {
+    c->startQueued_ = true;
+    startQueue_.push_back(c);
+  }
+  c->OnEnable();
+}
+
+void World::DisableIfEnabled(Component* c) {
+  if (!c->enabledCalled_ || c->removed_) return;
+  c->enabledCalled_ = false;
+  c->OnDisable();
+}
+
+void World::OnComponentEnabledChanged(Component* c) {
+  if (c->removed_ || IsBuilding()) return;
+  if (c->enabled_) EnableIfReady(c);
+  else DisableIfEnabled(c);
+}
+
+void World::OnActiveChanged(GameObject* g, bool wasActiveInHierarchy) {
+  if (IsBuilding()) return;
+  bool now = g->activeInHierarchy();
+  if (now != wasActiveInHierarchy) Propagate(g, now);
+}
+
+void World::Propagate(GameObject* g, bool nowActive) {
+  // g's activeInHierarchy changed to nowActive; children with activeSelf follow.
+  if (g->removedFlag_) return;
+  if (nowActive) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      Awaken(c);
+      EnableIfReady(c);
+      if (!g->activeInHierarchy()) return;  // a callback turned it off again
+    }
+  } else {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      routines_.StopAll(c);
+      DisableIfEnabled(c);
+    }
+  }
+  auto children = g->transform()->children();
+  for (Transform* t : children) {
+    GameObject* cg = t->gameObject();
+    if (cg->activeSelf_) Propagate(cg, nowActive);
+  }
+}
+
+void World::ActivateBuilt(const std::vector<GameObject*>& roots) {
+  for (GameObject* r : roots)
+    if (r->activeInHierarchy()) Propagate(r, true);
+}
+
+void World::RunStarts() {
+  if (startQueue_.empty()) return;
+  std::vector<Component*> batch;
+  batch.swap(startQueue_);
+  for (Component* c : batch) {
+    c->startQueued_ = false;
+    if (c->removed_ || c->started_ || c->destroyRequested_) continue;
+    if (!c->isActiveAndEnabled()) continue;  // re-queued when enabled again
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void World::CallEach(std::vector<Component*>& list, void (Component::*fn)()) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c || c->removed_ || !c->started_ || !c->enabledCalled_) continue;
+    if (c->destroyRequested_) continue;
+    (c->*fn)();
+  }
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::DestroyComponentNow(Component* c) {
+  if (c->removed_) return;
+  routines_.StopAll(c);
+  CancelInvokes(c, {}, true);
+  DisableIfEnabled(c);
+  if (c->awakeCalled_) c->OnDestroy();
+  c->removed_ = true;
+  needsCompact_ = true;
+}
+
+void World::DestroyNow(GameObject* g) {
+  std::vector<GameObject*> tree;
+  CollectForDestroy(g, tree);
+  // Callbacks first, children before... parents first, as the hierarchy is walked.
+  for (GameObject* o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i].get());
+    o->removedFlag_ = true;
+  }
+  if (g->transform()->parent()) g->transform()->DetachFromParent();
+  else RemoveRoot(g);
+}
+
+void World::ProcessDestroy() {
+  // Delayed destroys whose time has come join this frame's batch.
+  if (!delayedDestroy_.empty()) {
+    double now = Time::timeAsDouble();
+    for (auto& d : delayedDestroy_) {
+      if (d.at <= now) {
+        if (Object* o = d.target.Get()) Destroy(o);
+        d.target = nullptr;
+      }
+    }
+    delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
+                                         [](const DelayedDestroy& d) { return !d.target; }),
+                          delayedDestroy_.end());
+  }
+  // OnDestroy may destroy more; loop until nothing is pending.
+  while (!pendingDestroy_.empty()) {
+    std::vector<Object*> batch;
+    batch.swap(pendingDestroy_);
+    for (Object* o : batch) {
+      if (auto* g = dynamic_cast<GameObject*>(o)) {
+        if (!g->removedFlag_) DestroyNow(g);
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        DestroyComponentNow(c);
+      }
+    }
+  }
+  Compact();
+}
+
+void World::Compact() {
+  if (!needsCompact_) return;
+  needsCompact_ = false;
+  auto prune = [](std::vector<Component*>& v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](Component* c) { return c->removed_; }), v.end());
+  };
+  prune(all_);
+  prune(updates_);
+  prune(fixed_);
+  prune(late_);
+  prune(startQueue_);
+  // Delete removed components from surviving objects, then removed objects.
+  for (auto& g : objects_) {
+    if (g->removedFlag_) continue;
+    auto& cs = g->components_;
+    cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->removed_; }), cs.end());
+  }
+  size_t w = 0;
+  std::vector<std::unique_ptr<GameObject>> dead;
+  for (size_t r = 0; r < objects_.size(); ++r) {
+    if (objects_[r]->removedFlag_) {
+      dead.push_back(std::move(objects_[r]));
+    } else {
+      objects_[r]->worldIndex_ = w;
+      objects_[w++] = std::move(objects_[r]);
+    }
+  }
+  objects_.resize(w);
+  dead.clear();  // frees the slots: every Ref to these now reads as empty
+}
+
+// ---------------------------------------------------------------- invokes
+
+void World::AddInvoke(Component* owner, std::function<void()> fn, float delay, std::string name) {
+  invokes_.push_back({Ref<Component>(owner), owner, std::move(fn), Time::timeAsDouble() + std::max(0.0f, delay),
+                      std::move(name), false});
+}
+
+void World::CancelInvokes(const Component* owner, std::string_view name, bool all) {
+  for (auto& i : invokes_)
+    if (i.ownerRaw == owner && (all || i.name == name)) i.done = true;
+}
+
+bool World::HasInvoke(const Component* owner, std::string_view name) const {
+  for (auto& i : invokes_)
+    if (!i.done && i.ownerRaw == owner && (name.empty() || i.name == name)) return true;
+  return false;
+}
+
+void World::RunInvokes() {
+  if (invokes_.empty()) return;
+  double now = Time::timeAsDouble();
+  const size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (invokes_[i].done || invokes_[i].at > now) continue;
+    invokes_[i].done = true;
+    Component* c = invokes_[i].owner.Get();
+    if (!c || c->removed_) continue;
+    auto fn = std::move(invokes_[i].fn);  // the list may grow while it runs
+    fn();
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.done; }),
+                 invokes_.end());
+}
+
+// ---------------------------------------------------------------- frame
+
+int World::AddHook(FrameStage stage, std::function<void()> fn) {
+  int id = nextHookId_++;
+  hooks_.push_back({id, stage, std::move(fn)});
+  return id;
+}
+
+void World::RemoveHook(int id) {
+  for (auto& h : hooks_)
+    if (h.id == id) h.fn = nullptr;
+}
+
+void World::RunHooks(FrameStage stage) {
+  const size_t n = hooks_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (hooks_[i].stage == stage && hooks_[i].fn) hooks_[i].fn();
+}
+
+void World::RunFrame(float unscaledDelta) {
+  Time::State& t = Time::s_;
+  // 1. input
+  Input::State().BeginFrame();
+  RunHooks(FrameStage::Input);
+  // 2. time
+  float udt = std::clamp(unscaledDelta, 0.0f, Time::kMaxDelta);
+  float sdt = udt * t.timeScale;
+  t.unscaledDeltaTime = udt;
+  t.deltaTime = sdt;
+  t.unscaledTime += udt;
+  t.time += sdt;
+  // 3. Start
+  RunStarts();
+  // 4. fixed steps
+  t.fixedAccumulator += sdt;
+  const double step = t.fixedDeltaTime;
+  while (t.timeScale > 0.0f && t.fixedAccumulator + 1e-9 >= step) {
+    t.fixedAccumulator -= step;
+    t.inFixedStep = true;
+    CallEach(fixed_, &Component::FixedUpdate);
+    RunHooks(FrameStage::FixedStep);
+    t.fixedTime += step;
+    t.inFixedStep = false;
+  }
+  // 5. Update
+  CallEach(updates_, &Component::Update);
+  // 6. routines and delayed calls
+  routines_.RunFrameWaits();
+  RunInvokes();
+  // 7. tweens
+  RunHooks(FrameStage::Tweens);
+  // 8. LateUpdate
+  CallEach(late_, &Component::LateUpdate);
+  // 9. render
+  RunHooks(FrameStage::Render);
+  // 10. end of frame
+  routines_.RunEndOfFrame();
+  // 11. destruction, scene loads
+  ProcessDestroy();
+  RunHooks(FrameStage::SceneLoad);
+  ProcessDestroy();
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
+  ++t.frameCount;
+}
+
+}  // namespace hw

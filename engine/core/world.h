@@ -1,0 +1,202 @@
+#pragma once
+// The world: loaded scenes, the objects in them, and the frame loop.
+//
+// One frame (RunFrame), in order:
+//   1. input poll              7. tweens and delayed calls (hooks)
+//   2. time                    8. LateUpdate
+//   3. Start of new components 9. render (hooks)
+//   4. fixed steps of 0.02 s:  10. routines waiting for the end of the frame
+//      FixedUpdate, physics,   11. deferred destruction, then scene-load steps
+//      contact dispatch
+//   5. Update
+//   6. routines and Invoke calls
+// There is one current World per process (tests make a fresh one per test).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/routine_scheduler.h"
+
+namespace hw {
+
+class Scene {
+ public:
+  const std::string& name() const { return name_; }
+  const std::string& path() const { return path_; }
+  int buildIndex() const { return buildIndex_; }
+  bool isLoaded() const { return loaded_; }
+  int handle() const { return handle_; }
+  const std::vector<GameObject*>& GetRootGameObjects() const { return roots_; }
+  int rootCount() const { return static_cast<int>(roots_.size()); }
+
+ private:
+  friend class World;
+  std::string name_;
+  std::string path_;
+  int buildIndex_ = -1;
+  int handle_ = 0;
+  bool loaded_ = true;
+  std::vector<GameObject*> roots_;
+};
+
+enum class FrameStage { Input, FixedStep, Tweens, Render, SceneLoad };
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current() { return current_; }
+  static World& Get() { return *current_; }
+
+  // --- Scenes
+  Scene* CreateScene(std::string name, std::string path = {}, int buildIndex = -1);
+  Scene* ActiveScene() const { return active_; }
+  void SetActiveScene(Scene* s);
+  // Where objects marked to survive scene loads live.
+  Scene* PersistentScene() const { return persistent_; }
+  const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+  Scene* FindScene(std::string_view name) const;
+  // Destroys every object of the scene now (disable and destroy callbacks run) and removes it.
+  void UnloadSceneNow(Scene* s);
+
+  // --- Objects
+  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr, Scene* scene = nullptr);
+  void Destroy(Object* obj, float delaySeconds = 0.0f);
+  void DontDestroyOnLoad(GameObject* obj);
+  // While building (a scene file or a template), new components wait; ActivateBuilt then
+  // runs Awake/OnEnable over the new objects in order.
+  void BeginBuild() { ++building_; }
+  void EndBuild() { --building_; }
+  bool IsBuilding() const { return building_ > 0; }
+  void ActivateBuilt(const std::vector<GameObject*>& roots);
+
+  // Every live object, scene by scene (active scene first), in hierarchy order.
+  void ForEachObject(const std::function<bool(GameObject*)>& fn, bool includeInactive) const;
+  GameObject* FindByName(std::string_view name) const;  // active objects only
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  GameObject* FindByPath(std::string_view path) const;  // "Root/Child/Grandchild", inactive included
+
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    ForEachObject([&](GameObject* g) {
+      if (g->IsDestroyRequested()) return true;
+      for (auto& c : g->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) {
+          found = t;
+          return false;
+        }
+      return true;
+    }, includeInactive);
+    return found;
+  }
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    ForEachObject([&](GameObject* g) {
+      if (g->IsDestroyRequested()) return true;
+      for (auto& c : g->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
+      return true;
+    }, includeInactive);
+    return out;
+  }
+
+  // --- Frame
+  void RunFrame(float unscaledDelta);
+  int AddHook(FrameStage stage, std::function<void()> fn);
+  void RemoveHook(int id);
+  RoutineScheduler& Routines() { return routines_; }
+  // Number of components whose callbacks the world tracks (for benchmarks and checks).
+  std::size_t TrackedComponentCount() const { return all_.size(); }
+
+  // --- Used by GameObject / Component
+  void OnComponentAdded(Component* c, unsigned callbacks, bool runLifecycle);
+  void OnComponentEnabledChanged(Component* c);
+  void OnActiveChanged(GameObject* g, bool wasActiveInHierarchy);
+  void OnParentChanged(GameObject* g, Scene* newScene, bool wasActiveInHierarchy, bool wasRoot);
+  void AddInvoke(Component* owner, std::function<void()> fn, float delay, std::string name);
+  void CancelInvokes(const Component* owner, std::string_view name, bool all);
+  bool HasInvoke(const Component* owner, std::string_view name) const;
+
+ private:
+  struct Hook {
+    int id;
+    FrameStage stage;
+    std::function<void()> fn;
+  };
+  struct DelayedDestroy {
+    Ref<Object> target;
+    double at;
+  };
+  struct InvokeEntry {
+    Ref<Component> owner;
+    const Component* ownerRaw;
+    std::function<void()> fn;
+    double at;
+    std::string name;
+    bool done;
+  };
+
+  void RunHooks(FrameStage stage);
+  void RunStarts();
+  void CallEach(std::vector<Component*>& list, void (Component::*fn)());
+  void RunInvokes();
+  void ProcessDestroy();
+  void DestroyNow(GameObject* g);
+  void DestroyComponentNow(Component* c);
+  void CollectForDestroy(GameObject* g, std::vector<GameObject*>& out);
+  void Awaken(Component* c);
+  void EnableIfReady(Component* c);
+  void DisableIfEnabled(Component* c);
+  void Propagate(GameObject* g, bool nowActive);
+  void RemoveRoot(GameObject* g);
+  void Compact();
+  void MoveTreeToScene(GameObject* g, Scene* s);
+
+  static inline World* current_ = nullptr;
+  World* previous_ = nullptr;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* active_ = nullptr;
+  Scene* persistent_ = nullptr;
+  int nextSceneHandle_ = 1;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> all_;
+  std::vector<Component*> updates_, fixed_, late_;
+  std::vector<Component*> startQueue_;
+  std::vector<Object*> pendingDestroy_;
+  std::vector<DelayedDestroy> delayedDestroy_;
+  std::vector<InvokeEntry> invokes_;
+  std::vector<Hook> hooks_;
+  int nextHookId_ = 1;
+  int building_ = 0;
+  bool needsCompact_ = false;
+  RoutineScheduler routines_;
+};
+
+// Shorthands used all over the game code.
+inline void Destroy(Object* obj, float delaySeconds = 0.0f) {
+  if (obj && World::Current()) World::Current()->Destroy(obj, delaySeconds);
+}
+inline void DontDestroyOnLoad(GameObject* obj) {
+  if (obj && World::Current()) World::Current()->DontDestroyOnLoad(obj);
+}
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return World::Current() ? World::Current()->FindObjectOfType<T>(includeInactive) : nullptr;
+}
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return World::Current() ? World::Current()->FindObjectsOfType<T>(includeInactive) : std::vector<T*>{};
+}
+
+}  // namespace hw
