@@ -1,0 +1,188 @@
+#include "engine/prefs/pref_store.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <limits>
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace hw {
+namespace {
+
+// sqlite3_bind_text treats a null pointer as SQL NULL; an empty view may have one.
+const char* TextData(std::string_view s) { return s.data() ? s.data() : ""; }
+
+int BindText(sqlite3_stmt* stmt, int index, std::string_view s) {
+  return sqlite3_bind_text64(stmt, index, TextData(s), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+}  // namespace
+
+PrefStore::PrefStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+PrefStore::~PrefStore() {
+  for (sqlite3_stmt* s : {select_, upsert_, has_, delete_, deleteAll_}) sqlite3_finalize(s);
+  if (db_) sqlite3_close_v2(db_);
+}
+
+bool PrefStore::Prepare() {
+  struct Entry {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  };
+  const Entry entries[] = {
+      {&select_, "SELECT type, value FROM prefs WHERE key = ?1"},
+      {&upsert_,
+       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+      {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+      {&deleteAll_, "DELETE FROM prefs"},
+  };
+  for (const Entry& e : entries) {
+    if (sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.stmt, nullptr) != SQLITE_OK) return false;
+  }
+  return true;
+}
+
+void PrefStore::ReportFailure(const char* action, std::string_view key, int rc) {
+  if (failing_) return;  // one line per run of failures, not one per frame
+  failing_ = true;
+  std::string where = path_.empty() ? std::string("in memory") : "\"" + path_ + "\"";
+  std::string text = "Preference store " + where + ": could not " + action;
+  if (!key.empty()) text += " \"" + std::string(key) + "\"";
+  text += ": ";
+  text += db_ ? sqlite3_errmsg(db_) : "no database";
+  if (db_) text += " (" + std::string(sqlite3_errstr(rc)) + ")";
+  Log::Error(text);
+}
+
+bool PrefStore::Finish(sqlite3_stmt* stmt, int rc, const char* action, std::string_view key) {
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);  // drop pointers into the caller's strings
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    ReportFailure(action, key, rc);
+    return false;
+  }
+  if (failing_) {
+    failing_ = false;
+    Log::Info("Preference store " + (path_.empty() ? std::string("in memory") : "\"" + path_ + "\"") +
+              " is working again");
+  }
+  return true;
+}
+
+bool PrefStore::FindValue(std::string_view key, Kind kind) {
+  // Leaves select_ on the row when true; the caller reads it and resets.
+  if (!select_) return false;
+  int rc = BindText(select_, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(select_);
+  if (rc == SQLITE_ROW && sqlite3_column_int64(select_, 0) == static_cast<int64_t>(kind)) {
+    const int storage = sqlite3_column_type(select_, 1);
+    if (kind == Kind::String ? storage == SQLITE_TEXT : storage == SQLITE_INTEGER) return true;
+  }
+  Finish(select_, rc, "read", key);
+  return false;
+}
+
+int PrefStore::GetInt(std::string_view key, int def) {
+  if (!FindValue(key, Kind::Int)) return def;
+  const int64_t v = sqlite3_column_int64(select_, 1);
+  Finish(select_, SQLITE_ROW, "read", key);
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return def;
+  return static_cast<int>(v);
+}
+
+float PrefStore::GetFloat(std::string_view key, float def) {
+  if (!FindValue(key, Kind::Float)) return def;
+  const int64_t v = sqlite3_column_int64(select_, 1);
+  Finish(select_, SQLITE_ROW, "read", key);
+  if (v < 0 || v > std::numeric_limits<uint32_t>::max()) return def;
+  return std::bit_cast<float>(static_cast<uint32_t>(v));
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view def) {
+  if (!FindValue(key, Kind::String)) return std::string(def);
+  const auto* text = static_cast<const char*>(sqlite3_column_blob(select_, 1));
+  std::string value(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
+  Finish(select_, SQLITE_ROW, "read", key);
+  return value;
+}
+
+bool PrefStore::Write(std::string_view key, Kind kind, int64_t number, std::string_view text) {
+  if (!upsert_) {
+    ReportFailure("write", key, SQLITE_MISUSE);
+    return false;
+  }
+  int rc = BindText(upsert_, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
+  if (rc == SQLITE_OK) rc = kind == Kind::String ? BindText(upsert_, 3, text) : sqlite3_bind_int64(upsert_, 3, number);
+  if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+  const bool ok = Finish(upsert_, rc, "write", key);
+  dirty_ = dirty_ || ok;
+  return ok;
+}
+
+bool PrefStore::SetInt(std::string_view key, int value) { return Write(key, Kind::Int, value, {}); }
+
+bool PrefStore::SetFloat(std::string_view key, float value) {
+  // The bit pattern, not a REAL: SQLite turns NaN into NULL and a double
+  // round trip is not something every reader should have to trust.
+  return Write(key, Kind::Float, std::bit_cast<uint32_t>(value), {});
+}
+
+bool PrefStore::SetString(std::string_view key, std::string_view value) { return Write(key, Kind::String, 0, value); }
+
+bool PrefStore::HasKey(std::string_view key) {
+  if (!has_) return false;
+  int rc = BindText(has_, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(has_);
+  const bool found = rc == SQLITE_ROW;
+  Finish(has_, rc, "look up", key);
+  return found;
+}
+
+bool PrefStore::DeleteKey(std::string_view key) {
+  if (!delete_) {
+    ReportFailure("delete", key, SQLITE_MISUSE);
+    return false;
+  }
+  int rc = BindText(delete_, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
+  const bool ok = Finish(delete_, rc, "delete", key);
+  dirty_ = dirty_ || ok;
+  return ok;
+}
+
+bool PrefStore::DeleteAll() {
+  if (!deleteAll_) {
+    ReportFailure("delete every key", {}, SQLITE_MISUSE);
+    return false;
+  }
+  const bool ok = Finish(deleteAll_, sqlite3_step(deleteAll_), "delete every key", {});
+  dirty_ = dirty_ || ok;
+  return ok;
+}
+
+bool PrefStore::Flush() {
+  if (!db_) return false;
+  if (!dirty_ || path_.empty()) return true;
+  // Commits are already in the log (safe from a crash of the process); the
+  // checkpoint syncs the log, copies it into the database file and syncs that.
+  // Passive: never waits on another connection, so it cannot stall a frame.
+  int logFrames = 0;
+  int copied = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+  if (rc != SQLITE_OK) {
+    ReportFailure("flush", {}, rc);
+    return false;
+  }
+  // logFrames is -1 when the store is not in WAL mode; FULL sync covers that case.
+  if (logFrames >= 0 && copied < logFrames) return false;  // a reader elsewhere holds frames; try again later
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace hw

@@ -1,0 +1,281 @@
+// Opening the preference store: checks a file before trusting it, moves a
+// damaged one aside (never deletes it) and falls back to memory when nothing
+// on disk can be used.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/prefs/pref_store.h"
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks the file as ours ("HwPf"); a database without it is not a preference store.
+constexpr int kApplicationId = 0x48775066;
+constexpr int kSchemaVersion = 1;
+
+constexpr const char* kCreateSchema =
+    "BEGIN;"
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+    "PRAGMA application_id = 1215778918;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(kApplicationId == 1215778918);
+
+// Files SQLite keeps next to the database; they travel with it when it is moved.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+enum class Outcome {
+  Ok,
+  Damaged,      // the file is not a usable store: move it aside
+  Unavailable,  // the file may be fine but cannot be used now (locked, I/O, no directory)
+};
+
+struct Attempt {
+  Outcome outcome = Outcome::Ok;
+  std::string reason;
+  sqlite3* db = nullptr;
+};
+
+Outcome Classify(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+      return Outcome::Damaged;
+    default:  // BUSY, LOCKED, IOERR, FULL, NOMEM, ERROR...: the file may be fine, leave it alone
+      return Outcome::Unavailable;
+  }
+}
+
+Attempt Fail(sqlite3* db, Outcome outcome, std::string reason) {
+  // No checkpoint on close: a file being rejected must keep its bytes as they are.
+  if (db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db);
+  }
+  return {outcome, std::move(reason), nullptr};
+}
+
+Attempt FailSql(sqlite3* db, int rc, const std::string& what) {
+  std::string reason = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  return Fail(db, Classify(rc), reason);
+}
+
+// Runs a statement expected to give one row, returning its first column as text.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* t = sqlite3_column_text(stmt, 0);
+      out = t ? reinterpret_cast<const char*>(t) : "";
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      out.clear();
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+int QueryInt(sqlite3* db, const char* sql, long long& out) {
+  std::string text;
+  const int rc = QueryText(db, sql, text);
+  if (rc == SQLITE_OK) out = text.empty() ? 0 : std::stoll(text);
+  return rc;
+}
+
+// Looks at the file header before SQLite does: SQLite would treat a foreign
+// file's companions (a stale "-journal") as its own and tidy them away.
+bool LooksLikeDatabase(const fs::path& file, std::uintmax_t size, std::string& reason) {
+  if (size == 0) return true;  // an empty file is an empty database
+  char header[16] = {};
+  std::ifstream in(file, std::ios::binary);
+  in.read(header, sizeof header);
+  if (size < 512 || !in || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    reason = "not a database (" + std::to_string(size) + " bytes, no database header)";
+    return false;
+  }
+  return true;
+}
+
+// Opens `path` and checks that it is our store (or empty, then creates the
+// schema). Nothing is written to a file that fails a check.
+Attempt OpenChecked(const std::string& path) {
+  const bool memory = path.empty();
+  if (!memory) {
+    std::error_code ec;
+    const fs::path file(path);
+    if (file.has_parent_path()) {
+      fs::create_directories(file.parent_path(), ec);
+      if (ec) return Fail(nullptr, Outcome::Unavailable, "cannot create folder \"" + file.parent_path().string() + "\": " + ec.message());
+    }
+    const fs::file_status st = fs::status(file, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st))
+      return Fail(nullptr, Outcome::Unavailable, "the path exists and is not a regular file");
+    if (fs::exists(st)) {
+      std::string reason;
+      const std::uintmax_t size = fs::file_size(file, ec);
+      if (ec) return Fail(nullptr, Outcome::Unavailable, "cannot read: " + ec.message());
+      if (!LooksLikeDatabase(file, size, reason)) return Fail(nullptr, Outcome::Damaged, reason);
+    }
+  }
+
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(memory ? ":memory:" : path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return FailSql(db, rc, "cannot open");
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  // Another running copy of the game may hold a lock for a moment; wait a
+  // little, not a frame's worth.
+  sqlite3_busy_timeout(db, 50);
+  if (!memory && sqlite3_db_readonly(db, "main") == 1) return Fail(db, Outcome::Damaged, "the file cannot be written");
+
+  // The first read parses the header: garbage shows up here as "not a database".
+  long long objects = 0, appId = 0, version = 0;
+  if ((rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) return FailSql(db, rc, "cannot read");
+  if ((rc = QueryInt(db, "PRAGMA application_id", appId)) != SQLITE_OK) return FailSql(db, rc, "cannot read");
+  if ((rc = QueryInt(db, "PRAGMA user_version", version)) != SQLITE_OK) return FailSql(db, rc, "cannot read");
+  const bool fresh = objects == 0 && appId == 0 && version == 0;
+
+  if (!fresh) {
+    if (appId != kApplicationId) return Fail(db, Outcome::Damaged, "not a preference store (unknown application id)");
+    if (version != kSchemaVersion) return Fail(db, Outcome::Damaged, "unsupported schema version " + std::to_string(version));
+    std::string check;
+    if ((rc = QueryText(db, "PRAGMA quick_check(1)", check)) != SQLITE_OK) return FailSql(db, rc, "quick check failed");
+    if (check != "ok") return Fail(db, Outcome::Damaged, "quick check failed: " + check);
+    std::string columns;
+    rc = QueryText(db, "SELECT group_concat(name || ':' || type || ':' || pk, ',') FROM pragma_table_info('prefs')", columns);
+    if (rc != SQLITE_OK) return FailSql(db, rc, "cannot read the schema");
+    if (columns != "key:TEXT:1,type:INTEGER:0,value::0") return Fail(db, Outcome::Damaged, "wrong schema");
+  }
+
+  if (!memory) {
+    std::string mode;
+    if ((rc = QueryText(db, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return FailSql(db, rc, "cannot enable the write-ahead log");
+    // Each commit lands in the log before the setter returns, which outlives
+    // the process; a sync per commit would cost every write a disk flush.
+    // Without a log (a file system that cannot share memory), sync every commit.
+    const char* sync = mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL";
+    if (mode != "wal") Log::Warning("Preference store \"" + path + "\": write-ahead log unavailable (journal mode " + mode + "), syncing every write");
+    if ((rc = sqlite3_exec(db, sync, nullptr, nullptr, nullptr)) != SQLITE_OK) return FailSql(db, rc, "cannot set up");
+    if ((rc = sqlite3_exec(db, "PRAGMA journal_size_limit = 1048576", nullptr, nullptr, nullptr)) != SQLITE_OK)
+      return FailSql(db, rc, "cannot set up");
+  }
+  if (fresh) {
+    rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return FailSql(db, rc, "cannot create the schema");
+    }
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return {Outcome::Ok, {}, db};
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+bool AnyExists(const std::string& base) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(base, ec))) return true;
+  for (const char* c : kCompanions)
+    if (fs::exists(fs::symlink_status(base + c, ec))) return true;
+  return false;
+}
+
+// Renames the store and its companions to "<path>.corrupt-<time>" (+ "-wal"...),
+// so the set stays openable for a look later. Returns the new name, or empty
+// with `error` set when the file could not be moved out of the way.
+std::string MoveAside(const std::string& path, std::string& error) {
+  std::string aside = path + ".corrupt-" + Timestamp();
+  for (int n = 2; AnyExists(aside); ++n) aside = path + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) {
+    error = "cannot rename it to \"" + aside + "\": " + ec.message();
+    return {};
+  }
+  for (const char* c : kCompanions) {
+    const std::string from = path + c;
+    if (!fs::exists(fs::symlink_status(from, ec))) continue;
+    fs::rename(from, aside + c, ec);
+    // A stale log left beside a fresh database would be replayed into it.
+    if (ec) {
+      error = "moved it to \"" + aside + "\" but cannot move \"" + from + "\": " + ec.message();
+      return {};
+    }
+  }
+  return aside;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
+  Attempt a = OpenChecked({});
+  std::unique_ptr<PrefStore> store(new PrefStore(a.db, {}));
+  if (!a.db || !store->Prepare()) Log::Error("Preference store: cannot create an in-memory store; nothing will be kept");
+  return store;
+}
+
+std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
+  if (path.empty()) {
+    Log::Warning("Preference store: no path given; using an in-memory store, preferences will not be saved");
+    return OpenInMemory();
+  }
+  auto finish = [&](Attempt& a) -> std::unique_ptr<PrefStore> {
+    std::unique_ptr<PrefStore> store(new PrefStore(a.db, path));
+    if (store->Prepare()) return store;
+    a = {Classify(sqlite3_errcode(a.db)), std::string("cannot prepare statements: ") + sqlite3_errmsg(a.db), nullptr};
+    store.reset();  // closes the connection before the file is moved
+    return nullptr;
+  };
+
+  Attempt a = OpenChecked(path);
+  if (a.outcome == Outcome::Ok)
+    if (auto store = finish(a)) return store;
+
+  std::error_code ec;
+  if (a.outcome == Outcome::Damaged && !fs::exists(fs::symlink_status(path, ec)))
+    a.outcome = Outcome::Unavailable;  // nothing there to move: the folder refused the new file
+  if (a.outcome == Outcome::Damaged) {
+    std::string error;
+    const std::string aside = MoveAside(path, error);
+    if (!aside.empty()) {
+      Log::Warning("Preference store \"" + path + "\" is unusable (" + a.reason + "); moved it aside to \"" + aside +
+                   "\" and started a fresh store");
+      a = OpenChecked(path);
+      if (a.outcome == Outcome::Ok)
+        if (auto store = finish(a)) return store;
+    } else {
+      a.reason += "; " + error;
+    }
+  }
+  Log::Error("Preference store \"" + path + "\" cannot be used (" + a.reason +
+             "); using an in-memory store, preferences will not be saved");
+  return OpenInMemory();
+}
+
+}  // namespace hw

@@ -1,0 +1,33 @@
+#pragma once
+// Process-wide access to the preference store, for game code. The app opens
+// the store once (Prefs::Use(PrefStore::Open(path))); until then, and in tests
+// and tools that never do, an in-memory store stands in so calls always work.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/prefs/pref_store.h"
+#include "engine/prefs/prefs_path.h"
+
+namespace hw {
+
+class Prefs {
+ public:
+  // Replaces the current store (the old one is closed); null goes back to a
+  // fresh in-memory store.
+  static void Use(std::unique_ptr<PrefStore> store);
+  static PrefStore& Current();
+
+  static int GetInt(std::string_view key, int def = 0) { return Current().GetInt(key, def); }
+  static float GetFloat(std::string_view key, float def = 0.0f) { return Current().GetFloat(key, def); }
+  static std::string GetString(std::string_view key, std::string_view def = {}) { return Current().GetString(key, def); }
+  static bool SetInt(std::string_view key, int value) { return Current().SetInt(key, value); }
+  static bool SetFloat(std::string_view key, float value) { return Current().SetFloat(key, value); }
+  static bool SetString(std::string_view key, std::string_view value) { return Current().SetString(key, value); }
+  static bool HasKey(std::string_view key) { return Current().HasKey(key); }
+  static bool DeleteKey(std::string_view key) { return Current().DeleteKey(key); }
+  static bool DeleteAll() { return Current().DeleteAll(); }
+  static bool Flush() { return Current().Flush(); }
+};
+
+}  // namespace hw

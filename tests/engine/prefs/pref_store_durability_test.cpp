@@ -1,0 +1,101 @@
+// A write that has returned must survive the process being killed at any
+// moment. A child writes in a loop and acknowledges each write over a pipe;
+// the parent kills it mid-loop and checks every acknowledged write.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/prefs/pref_store.h"
+#include "tests/engine/prefs/temp_dir.h"
+
+namespace hw {
+namespace {
+
+using test::TempDir;
+
+constexpr int kMaxWrites = 100000;
+
+float FloatFor(int i) { return static_cast<float>(i) * 0.37f; }
+std::string StringFor(int i) { return "value-" + std::to_string(i * 7); }
+
+// Child body: never returns. Kinds rotate so every type is written mid-kill.
+[[noreturn]] void WriteForever(const std::string& path, int ackFd) {
+  Log::SetStderrEnabled(false);
+  auto store = PrefStore::Open(path);
+  for (int i = 0; i < kMaxWrites; ++i) {
+    bool ok = false;
+    switch (i % 4) {
+      case 0: ok = store->SetInt("int_" + std::to_string(i), i); break;
+      case 1: ok = store->SetFloat("float_" + std::to_string(i), FloatFor(i)); break;
+      case 2: ok = store->SetString("string_" + std::to_string(i), StringFor(i)); break;
+      case 3: ok = store->SetInt("counter", i); break;  // one key rewritten over and over
+    }
+    if (i % 50 == 49) store->Flush();  // kills also land during checkpoints
+    if (!ok) _exit(3);
+    const int32_t ack = i;
+    if (write(ackFd, &ack, sizeof ack) != sizeof ack) _exit(4);
+  }
+  _exit(0);
+}
+
+class KillMidWrite : public ::testing::TestWithParam<int> {};
+
+TEST_P(KillMidWrite, EveryAcknowledgedWriteIsThere) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    WriteForever(path, fds[1]);
+  }
+  close(fds[1]);
+
+  // Wait for the chosen number of acknowledgements, then kill without warning.
+  const int killAfter = GetParam();
+  int last = -1;
+  int32_t ack = 0;
+  while (last + 1 < killAfter && read(fds[0], &ack, sizeof ack) == sizeof ack) last = ack;
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  // Acknowledgements already in the pipe were sent after their write returned.
+  while (read(fds[0], &ack, sizeof ack) == sizeof ack) last = ack;
+  close(fds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child ended before the kill, status " << status;
+  ASSERT_GE(last, killAfter - 1);
+
+  LogCapture log;
+  auto store = PrefStore::Open(path);
+  ASSERT_TRUE(store->IsPersistent());
+  for (const LogLine& l : log.Lines()) EXPECT_EQ(l.level, LogLevel::Info) << l.text;  // opened cleanly
+  int lastCounter = -1;
+  for (int i = 0; i <= last; ++i) {
+    switch (i % 4) {
+      case 0: ASSERT_EQ(store->GetInt("int_" + std::to_string(i), -1), i); break;
+      case 1: ASSERT_EQ(store->GetFloat("float_" + std::to_string(i), -1.0f), FloatFor(i)) << i; break;
+      case 2: ASSERT_EQ(store->GetString("string_" + std::to_string(i)), StringFor(i)) << i; break;
+      case 3: lastCounter = i; break;
+    }
+  }
+  // The counter holds the last acknowledged value or a later, unacknowledged one.
+  if (lastCounter >= 0) {
+    EXPECT_GE(store->GetInt("counter", -1), lastCounter);
+  }
+  // Still a working store after the crash.
+  ASSERT_TRUE(store->SetInt("after", 1));
+  EXPECT_TRUE(store->Flush());
+}
+
+// Kill moments: at once, around the first flush, and well into the loop.
+INSTANTIATE_TEST_SUITE_P(Moments, KillMidWrite, ::testing::Values(1, 49, 50, 51, 317, 1200));
+
+}  // namespace
+}  // namespace hw

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/prefs/pref_store.h"
+#include "tests/engine/prefs/temp_dir.h"
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The moved-aside stores (their "-wal"/"-shm"/"-journal" companions not counted).
+std::vector<std::string> AsideFiles(const TempDir& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir.Path())) {
+    const std::string name = e.path().filename().string();
+    if (name.find(".corrupt-") == std::string::npos) continue;
+    if (EndsWith(name, "-wal") || EndsWith(name, "-shm") || EndsWith(name, "-journal")) continue;
+    out.push_back(e.path().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void Exec(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+// A real store with enough rows to span several pages, closed cleanly.
+std::string MakeStore(const std::string& path, int keys = 400) {
+  auto store = PrefStore::Open(path);
+  for (int i = 0; i < keys; ++i) store->SetString("key_" + std::to_string(i), std::string(64, 'a' + i % 26));
+  store->Flush();
+  store.reset();
+  return ReadBytes(path);
+}
+
+struct DamageCase {
+  const char* name;
+  // Leaves a damaged store at the path.
+  std::function<void(const std::string& path)> damage;
+};
+
+class DamagedStore : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedStore, IsMovedAsideIntactAndReplacedByAFreshStore) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  GetParam().damage(path);
+  const std::string original = ReadBytes(path);
+
+  LogCapture log;
+  auto store = PrefStore::Open(path);
+
+  const auto aside = AsideFiles(dir);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(aside[0].rfind(path + ".corrupt-", 0), 0u) << aside[0];
+  EXPECT_EQ(ReadBytes(aside[0]), original);  // kept byte for byte, for a later look
+
+  bool reported = false;
+  for (const LogLine& l : log.Lines())
+    if (l.level != LogLevel::Info && l.text.find(path) != std::string::npos && l.text.find(aside[0]) != std::string::npos)
+      reported = true;
+  EXPECT_TRUE(reported) << "no warning naming both files";
+
+  ASSERT_TRUE(store->IsPersistent());
+  EXPECT_EQ(store->Path(), path);
+  EXPECT_FALSE(store->HasKey("key_1"));
+  ASSERT_TRUE(store->SetInt("Coin", 12));
+  store.reset();
+  EXPECT_EQ(PrefStore::Open(path)->GetInt("Coin"), 12);  // the fresh one persists
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStore,
+    ::testing::Values(
+        DamageCase{"Garbage", [](const std::string& p) { WriteBytes(p, std::string(5000, '\x5a') + "not a database"); }},
+        DamageCase{"TruncatedToHalf",
+                   [](const std::string& p) {
+                     const std::string bytes = MakeStore(p);
+                     WriteBytes(p, bytes.substr(0, bytes.size() / 2));
+                   }},
+        DamageCase{"TruncatedInsideHeader",
+                   [](const std::string& p) { WriteBytes(p, MakeStore(p).substr(0, 50)); }},
+        DamageCase{"ScribbledPages",
+                   [](const std::string& p) {
+                     std::string bytes = MakeStore(p);
+                     for (size_t i = 4096 + 8; i < bytes.size(); i += 4096) bytes.replace(i, 64, std::string(64, '\xee'));
+                     WriteBytes(p, bytes);
+                   }},
+        DamageCase{"SomeoneElsesDatabase",
+                   [](const std::string& p) { Exec(p, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);"); }},
+        DamageCase{"NewerSchemaVersion",
+                   [](const std::string& p) {
+                     MakeStore(p, 3);
+                     Exec(p, "PRAGMA user_version = 9;");
+                   }},
+        DamageCase{"TableReshaped",
+                   [](const std::string& p) {
+                     MakeStore(p, 3);
+                     Exec(p, "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value);");
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DamagedStore, CompanionFilesMoveWithIt) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  WriteBytes(path, "garbage garbage garbage garbage garbage garbage garbage garbage garbage garbage garbage garbage");
+  WriteBytes(path + "-wal", "stale log bytes");
+  WriteBytes(path + "-journal", "stale journal bytes");
+  LogCapture log;
+  auto store = PrefStore::Open(path);
+  ASSERT_TRUE(store->IsPersistent());
+  const auto aside = AsideFiles(dir);
+  ASSERT_EQ(aside.size(), 1u);
+  const std::string base = aside[0];
+  EXPECT_EQ(ReadBytes(base + "-journal"), "stale journal bytes");
+  EXPECT_EQ(ReadBytes(base + "-wal"), "stale log bytes");
+  EXPECT_FALSE(fs::exists(path + "-journal"));
+  ASSERT_TRUE(store->SetInt("Coin", 3));
+  EXPECT_EQ(store->GetInt("Coin"), 3);
+}
+
+TEST(DamagedStore, SecondDamageInTheSameSecondGetsItsOwnName) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  LogCapture log;
+  for (const char* bytes : {"first garbage.........................................................................",
+                            "second garbage........................................................................"}) {
+    { auto discard = PrefStore::Open(path); }
+    WriteBytes(path, bytes);
+    PrefStore::Open(path);
+  }
+  const auto aside = AsideFiles(dir);
+  ASSERT_EQ(aside.size(), 2u);
+  EXPECT_NE(ReadBytes(aside[0]), ReadBytes(aside[1]));
+}
+
+TEST(DamagedStore, EmptyFileIsAFreshStoreNotDamage) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  WriteBytes(path, "");
+  LogCapture log;
+  auto store = PrefStore::Open(path);
+  EXPECT_TRUE(AsideFiles(dir).empty());
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_TRUE(store->SetInt("Coin", 1));
+  EXPECT_FALSE(log.ContainsSubstring("corrupt"));
+}
+
+struct BlockedCase {
+  const char* name;
+  std::function<std::string(const TempDir&)> setUp;  // returns the store path
+};
+
+class BlockedPath : public ::testing::TestWithParam<BlockedCase> {};
+
+TEST_P(BlockedPath, FallsBackToMemoryWithAnErrorAndTouchesNothing) {
+  TempDir dir;
+  const std::string path = GetParam().setUp(dir);
+  LogCapture log;
+  auto store = PrefStore::Open(path);
+  ASSERT_NE(store, nullptr);
+  EXPECT_FALSE(store->IsPersistent());
+  bool reported = false;
+  for (const LogLine& l : log.Lines())
+    if (l.level == LogLevel::Error && l.text.find(path) != std::string::npos) reported = true;
+  EXPECT_TRUE(reported);
+  EXPECT_TRUE(AsideFiles(dir).empty());
+  // The game goes on with a working, if forgetful, store.
+  ASSERT_TRUE(store->SetInt("Coin", 4));
+  EXPECT_EQ(store->GetInt("Coin"), 4);
+  EXPECT_TRUE(store->Flush());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlockedPath,
+    ::testing::Values(BlockedCase{"DirectoryAtThePath",
+                                  [](const TempDir& d) {
+                                    fs::create_directories(d.File("prefs.sqlite/inside"));
+                                    return d.File("prefs.sqlite");
+                                  }},
+                      BlockedCase{"FileWhereAFolderShouldBe",
+                                  [](const TempDir& d) {
+                                    WriteBytes(d.File("hoopwing"), "a file");
+                                    return d.File("hoopwing/prefs.sqlite");
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BlockedPath, StoreLockedByAnotherProcessIsLeftInPlace) {
+  // Another running copy holds the store: its data must not be moved away.
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  MakeStore(path, 5);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = value;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  {
+    LogCapture log;
+    auto store = PrefStore::Open(path);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_TRUE(AsideFiles(dir).empty());
+    EXPECT_TRUE(fs::exists(path));
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  auto store = PrefStore::Open(path);
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_TRUE(store->HasKey("key_4"));
+}
+
+TEST(BlockedPath, UnwritableFolderFallsBackToMemory) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  TempDir dir;
+  fs::create_directories(dir.File("locked"));
+  fs::permissions(dir.File("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+  LogCapture log;
+  auto store = PrefStore::Open(dir.File("locked/prefs.sqlite"));
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_TRUE(store->SetInt("Coin", 1));
+}
+
+TEST(BlockedPath, EmptyPathMeansMemory) {
+  LogCapture log;
+  auto store = PrefStore::Open("");
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_TRUE(store->SetInt("Coin", 1));
+}
+
+}  // namespace
+}  // namespace hw
