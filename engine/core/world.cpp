@@ -25,6 +25,7 @@ World::~World() {
   }
   ProcessDestroy();
   objects_.clear();
+  extensions_.clear();
   current_ = previous_;
 }
 
@@ -303,6 +304,25 @@ void World::Propagate(GameObject* g, bool nowActive) {
   }
 }
 
+void World::DiscardBuilt(const std::vector<GameObject*>& roots) {
+  for (GameObject* r : roots) {
+    std::vector<GameObject*> tree;
+    CollectForDestroy(r, tree);
+    for (GameObject* o : tree) {
+      o->destroyRequested_ = true;
+      for (auto& c : o->components_) {
+        c->destroyRequested_ = true;
+        c->removed_ = true;
+      }
+      o->removedFlag_ = true;
+    }
+    if (r->transform()->parent()) r->transform()->DetachFromParent();
+    else RemoveRoot(r);
+  }
+  needsCompact_ = true;
+  Compact();
+}
+
 void World::ActivateBuilt(const std::vector<GameObject*>& roots) {
   for (GameObject* r : roots)
     if (r->activeInHierarchy()) Propagate(r, true);
@@ -465,7 +485,11 @@ void World::RemoveHook(int id) {
 void World::RunHooks(FrameStage stage) {
   const size_t n = hooks_.size();
   for (size_t i = 0; i < n; ++i)
-    if (hooks_[i].stage == stage && hooks_[i].fn) hooks_[i].fn();
+    if (hooks_[i].stage == stage && hooks_[i].fn) {
+      // A hook may add hooks (and move the list); call a copy.
+      auto fn = hooks_[i].fn;
+      fn();
+    }
 }
 
 void World::RunFrame(float unscaledDelta) {

@@ -12,6 +12,8 @@
 //   6. routines and Invoke calls
 // There is one current World per process (tests make a fresh one per test).
 #include <functional>
+#include <map>
+#include <typeindex>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -114,6 +116,23 @@ class World {
   int AddHook(FrameStage stage, std::function<void()> fn);
   void RemoveHook(int id);
   RoutineScheduler& Routines() { return routines_; }
+  // Per-world state of an engine module (physics world, tween pools, scene loads):
+  // made on first use, destroyed with the world after its objects.
+  template <typename T>
+  T& Extension() {
+    auto it = extensions_.find(std::type_index(typeid(T)));
+    if (it == extensions_.end())
+      it = extensions_.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(std::make_shared<T>())).first;
+    return *static_cast<T*>(it->second.get());
+  }
+  template <typename T>
+  T* FindExtension() {
+    auto it = extensions_.find(std::type_index(typeid(T)));
+    return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  // Removes objects built for a load that failed: no callbacks ran on them, none run now.
+  void DiscardBuilt(const std::vector<GameObject*>& roots);
+
   // Number of components whose callbacks the world tracks (for benchmarks and checks).
   std::size_t TrackedComponentCount() const { return all_.size(); }
 
@@ -181,6 +200,7 @@ class World {
   int building_ = 0;
   bool needsCompact_ = false;
   RoutineScheduler routines_;
+  std::map<std::type_index, std::shared_ptr<void>> extensions_;
 };
 
 // Shorthands used all over the game code.

@@ -42,15 +42,28 @@ class LoadContext {
   virtual GameObject* ResolvePath(const std::string& path) = 0;
   // Finds a component of the named type on an object.
   virtual Component* ResolveComponent(GameObject* go, const std::string& typeName) = 0;
-  // References are filled after every object of the file exists.
-  void Defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+  // References are filled after every object of the file exists. Each deferred step
+  // keeps the label (object path and field) that was current when it was added.
+  void Defer(std::function<void()> fn) { deferred_.push_back({label_, std::move(fn)}); }
+  void SetLabel(std::string label) { label_ = std::move(label); }
+  const std::string& Label() const { return label_; }
+  // Runs the deferred steps; a failing one throws FieldError prefixed with its label.
   void RunDeferred() {
-    for (size_t i = 0; i < deferred_.size(); ++i) deferred_[i]();
+    for (size_t i = 0; i < deferred_.size(); ++i) {
+      try {
+        deferred_[i].second();
+      } catch (const FieldError& e) {
+        std::string label = deferred_[i].first;
+        deferred_.clear();
+        throw FieldError(label + ": " + e.what());
+      }
+    }
     deferred_.clear();
   }
 
  private:
-  std::vector<std::function<void()>> deferred_;
+  std::string label_;
+  std::vector<std::pair<std::string, std::function<void()>>> deferred_;
 };
 
 RefSpec ParseRefSpec(const Json& j);  // throws FieldError

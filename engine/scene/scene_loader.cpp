@@ -1,0 +1,385 @@
+#include "engine/scene/scene_loader.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scene_types.h"
+
+namespace hw {
+namespace {
+
+struct LoadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class BuildContext final : public LoadContext {
+ public:
+  std::vector<GameObject*> roots;
+  std::string remapFrom;        // Instantiate: paths under the original...
+  GameObject* remapTo = nullptr;  // ...resolve inside the copy
+
+  GameObject* ResolvePath(const std::string& path) override {
+    if (remapTo && !remapFrom.empty()) {
+      if (path == remapFrom) return remapTo;
+      if (path.size() > remapFrom.size() && path.compare(0, remapFrom.size(), remapFrom) == 0 && path[remapFrom.size()] == '/') {
+        Transform* t = remapTo->transform()->Find(path.substr(remapFrom.size() + 1));
+        return t ? t->gameObject() : nullptr;
+      }
+    }
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (GameObject* r : roots) {
+      if (r->name() != first) continue;
+      if (slash == std::string::npos) return r;
+      if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return World::Current() ? World::Current()->FindByPath(path) : nullptr;
+  }
+  Component* ResolveComponent(GameObject* go, const std::string& typeName) override {
+    return Registry::GetComponent(go, typeName);
+  }
+};
+
+std::map<std::string, Json>& TemplateCache() {
+  static std::map<std::string, Json> cache;
+  return cache;
+}
+
+std::function<void(const Json&, Scene*)>& SettingsHandler() {
+  static std::function<void(const Json&, Scene*)> fn;
+  return fn;
+}
+
+const Json* LoadTemplate(const std::string& name, std::string& error) {
+  auto& cache = TemplateCache();
+  auto it = cache.find(name);
+  if (it != cache.end()) return &it->second;
+  std::string path = Paths::FindContent("templates/" + name + ".json");
+  if (path.empty()) {
+    error = "template \"" + name + "\" not found in templates/";
+    return nullptr;
+  }
+  Json doc;
+  if (!SceneLoader::ReadJsonFile(path, doc, error)) return nullptr;
+  if (doc.is_object() && doc.contains("object")) doc = doc["object"];
+  if (!doc.is_object()) {
+    error = path + ": a template holds one object";
+    return nullptr;
+  }
+  return &cache.emplace(name, std::move(doc)).first->second;
+}
+
+class Builder {
+ public:
+  Builder(const std::string& file, Scene* scene, BuildContext& ctx) : file_(file), scene_(scene), ctx_(ctx) {}
+
+  [[noreturn]] void Fail(const std::string& objPath, const std::string& what) {
+    std::string where = objPath.empty() ? std::string() : "object \"" + objPath + "\": ";
+    throw LoadError(file_ + ": " + where + what);
+  }
+
+  GameObject* Object(const Json& j, Transform* parent, const std::string& parentPath, int depth = 0) {
+    if (depth > 64) Fail(parentPath, "templates nest too deep (a template that uses itself?)");
+    if (!j.is_object()) Fail(parentPath, "an object entry must be {...}, got " + JsonTypeName(j));
+    GameObject* go = nullptr;
+    std::string path;
+    if (j.contains("template")) {
+      if (!j["template"].is_string()) Fail(parentPath, "\"template\" must be a template name");
+      std::string tname = j["template"].get<std::string>();
+      std::string err;
+      const Json* t = LoadTemplate(tname, err);
+      if (!t) Fail(parentPath, err);
+      Json base = *t;
+      if (!base.contains("name")) base["name"] = tname;
+      go = Object(base, parent, parentPath, depth + 1);
+    } else {
+      if (!j.contains("name") || !j["name"].is_string()) Fail(parentPath, "an object needs a \"name\" text");
+      go = World::Get().CreateGameObject(j["name"].get<std::string>(), parent, parent ? nullptr : scene_);
+      if (!parent) ctx_.roots.push_back(go);
+    }
+    if (j.contains("name")) {
+      if (!j["name"].is_string()) Fail(parentPath, "\"name\" must be a text");
+      go->set_name(j["name"].get<std::string>());
+    }
+    path = parentPath.empty() ? go->name() : parentPath + "/" + go->name();
+    Apply(j, go, path);
+    return go;
+  }
+
+ private:
+  template <typename T>
+  void ReadPose(const Json& j, const char* key, const std::string& path, T&& apply) {
+    if (!j.contains(key)) return;
+    Vec3 v;
+    try {
+      FieldCodec<Vec3>::Read(j[key], v, ctx_);
+    } catch (const FieldError& e) {
+      Fail(path, std::string("field \"") + key + "\": " + e.what());
+    }
+    apply(v);
+  }
+
+  void Apply(const Json& j, GameObject* go, const std::string& path) {
+    static const char* known[] = {"name", "template", "tag", "layer", "active", "position", "rotation",
+                                  "scale", "components", "children", "comment"};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      bool ok = false;
+      for (const char* k : known) ok = ok || it.key() == k;
+      if (!ok) Fail(path, "unknown key \"" + it.key() + "\"");
+    }
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) Fail(path, "field \"tag\": expected a text");
+      go->set_tag(j["tag"].get<std::string>());
+    }
+    if (j.contains("layer")) {
+      const Json& l = j["layer"];
+      int layer = -1;
+      if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
+      else if (l.is_number_integer()) layer = l.get<int>();
+      if (layer < 0 || layer > 31) Fail(path, "field \"layer\": unknown layer " + l.dump());
+      go->set_layer(layer);
+    }
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) Fail(path, "field \"active\": expected true or false");
+      go->SetActive(j["active"].get<bool>());
+    }
+    Transform* t = go->transform();
+    ReadPose(j, "position", path, [t](Vec3 v) { t->set_localPosition(v); });
+    ReadPose(j, "rotation", path, [t](Vec3 v) { t->set_localEulerAngles(v); });
+    ReadPose(j, "scale", path, [t](Vec3 v) { t->set_localScale(v); });
+    if (j.contains("components")) {
+      const Json& comps = j["components"];
+      if (!comps.is_array()) Fail(path, "\"components\" must be a list");
+      for (const Json& c : comps) Component(c, go, path);
+    }
+    if (j.contains("children")) {
+      const Json& ch = j["children"];
+      if (!ch.is_array()) Fail(path, "\"children\" must be a list");
+      for (const Json& c : ch) Object(c, t, path);
+    }
+  }
+
+  void Component(const Json& c, GameObject* go, const std::string& path) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) Fail(path, "a component entry needs a \"type\" text");
+    std::string type = c["type"].get<std::string>();
+    for (auto it = c.begin(); it != c.end(); ++it)
+      if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields" && it.key() != "comment")
+        Fail(path, "component \"" + type + "\": unknown key \"" + it.key() + "\"");
+    const TypeInfo* info = Registry::Find(type);
+    if (!info) Fail(path, "unknown component type \"" + type + "\"");
+    hw::Component* comp = nullptr;
+    if (type == "Transform") {
+      comp = go->transform();
+    } else {
+      // A template's component of the same type is overridden, not duplicated.
+      for (auto& existing : go->components())
+        if (existing->TypeName() == type && !overridden_.count(existing.get())) {
+          comp = existing.get();
+          break;
+        }
+      if (!comp) comp = Registry::AddComponent(go, type, false);
+    }
+    overridden_.insert(comp);
+    if (c.contains("enabled")) {
+      if (!c["enabled"].is_boolean()) Fail(path, "component \"" + type + "\", field \"enabled\": expected true or false");
+      comp->set_enabled(c["enabled"].get<bool>());
+    }
+    if (!c.contains("fields")) return;
+    const Json& fields = c["fields"];
+    if (!fields.is_object()) Fail(path, "component \"" + type + "\": \"fields\" must be {...}");
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+      const FieldInfo* f = info->FindField(it.key());
+      std::string label = file_ + ": object \"" + path + "\", field \"" + type + "." + it.key() + "\"";
+      if (!f) throw LoadError(label + ": no such field");
+      if (f->readOnly || !f->read) throw LoadError(label + ": the field cannot be set");
+      ctx_.SetLabel(label);
+      try {
+        f->read(comp, it.value(), ctx_);
+      } catch (const FieldError& e) {
+        throw LoadError(label + ": " + e.what());
+      }
+    }
+  }
+
+  const std::string& file_;
+  Scene* scene_;
+  BuildContext& ctx_;
+  std::set<const hw::Component*> overridden_;
+};
+
+void ResolveRefs(BuildContext& ctx) {
+  try {
+    ctx.RunDeferred();
+  } catch (const FieldError& e) {
+    throw LoadError(e.what());
+  }
+}
+
+}  // namespace
+
+bool SceneLoader::ReadJsonFile(const std::string& path, Json& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be opened";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    out = Json::parse(ss.str());
+  } catch (const Json::parse_error& e) {
+    error = path + ": not valid JSON (" + e.what() + ")";
+    return false;
+  }
+  return true;
+}
+
+BuildResult SceneLoader::Build(const Json& doc, const std::string& fileLabel, Scene* scene, Transform* parent) {
+  RegisterSceneTypes();
+  BuildResult result;
+  World& world = World::Get();
+  BuildContext ctx;
+  world.BeginBuild();
+  try {
+    if (!doc.is_object()) throw LoadError(fileLabel + ": a scene file is {\"objects\": [...]}");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "objects" && it.key() != "settings" && it.key() != "name" && it.key() != "comment")
+        throw LoadError(fileLabel + ": unknown key \"" + it.key() + "\"");
+    if (!doc.contains("objects") || !doc["objects"].is_array()) throw LoadError(fileLabel + ": \"objects\" must be a list");
+    Builder b(fileLabel, scene, ctx);
+    std::string parentPath = parent ? parent->gameObject()->Path() : std::string();
+    for (const Json& o : doc["objects"]) {
+      GameObject* g = b.Object(o, parent, parentPath);
+      if (parent) ctx.roots.push_back(g);
+    }
+    ResolveRefs(ctx);
+  } catch (const LoadError& e) {
+    world.EndBuild();
+    world.DiscardBuilt(ctx.roots);
+    result.error = e.what();
+    return result;
+  }
+  world.EndBuild();
+  result.ok = true;
+  result.roots = ctx.roots;
+  if (doc.contains("settings")) result.settings = doc["settings"];
+  return result;
+}
+
+BuildResult SceneLoader::LoadFileInto(const std::string& path, Scene* scene) {
+  Json doc;
+  BuildResult r;
+  if (!ReadJsonFile(path, doc, r.error)) return r;
+  r = Build(doc, path, scene);
+  if (r.ok) {
+    World::Get().ActivateBuilt(r.roots);
+    ApplySettings(r.settings, scene);
+  }
+  return r;
+}
+
+void SceneLoader::SetSettingsHandler(std::function<void(const Json&, Scene*)> fn) { SettingsHandler() = std::move(fn); }
+
+void SceneLoader::ApplySettings(const Json& settings, Scene* scene) {
+  if (!settings.is_null() && SettingsHandler()) SettingsHandler()(settings, scene);
+}
+
+// ---------------------------------------------------------------- copies
+
+Json SerializeObject(const GameObject* go) {
+  Json j;
+  j["name"] = go->name();
+  j["tag"] = go->tag();
+  j["layer"] = go->layer();
+  j["active"] = go->activeSelf();
+  Transform* t = go->transform();
+  j["position"] = FieldCodec<Vec3>::Write(t->localPosition());
+  j["rotation"] = FieldCodec<Vec3>::Write(t->localEulerAngles());
+  j["scale"] = FieldCodec<Vec3>::Write(t->localScale());
+  Json comps = Json::array();
+  for (auto& c : go->components()) {
+    if (c.get() == t || c->IsDestroyRequested()) continue;
+    const TypeInfo* info = Registry::Of(c.get());
+    if (!info) {
+      Log::Warning("Instantiate: a component of \"" + go->Path() + "\" has no registered type and is not copied");
+      continue;
+    }
+    Json cj{{"type", info->name()}, {"enabled", c->enabled()}};
+    Json fields = Json::object();
+    for (auto& f : info->fields())
+      if (!f.readOnly && f.write) fields[f.name] = f.write(c.get());
+    cj["fields"] = fields;
+    comps.push_back(cj);
+  }
+  j["components"] = comps;
+  Json children = Json::array();
+  for (Transform* ch : t->children())
+    if (!ch->gameObject()->IsDestroyRequested()) children.push_back(SerializeObject(ch->gameObject()));
+  j["children"] = children;
+  return j;
+}
+
+namespace {
+
+GameObject* BuildCopy(const Json& objectJson, const std::string& label, const std::string& remapFrom, Transform* parent,
+                      const std::string& cloneName, bool place, Vec3 position, Quat rotation) {
+  World* world = World::Current();
+  if (!world) return nullptr;
+  RegisterSceneTypes();
+  BuildContext ctx;
+  ctx.remapFrom = remapFrom;
+  world->BeginBuild();
+  GameObject* root = nullptr;
+  try {
+    Builder b(label, parent ? parent->gameObject()->scene() : world->ActiveScene(), ctx);
+    root = b.Object(objectJson, parent, parent ? parent->gameObject()->Path() : std::string());
+    if (parent) ctx.roots.push_back(root);
+    ctx.remapTo = root;
+    ResolveRefs(ctx);
+  } catch (const LoadError& e) {
+    world->EndBuild();
+    world->DiscardBuilt(ctx.roots);
+    Log::Error(std::string("Instantiate failed: ") + e.what());
+    return nullptr;
+  }
+  world->EndBuild();
+  if (!cloneName.empty()) root->set_name(cloneName);
+  if (place) {
+    root->transform()->set_position(position);
+    root->transform()->set_rotation(rotation);
+  }
+  world->ActivateBuilt({root});
+  return root;
+}
+
+}  // namespace
+
+GameObject* Instantiate(GameObject* original, Transform* parent) {
+  if (!original) return nullptr;
+  return BuildCopy(SerializeObject(original), "copy of " + original->Path(), original->Path(), parent,
+                   original->name() + "(Clone)", false, {}, {});
+}
+
+GameObject* Instantiate(GameObject* original, Vec3 position, Quat rotation, Transform* parent) {
+  if (!original) return nullptr;
+  return BuildCopy(SerializeObject(original), "copy of " + original->Path(), original->Path(), parent,
+                   original->name() + "(Clone)", true, position, rotation);
+}
+
+GameObject* InstantiateTemplate(const std::string& templateName, Transform* parent) {
+  Json j{{"template", templateName}};
+  return BuildCopy(j, "template " + templateName, {}, parent, {}, false, {}, {});
+}
+
+GameObject* InstantiateTemplate(const std::string& templateName, Vec3 position, Quat rotation, Transform* parent) {
+  Json j{{"template", templateName}};
+  return BuildCopy(j, "template " + templateName, {}, parent, {}, true, position, rotation);
+}
+
+}  // namespace hw

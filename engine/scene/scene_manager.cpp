@@ -1,0 +1,326 @@
+#include "engine/scene/scene_manager.h"
+
+#include <deque>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/scene/scene_loader.h"
+
+namespace hw {
+namespace {
+
+struct BuildListData {
+  std::vector<std::string> names;
+  bool loaded = false;
+};
+
+BuildListData& Build() {
+  static BuildListData b;
+  return b;
+}
+
+template <typename H>
+struct HandlerList {
+  std::vector<std::pair<const void*, H>> items;
+  void Add(const void* key, H fn) { items.emplace_back(key, std::move(fn)); }
+  void Remove(const void* key) {
+    for (auto it = items.begin(); it != items.end(); ++it)
+      if (it->first == key) {
+        items.erase(it);
+        return;
+      }
+  }
+};
+
+HandlerList<SceneManager::LoadedHandler>& Loaded() {
+  static HandlerList<SceneManager::LoadedHandler> l;
+  return l;
+}
+HandlerList<SceneManager::UnloadedHandler>& Unloaded() {
+  static HandlerList<SceneManager::UnloadedHandler> l;
+  return l;
+}
+
+void RaiseLoaded(Scene* s, LoadSceneMode mode) {
+  auto copy = Loaded().items;
+  for (auto& [k, fn] : copy) fn(s, mode);
+}
+void RaiseUnloaded(const std::string& name) {
+  auto copy = Unloaded().items;
+  for (auto& [k, fn] : copy) fn(name);
+}
+
+}  // namespace
+
+struct SceneManagerState {
+  struct Op {
+    bool unload = false;
+    std::string name;
+    LoadSceneMode mode = LoadSceneMode::Single;
+    bool async = false;
+    std::shared_ptr<AsyncOperation> op;
+    int stage = 0;
+    Json doc;
+  };
+  std::deque<Op> ops;
+  int hook = 0;
+
+  void EnsureHook() {
+    if (hook) return;
+    hook = World::Get().AddHook(FrameStage::SceneLoad, [this] { Process(); });
+  }
+
+  static void Finish(Op& o, bool ok) {
+    o.op->done_ = true;
+    o.op->failed_ = !ok;
+    if (ok) o.op->progress_ = 1.0f;
+    o.op->completed.Invoke();
+  }
+
+  // Runs queued operations in order; an async load held at 0.9 holds the ones after it.
+  void Process() {
+    while (!ops.empty()) {
+      Op& o = ops.front();
+      if (o.unload) {
+        Scene* s = World::Get().FindScene(o.name);
+        if (s) {
+          std::string n = s->name();
+          World::Get().UnloadSceneNow(s);
+          RaiseUnloaded(n);
+        }
+        Op done = std::move(o);
+        ops.pop_front();
+        Finish(done, s != nullptr);
+        continue;
+      }
+      if (o.stage == 0) {
+        std::string error;
+        std::string path = SceneManager::ScenePath(o.name);
+        if (!SceneLoader::ReadJsonFile(path, o.doc, error)) {
+          Log::Error("Scene '" + o.name + "' could not be loaded: " + error);
+          Op done = std::move(o);
+          ops.pop_front();
+          Finish(done, false);
+          continue;
+        }
+        o.stage = 1;
+        o.op->progress_ = 0.9f;
+        if (o.async) return;  // activation at the earliest in the next frame
+      }
+      if (o.async && !o.op->allowSceneActivation) return;
+      Op cur = std::move(o);
+      ops.pop_front();
+      bool ok = Activate(cur);
+      Finish(cur, ok);
+    }
+  }
+
+  static bool Activate(Op& o) {
+    World& w = World::Get();
+    std::string path = SceneManager::ScenePath(o.name);
+    Scene* s = w.CreateScene(o.name, path, SceneManager::BuildIndexOf(o.name));
+    BuildResult r = SceneLoader::Build(o.doc, path, s);
+    if (!r.ok) {
+      Log::Error("Scene '" + o.name + "' was refused: " + r.error);
+      w.UnloadSceneNow(s);
+      return false;
+    }
+    if (o.mode == LoadSceneMode::Single) {
+      std::vector<Scene*> old;
+      for (auto& sc : w.Scenes())
+        if (sc.get() != s && sc.get() != w.PersistentScene()) old.push_back(sc.get());
+      for (Scene* os : old) {
+        std::string n = os->name();
+        w.UnloadSceneNow(os);
+        RaiseUnloaded(n);
+      }
+      w.SetActiveScene(s);
+    }
+    w.ActivateBuilt(r.roots);
+    SceneLoader::ApplySettings(r.settings, s);
+    RaiseLoaded(s, o.mode);
+    return true;
+  }
+};
+
+namespace {
+SceneManagerState& State() { return World::Get().Extension<SceneManagerState>(); }
+
+bool EnsureBuildList() {
+  if (!Build().loaded) return SceneManager::LoadBuildList();
+  return true;
+}
+
+std::string NameOfIndex(int index) {
+  EnsureBuildList();
+  auto& n = Build().names;
+  if (index < 0 || index >= static_cast<int>(n.size())) return {};
+  return n[static_cast<size_t>(index)];
+}
+}  // namespace
+
+bool SceneManager::LoadBuildList(std::string* error) {
+  BuildListData& b = Build();
+  b.loaded = true;
+  std::string path = Paths::FindContent("scenes/build.json");
+  std::string err;
+  Json doc;
+  if (path.empty()) {
+    err = "scenes/build.json not found under " + Paths::ContentDir();
+  } else if (SceneLoader::ReadJsonFile(path, doc, err)) {
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+      err = path + ": expected {\"scenes\": [names]}";
+    } else {
+      std::vector<std::string> names;
+      for (auto& n : doc["scenes"]) {
+        if (!n.is_string()) {
+          err = path + ": scene names must be texts";
+          break;
+        }
+        names.push_back(n.get<std::string>());
+      }
+      if (err.empty()) {
+        b.names = std::move(names);
+        return true;
+      }
+    }
+  }
+  Log::Error("Build list: " + err);
+  if (error) *error = err;
+  return false;
+}
+
+void SceneManager::SetBuildList(std::vector<std::string> names) {
+  Build().names = std::move(names);
+  Build().loaded = true;
+}
+
+const std::vector<std::string>& SceneManager::BuildList() {
+  EnsureBuildList();
+  return Build().names;
+}
+
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(BuildList().size()); }
+
+int SceneManager::BuildIndexOf(std::string_view name) {
+  auto& n = BuildList();
+  for (size_t i = 0; i < n.size(); ++i)
+    if (n[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string SceneManager::ScenePath(std::string_view name) {
+  std::string rel = "scenes/" + std::string(name) + ".json";
+  std::string found = Paths::FindContent(rel);
+  return found.empty() ? Paths::ContentDir() + "/" + rel : found;
+}
+
+static bool InBuild(std::string_view name) {
+  if (SceneManager::BuildIndexOf(name) >= 0) return true;
+  Log::Error("Scene '" + std::string(name) +
+             "' couldn't be loaded because it has not been added to the build settings or the scene list");
+  return false;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+  if (!World::Current() || !InBuild(name)) return nullptr;
+  SceneManagerState& st = State();
+  st.EnsureHook();
+  SceneManagerState::Op o;
+  o.name = std::string(name);
+  o.mode = mode;
+  o.async = true;
+  o.op = std::make_shared<AsyncOperation>();
+  st.ops.push_back(std::move(o));
+  return st.ops.back().op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+  std::string n = NameOfIndex(buildIndex);
+  if (n.empty()) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: not in the build");
+    return nullptr;
+  }
+  return LoadSceneAsync(n, mode);
+}
+
+bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
+  if (!World::Current() || !InBuild(name)) return false;
+  SceneManagerState& st = State();
+  st.EnsureHook();
+  SceneManagerState::Op o;
+  o.name = std::string(name);
+  o.mode = mode;
+  o.op = std::make_shared<AsyncOperation>();
+  st.ops.push_back(std::move(o));
+  return true;
+}
+
+bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+  std::string n = NameOfIndex(buildIndex);
+  if (n.empty()) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: not in the build");
+    return false;
+  }
+  return LoadScene(n, mode);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name) {
+  if (!World::Current() || !World::Get().FindScene(name)) return nullptr;
+  SceneManagerState& st = State();
+  st.EnsureHook();
+  SceneManagerState::Op o;
+  o.unload = true;
+  o.name = std::string(name);
+  o.op = std::make_shared<AsyncOperation>();
+  st.ops.push_back(std::move(o));
+  return st.ops.back().op;
+}
+
+bool SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode) {
+  if (!World::Current() || !InBuild(name)) return false;
+  SceneManagerState::Op o;
+  o.name = std::string(name);
+  o.mode = mode;
+  o.op = std::make_shared<AsyncOperation>();
+  std::string error;
+  if (!SceneLoader::ReadJsonFile(ScenePath(name), o.doc, error)) {
+    Log::Error("Scene '" + o.name + "' could not be loaded: " + error);
+    return false;
+  }
+  return SceneManagerState::Activate(o);
+}
+
+Scene* SceneManager::GetActiveScene() { return World::Current() ? World::Get().ActiveScene() : nullptr; }
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+  if (!scene || !World::Current()) return false;
+  World::Get().SetActiveScene(scene);
+  return true;
+}
+
+Scene* SceneManager::GetSceneByName(std::string_view name) {
+  return World::Current() ? World::Get().FindScene(name) : nullptr;
+}
+
+int SceneManager::sceneCount() {
+  if (!World::Current()) return 0;
+  return static_cast<int>(World::Get().Scenes().size()) - 1;
+}
+
+Scene* SceneManager::GetSceneAt(int index) {
+  if (!World::Current()) return nullptr;
+  int i = 0;
+  for (auto& s : World::Get().Scenes()) {
+    if (s.get() == World::Get().PersistentScene()) continue;
+    if (i++ == index) return s.get();
+  }
+  return nullptr;
+}
+
+void SceneManager::AddSceneLoaded(const void* key, LoadedHandler fn) { Loaded().Add(key, std::move(fn)); }
+void SceneManager::RemoveSceneLoaded(const void* key) { Loaded().Remove(key); }
+void SceneManager::AddSceneUnloaded(const void* key, UnloadedHandler fn) { Unloaded().Add(key, std::move(fn)); }
+void SceneManager::RemoveSceneUnloaded(const void* key) { Unloaded().Remove(key); }
+
+}  // namespace hw
