@@ -159,7 +159,11 @@ Attempt OpenChecked(const std::string& path) {
     if (version != kSchemaVersion) return Fail(db, Outcome::Damaged, "unsupported schema version " + std::to_string(version));
     std::string check;
     if ((rc = QueryText(db, "PRAGMA quick_check(1)", check)) != SQLITE_OK) return FailSql(db, rc, "quick check failed");
-    if (check != "ok") return Fail(db, Outcome::Damaged, "quick check failed: " + check);
+    if (check != "ok") {
+      for (char& c : check)
+        if (c == '\n') c = ' ';
+      return Fail(db, Outcome::Damaged, "quick check failed: " + check);
+    }
     std::string columns;
     rc = QueryText(db, "SELECT group_concat(name || ':' || type || ':' || pk, ',') FROM pragma_table_info('prefs')", columns);
     if (rc != SQLITE_OK) return FailSql(db, rc, "cannot read the schema");

@@ -250,3 +250,34 @@ TEST(BlockedPath, EmptyPathMeansMemory) {
 
 }  // namespace
 }  // namespace hw
+
+namespace hw {
+namespace {
+
+TEST(WriteFailure, IsReportedOnceAndNeverPretendsToSucceed) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  auto store = PrefStore::Open(path);
+  ASSERT_TRUE(store->SetInt("Coin", 1));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // holds the write lock
+
+  LogCapture log;
+  EXPECT_FALSE(store->SetInt("Coin", 2));
+  EXPECT_FALSE(store->SetString("Lang", "tr"));
+  EXPECT_FALSE(store->DeleteKey("Coin"));
+  EXPECT_EQ(store->GetInt("Coin"), 1);  // reads still see the last committed value
+  int errors = 0;
+  for (const LogLine& l : log.Lines()) errors += l.level == LogLevel::Error && l.text.find(path) != std::string::npos;
+  EXPECT_EQ(errors, 1) << "a run of failures is one line, not one per call";
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->SetInt("Coin", 3));
+  EXPECT_TRUE(log.ContainsSubstring("working again"));
+  EXPECT_EQ(store->GetInt("Coin"), 3);
+}
+
+}  // namespace
+}  // namespace hw
