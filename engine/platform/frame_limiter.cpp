@@ -1,0 +1,34 @@
+#include "engine/platform/frame_limiter.h"
+
+#include <SDL.h>
+
+namespace hw {
+
+void FrameLimiter::SetTarget(int targetFps) {
+  target_ = targetFps;
+  period_ = targetFps > 0 ? 1.0 / targetFps : 0.0;
+  next_ = -1.0;
+}
+
+double FrameLimiter::DelayBefore(double now) const {
+  if (period_ <= 0.0 || next_ < 0.0) return 0.0;
+  return now < next_ ? next_ - now : 0.0;
+}
+
+void FrameLimiter::MarkFrameStart(double now) {
+  if (period_ <= 0.0) return;
+  // A frame that ran late starts a new schedule instead of racing to catch up.
+  if (next_ < 0.0 || now > next_ + period_) next_ = now + period_;
+  else next_ += period_;
+}
+
+void FrameLimiter::Wait() {
+  auto seconds = [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); };
+  double delay = DelayBefore(seconds());
+  if (delay > 0.002) SDL_Delay(static_cast<Uint32>((delay - 0.001) * 1000.0));
+  while (DelayBefore(seconds()) > 0.0) {
+  }
+  MarkFrameStart(seconds());
+}
+
+}  // namespace hw

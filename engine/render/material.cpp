@@ -1,0 +1,132 @@
+#include "engine/render/material.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace hw {
+
+Material::Material(const Shader* shader) : shader_(shader ? shader : &Shader::Default()) {}
+
+std::shared_ptr<Material> Material::Create(std::string_view shaderName) {
+  const Shader* s = Shader::Find(shaderName);
+  if (!s) Log::Warning("[Render] unknown shader '" + std::string(shaderName) + "', using Standard");
+  return std::make_shared<Material>(s);
+}
+
+std::shared_ptr<Material> Material::Clone() const {
+  auto copy = std::make_shared<Material>(*this);
+  copy->name = name + " (Instance)";
+  return copy;
+}
+
+void Material::SetShader(const Shader* shader) { shader_ = shader ? shader : &Shader::Default(); }
+
+Material::Value* Material::Find(std::string_view prop) {
+  for (Value& v : values_)
+    if (v.name == prop) return &v;
+  return nullptr;
+}
+
+const Material::Value* Material::Find(std::string_view prop) const {
+  for (const Value& v : values_)
+    if (v.name == prop) return &v;
+  return nullptr;
+}
+
+Material::Value& Material::Slot(std::string_view prop, PropertyType type) {
+  Value* v = Find(prop);
+  if (!v) {
+    Value nv;
+    nv.name = std::string(prop);
+    nv.type = type;
+    // Start from the shader's default so a partial write (offset only) keeps the rest.
+    if (const ShaderProperty* sp = shader_->FindProperty(prop)) {
+      nv.color = sp->color;
+      nv.number = sp->value;
+    }
+    values_.push_back(std::move(nv));
+    v = &values_.back();
+  }
+  v->type = type;
+  return *v;
+}
+
+void Material::SetColor(std::string_view prop, Color c) { Slot(prop, PropertyType::Color).color = c; }
+
+Color Material::GetColor(std::string_view prop) const {
+  if (const Value* v = Find(prop); v && v->type == PropertyType::Color) return v->color;
+  if (const ShaderProperty* sp = shader_->FindProperty(prop); sp && sp->type == PropertyType::Color) return sp->color;
+  return Color::Clear();
+}
+
+void Material::SetFloat(std::string_view prop, float value) { Slot(prop, PropertyType::Float).number = value; }
+
+float Material::GetFloat(std::string_view prop) const {
+  if (const Value* v = Find(prop); v && v->type == PropertyType::Float) return v->number;
+  if (const ShaderProperty* sp = shader_->FindProperty(prop); sp && sp->type == PropertyType::Float) return sp->value;
+  return 0.0f;
+}
+
+void Material::SetTexture(std::string_view prop, std::shared_ptr<Texture> tex) {
+  Slot(prop, PropertyType::Texture).texture = std::move(tex);
+}
+
+std::shared_ptr<Texture> Material::GetTexture(std::string_view prop) const {
+  const Value* v = Find(prop);
+  return v && v->type == PropertyType::Texture ? v->texture : nullptr;
+}
+
+void Material::SetTextureOffset(std::string_view prop, Vec2 offset) { Slot(prop, PropertyType::Texture).offset = offset; }
+
+Vec2 Material::GetTextureOffset(std::string_view prop) const {
+  const Value* v = Find(prop);
+  return v && v->type == PropertyType::Texture ? v->offset : Vec2{0, 0};
+}
+
+void Material::SetTextureScale(std::string_view prop, Vec2 scale) { Slot(prop, PropertyType::Texture).scale = scale; }
+
+Vec2 Material::GetTextureScale(std::string_view prop) const {
+  const Value* v = Find(prop);
+  return v && v->type == PropertyType::Texture ? v->scale : Vec2{1, 1};
+}
+
+Color Material::GetMainColor() const {
+  return shader_->colorProperty.empty() ? Color::White() : GetColor(shader_->colorProperty);
+}
+
+void Material::SetMainColor(Color c) {
+  if (!shader_->colorProperty.empty()) SetColor(shader_->colorProperty, c);
+}
+
+std::shared_ptr<Texture> Material::GetMainTexture() const {
+  return shader_->textureProperty.empty() ? nullptr : GetTexture(shader_->textureProperty);
+}
+
+void Material::SetMainTexture(std::shared_ptr<Texture> tex) {
+  if (!shader_->textureProperty.empty()) SetTexture(shader_->textureProperty, std::move(tex));
+}
+
+void Material::EnableKeyword(std::string_view keyword) {
+  if (!IsKeywordEnabled(keyword)) keywords_.emplace_back(keyword);
+}
+
+void Material::DisableKeyword(std::string_view keyword) {
+  keywords_.erase(std::remove(keywords_.begin(), keywords_.end(), keyword), keywords_.end());
+}
+
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+  return std::find(keywords_.begin(), keywords_.end(), keyword) != keywords_.end();
+}
+
+void Material::SetTransparent(bool transparent) {
+  if (transparent) {
+    SetBlendMode(BlendMode::Alpha);
+    renderQueue_ = 3000;
+  } else {
+    blendSet_ = false;
+    renderQueue_ = -1;
+  }
+}
+
+}  // namespace hw

@@ -1,0 +1,50 @@
+#pragma once
+// Triangle mesh data: positions, normals, UVs, optional vertex colours, 32-bit
+// indices. Triangles wind so that Cross(b - a, c - a) points out of the surface.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/gpu_resource.h"
+
+namespace hw {
+
+struct Bounds {
+  Vec3 min{};
+  Vec3 max{};
+  Vec3 Center() const { return (min + max) * 0.5f; }
+  Vec3 Size() const { return max - min; }
+};
+
+class Mesh {
+ public:
+  std::string name;
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Vec2> uvs;
+  std::vector<Color> colors;  // empty: white
+  std::vector<std::uint32_t> indices;
+
+  size_t VertexCount() const { return positions.size(); }
+  size_t TriangleCount() const { return indices.size() / 3; }
+  Bounds ComputeBounds() const;
+  // Index range, attribute sizes and colour count agree; the backend refuses a mesh otherwise.
+  bool IsValid() const;
+  void Clear();
+  // Appends another mesh transformed by m (normals by m's rotation part).
+  void Append(const Mesh& other, const Mat4& m);
+  // Call after changing the arrays so the backend uploads them again.
+  void MarkChanged() { ++version_; }
+  std::uint64_t Version() const { return version_; }
+
+  // Backend data; owned here so it dies with the mesh.
+  mutable std::unique_ptr<GpuResource> gpu;
+  mutable std::uint64_t gpuVersion = 0;
+
+ private:
+  std::uint64_t version_ = 1;
+};
+
+}  // namespace hw
