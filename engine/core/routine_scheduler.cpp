@@ -120,8 +120,8 @@ void RoutineScheduler::RunFrameWaits() {
     bool ready = false;
     switch (e.kind) {
       case WaitKind::NextFrame: ready = true; break;
-      case WaitKind::Seconds: ready = Time::timeAsDouble() >= e.until; break;
-      case WaitKind::SecondsRealtime: ready = Time::unscaledTimeAsDouble() >= e.until; break;
+      case WaitKind::Seconds: ready = Time::timeAsDouble() + 1e-6 >= e.until; break;
+      case WaitKind::SecondsRealtime: ready = Time::unscaledTimeAsDouble() + 1e-6 >= e.until; break;
       case WaitKind::Condition: ready = !e.condition || e.condition(); break;
       case WaitKind::None: ready = true; break;
       case WaitKind::EndOfFrame: break;

@@ -32,6 +32,7 @@ class Time {
   static float fixedTime() { return static_cast<float>(s_.fixedTime); }
   static float timeScale() { return s_.timeScale; }
   static void setTimeScale(float v) { s_.timeScale = v < 0.0f ? 0.0f : v; }
+  // Frames begun so far: 1 during the first frame.
   static int frameCount() { return s_.frameCount; }
   // How far the game time is between the last fixed step and the next one (0..1),
   // for drawing bodies between their last two physics poses.

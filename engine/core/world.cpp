@@ -494,6 +494,8 @@ void World::RunHooks(FrameStage stage) {
 
 void World::RunFrame(float unscaledDelta) {
   Time::State& t = Time::s_;
+  // Counted at the start, so work between frames belongs to the frame before.
+  ++t.frameCount;
   // 1. input
   Input::State().BeginFrame();
   RunHooks(FrameStage::Input);
@@ -535,7 +537,6 @@ void World::RunFrame(float unscaledDelta) {
   RunHooks(FrameStage::SceneLoad);
   ProcessDestroy();
   hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
-  ++t.frameCount;
 }
 
 }  // namespace hw

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/event.h"
+
+namespace hw {
+namespace {
+
+struct Listener {
+  int a = 0, b = 0;
+  void A() { ++a; }
+  void B() { ++b; }
+};
+
+TEST(EventTest, AddRemoveByIdentityAndRaiseWithNone) {
+  Event e;
+  e.Invoke();  // nobody listening: fine
+  Listener l1, l2;
+  e.Add(&l1, &Listener::A);
+  e.Add(&l1, &Listener::B);
+  e.Add(&l2, &Listener::A);
+  e.Invoke();
+  EXPECT_EQ(l1.a, 1);
+  EXPECT_EQ(l1.b, 1);
+  EXPECT_EQ(l2.a, 1);
+  e.Remove(&l1, &Listener::A);  // only that pair goes
+  e.Remove(&l1, &Listener::A);  // absent: nothing happens
+  e.Invoke();
+  EXPECT_EQ(l1.a, 1);
+  EXPECT_EQ(l1.b, 2);
+  EXPECT_EQ(l2.a, 2);
+  e.RemoveAll();
+  e.Invoke();
+  EXPECT_EQ(l2.a, 2);
+}
+
+TEST(EventTest, HandlerRemovingItselfDuringRaiseDoesNotDisturbThePass) {
+  Event e;
+  int calls = 0;
+  int key = 0;
+  e.Add(&key, [&] {
+    ++calls;
+    e.Remove(&key);
+  });
+  e.Add(&calls, [&] { ++calls; });
+  e.Invoke();
+  EXPECT_EQ(calls, 2);
+  e.Invoke();
+  EXPECT_EQ(calls, 3);
+}
+
+}  // namespace
+}  // namespace hw

@@ -1,0 +1,219 @@
+#include <string>
+#include <vector>
+
+#include "tests/support/world_fixture.h"
+
+namespace hw {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+ public:
+  std::string id = "r";
+  void Awake() override { g_calls.push_back(id + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(id + ".OnEnable"); }
+  void Start() override { g_calls.push_back(id + ".Start"); }
+  void FixedUpdate() override { g_calls.push_back(id + ".FixedUpdate"); }
+  void Update() override { g_calls.push_back(id + ".Update"); }
+  void LateUpdate() override { g_calls.push_back(id + ".LateUpdate"); }
+  void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+};
+
+class LateRecorder : public Recorder {
+ public:
+  LateRecorder() { id = "late"; }
+};
+
+// Creates a second object from inside Update.
+class Spawner : public Component {
+ public:
+  bool spawned = false;
+  void Update() override {
+    if (spawned) return;
+    spawned = true;
+    World::Get().CreateGameObject("late")->AddComponent<LateRecorder>();
+  }
+};
+
+class IdleOnly : public Component {};
+
+class LifecycleTest : public test::WorldTest {
+ protected:
+  LifecycleTest() { g_calls.clear(); }
+};
+
+TEST_F(LifecycleTest, OrderWithinFramesAndFixedStepAtTwentyMilliseconds) {
+  auto* r = Make("a")->AddComponent<Recorder>();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  g_calls.clear();
+  Step(1, 0.02f);  // exactly one fixed step
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+  g_calls.clear();
+  Step(1, 0.01f);  // not enough for a fixed step
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Update", "r.LateUpdate"}));
+  (void)r;
+}
+
+TEST_F(LifecycleTest, NoFixedStepAtTimeScaleZeroButUpdatesRun) {
+  Make("a")->AddComponent<Recorder>();
+  Time::setTimeScale(0.0f);
+  g_calls.clear();
+  Step(10, 0.05f);
+  for (auto& c : g_calls) EXPECT_NE(c, "r.FixedUpdate");
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.Update"), 10);
+  EXPECT_FLOAT_EQ(Time::time(), 0.0f);
+  EXPECT_NEAR(Time::unscaledTime(), 0.5f, 1e-5);
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrameBeforeItsUpdate) {
+  Make("s")->AddComponent<Spawner>();
+  Step(1, 0.01f);
+  // Awake/OnEnable ran at creation, but neither Start nor Update in the same frame.
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+  g_calls.clear();
+  Step(1, 0.005f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
+  GameObject* g = Make("a");
+  g->SetActive(false);
+  g->AddComponent<Recorder>();
+  Step();
+  EXPECT_TRUE(g_calls.empty());
+  g->SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  g_calls.clear();
+  g->SetActive(false);
+  g->SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));  // Awake only once
+}
+
+TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndDisabledComponentsGetNoUpdate) {
+  GameObject* p = Make("p");
+  GameObject* c = Make("c", p->transform());
+  auto* r = c->AddComponent<Recorder>();
+  Step();
+  g_calls.clear();
+  p->SetActive(false);
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_TRUE(c->activeSelf());
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable"}));
+  Step();
+  EXPECT_EQ(g_calls.size(), 1u);
+  p->SetActive(true);
+  r->set_enabled(false);
+  g_calls.clear();
+  Step();
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndTakesChildren) {
+  GameObject* p = Make("p");
+  p->AddComponent<Recorder>()->id = "p";
+  GameObject* c = Make("c", p->transform());
+  c->AddComponent<Recorder>()->id = "c";
+  Ref<GameObject> hp(p), hc(c);
+  Step();
+  g_calls.clear();
+  Destroy(p);
+  EXPECT_TRUE(hp);  // still there until the frame ends
+  Step(1, 0.01f);
+  EXPECT_FALSE(hp);
+  EXPECT_FALSE(hc);
+  // The destroyed objects got no further per-frame calls once destroyed.
+  std::vector<std::string> expected = {"p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"};
+  EXPECT_EQ(g_calls, expected);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyUsesGameTime) {
+  GameObject* g = Make("a");
+  Ref<GameObject> h(g);
+  Destroy(g, 0.5f);
+  Step(20, 0.02f);  // 0.4 s
+  EXPECT_TRUE(h);
+  Step(6, 0.02f);
+  EXPECT_FALSE(h);
+}
+
+class SelfDestroyingSingle : public Component {
+ public:
+  static inline int starts = 0;
+  void Awake() override { Destroy(gameObject()); }
+  void Start() override { ++starts; }
+};
+
+TEST_F(LifecycleTest, ComponentDestroyingItsObjectInAwakeGetsNoStart) {
+  SelfDestroyingSingle::starts = 0;
+  Make("dup")->AddComponent<SelfDestroyingSingle>();
+  Step(3);
+  EXPECT_EQ(SelfDestroyingSingle::starts, 0);
+}
+
+class XRecorder : public Recorder {
+ public:
+  XRecorder() { id = "x"; }
+};
+
+class Adder : public Component {
+ public:
+  int updates = 0;
+  void Update() override {
+    ++updates;
+    // Adds and destroys components while the world walks its lists.
+    GameObject* g = World::Get().CreateGameObject("x");
+    g->AddComponent<XRecorder>();
+    Destroy(g);
+    for (int i = 0; i < 50; ++i) World::Get().CreateGameObject("filler")->AddComponent<IdleOnly>();
+  }
+};
+
+TEST_F(LifecycleTest, SafeIterationWhileComponentsComeAndGo) {
+  auto* a = Make("a")->AddComponent<Adder>();
+  Step(20);
+  EXPECT_EQ(a->updates, 20);
+  // Every "x" was destroyed before it could start.
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "x.Start"), 0);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "x.OnDestroy"), 20);
+}
+
+TEST_F(LifecycleTest, FindByTypeTagAndInactive) {
+  GameObject* a = Make("a");
+  a->set_tag("Player");
+  a->AddComponent<IdleOnly>();
+  GameObject* b = Make("b");
+  b->AddComponent<Recorder>();
+  b->SetActive(false);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_NE(FindObjectOfType<Recorder>(true), nullptr);
+  EXPECT_EQ(world->FindWithTag("Player"), a);
+  EXPECT_EQ(world->FindByName("b"), nullptr);  // inactive
+  EXPECT_EQ(world->FindByPath("b"), b);
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveSceneUnload) {
+  GameObject* keep = Make("keep");
+  GameObject* lose = Make("lose");
+  DontDestroyOnLoad(keep);
+  Ref<GameObject> hk(keep), hl(lose);
+  world->UnloadSceneNow(scene);
+  EXPECT_TRUE(hk);
+  EXPECT_FALSE(hl);
+  EXPECT_EQ(keep->scene(), world->PersistentScene());
+}
+
+TEST_F(LifecycleTest, ObjectIdsAreUniqueAndNonZero) {
+  std::set<int> ids;
+  for (int i = 0; i < 100; ++i) {
+    GameObject* g = Make("g");
+    EXPECT_NE(g->GetInstanceID(), 0);
+    EXPECT_TRUE(ids.insert(g->GetInstanceID()).second);
+    Destroy(g);
+    Step();
+  }
+}
+
+}  // namespace
+}  // namespace hw
