@@ -1,0 +1,157 @@
+#include "app/headless_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "app/startup.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/scripted_input.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scene_manager.h"
+
+namespace hw::app {
+namespace {
+
+template <typename J>
+void DumpTo(const J& j, std::string& out) {
+  switch (j.type()) {
+    case J::value_t::number_float: {
+      double d = j.get<double>();
+      if (!std::isfinite(d)) {
+        out += "null";  // JSON has no NaN or infinity
+        return;
+      }
+      char buf[32];
+      auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(d));
+      out.append(buf, r.ptr);
+      return;
+    }
+    case J::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (auto& e : j) {
+        if (!first) out += ',';
+        first = false;
+        DumpTo(e, out);
+      }
+      out += ']';
+      return;
+    }
+    case J::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        out += J(it.key()).dump();
+        out += ':';
+        DumpTo(it.value(), out);
+      }
+      out += '}';
+      return;
+    }
+    default:
+      out += j.dump(-1, ' ', false, J::error_handler_t::replace);
+  }
+}
+
+}  // namespace
+
+std::string DumpCompact(const nlohmann::json& j) {
+  std::string s;
+  DumpTo(j, s);
+  return s;
+}
+
+std::string DumpCompact(const nlohmann::ordered_json& j) {
+  std::string s;
+  DumpTo(j, s);
+  return s;
+}
+
+nlohmann::json ReadWatch(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos || !World::Current()) return nullptr;
+  std::string objectPath = path.substr(0, slash);
+  std::string member = path.substr(slash + 1);
+  size_t dot = member.find('.');
+  if (dot == std::string::npos) return nullptr;
+  std::string type = member.substr(0, dot);
+  std::string field = member.substr(dot + 1);
+  GameObject* go = World::Get().FindByPath(objectPath);
+  if (!go) return nullptr;
+  Component* c = Registry::GetComponent(go, type);
+  if (!c) return nullptr;
+  const TypeInfo* info = type == "Transform" ? Registry::Find("Transform") : Registry::Of(c);
+  if (!info) return nullptr;
+  const FieldInfo* f = info->FindField(field);
+  if (!f || !f->write) return nullptr;
+  return f->write(c);
+}
+
+int RunHeadless(const Options& o) {
+  std::unique_ptr<std::ofstream> trace;
+  if (!o.traceFile.empty()) {
+    trace = std::make_unique<std::ofstream>(o.traceFile, std::ios::trunc);
+    if (!*trace) {
+      std::fprintf(stderr, "hoopwing: cannot write the trace file %s\n", o.traceFile.c_str());
+      return 1;
+    }
+  }
+  int frame = 0;
+  int sink = -1;
+  if (trace) {
+    sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+      nlohmann::ordered_json line{{"frame", frame}, {"level", LogLevelName(level)}, {"log", std::string(text)}};
+      *trace << DumpCompact(line) << '\n';
+    });
+  }
+  struct SinkGuard {
+    int id;
+    ~SinkGuard() {
+      if (id >= 0) Log::RemoveSink(id);
+    }
+  } guard{sink};
+
+  ScriptedInput script;
+  if (!o.inputFile.empty()) {
+    std::string error;
+    if (!script.LoadFile(o.inputFile, error)) {
+      Log::Error("Input script refused: " + error);
+      return 1;
+    }
+  }
+
+  World world;
+  Startup startup;
+  if (!startup.Begin(o)) return 1;
+  world.AddHook(FrameStage::Input, [&] { script.Apply(frame, Input::State()); });
+
+  int frames = o.frames;
+  if (frames < 0) frames = std::max(60, script.LastFrame() + 60);
+  for (frame = 0; frame < frames; ++frame) {
+    world.RunFrame(static_cast<float>(o.dt));
+    startup.AfterFrame(frame, frame + 1 == frames);
+    if (trace) {
+      nlohmann::ordered_json w = nlohmann::ordered_json::object();
+      for (auto& p : o.watches) w[p] = nlohmann::ordered_json::parse(ReadWatch(p).dump());
+      Scene* s = world.ActiveScene();
+      nlohmann::ordered_json line{{"frame", frame},
+                          {"time", Time::timeAsDouble()},
+                          {"unscaledTime", Time::unscaledTimeAsDouble()},
+                          {"timeScale", Time::timeScale()},
+                          {"scene", s ? s->name() : std::string()},
+                          {"watch", w}};
+      *trace << DumpCompact(line) << '\n';
+    }
+  }
+  if (trace) trace->flush();
+  return startup.End();
+}
+
+}  // namespace hw::app

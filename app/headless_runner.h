@@ -1,0 +1,23 @@
+#pragma once
+// Runs a scene without a window: fixed frame time, scripted input, and a trace
+// of JSON lines (see the README for the formats).
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+
+namespace hw::app {
+
+// Returns the process exit code: 0 when the run completed, 1 when the scene or an
+// input file could not be loaded.
+int RunHeadless(const Options& options);
+
+// The value at "Object/Path/Component.field" now, or null when it does not resolve.
+nlohmann::json ReadWatch(const std::string& path);
+
+// JSON text with floats in their shortest form (0.1f prints as 0.1).
+std::string DumpCompact(const nlohmann::json& j);
+std::string DumpCompact(const nlohmann::ordered_json& j);
+
+}  // namespace hw::app

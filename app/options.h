@@ -1,0 +1,27 @@
+#pragma once
+// The command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hw::app {
+
+struct Options {
+  bool headless = false;
+  std::string scene;          // empty: the first scene of the build list
+  int frames = -1;            // headless: frames to run (-1: until the end of the input file + 1 s, at least 60)
+  double dt = 1.0 / 60.0;     // headless frame time
+  std::string inputFile;
+  std::string traceFile;
+  std::vector<std::string> watches;
+  std::string prefsPath;      // empty: the user's data folder
+  std::string contentDir;     // empty: the content folder the build knows
+  std::string screenshot;     // write a PNG of the last frame and exit
+  bool help = false;
+};
+
+// Parses argv; on a bad argument returns nullopt and fills error.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* UsageText();
+
+}  // namespace hw::app

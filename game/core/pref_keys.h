@@ -1,0 +1,35 @@
+#pragma once
+// Every preference key the game reads or writes. Keys with an index are formatted
+// with the plain decimal index: LevelProgress(0) is "LevelProgress_0".
+#include <string>
+
+namespace hw::keys {
+
+inline constexpr const char* kCoin = "Coin";
+inline constexpr const char* kLevelIndex = "LevelIndex";
+inline constexpr const char* kCheckpointX = "CheckpointX";
+inline constexpr const char* kCheckpointY = "CheckpointY";
+inline constexpr const char* kBestScore = "BestScore";
+inline constexpr const char* kBestScoreMeter = "BestScoreMeter";
+inline constexpr const char* kReturnFromGame = "MM_ReturnFromGame";
+inline constexpr const char* kOpenPanelMode = "MM_OpenPanelMode";
+inline constexpr const char* kMusicVolume = "SM_Music01";
+inline constexpr const char* kSfxVolume = "SM_Sfx01";
+inline constexpr const char* kQualityLevel = "QualityLevel";
+inline constexpr const char* kSfxVol = "SfxVol";
+
+// Defaults readers pass for absent keys.
+inline constexpr float kDefaultMusicVolume = 0.8f;
+inline constexpr float kDefaultSfxVolume = 1.0f;
+inline constexpr int kDefaultOpenPanelMode = 1;
+// Colour indexes used when no colour shop resolves a player's default.
+inline constexpr int kFallbackColorIndexPlayer1 = 4;
+inline constexpr int kFallbackColorIndexPlayer2 = 10;
+
+std::string LevelProgress(int levelIndex);           // "LevelProgress_{0}"
+std::string PlayerSkinIndex(int player);             // "Player{0}_SkinIndex"
+std::string PlayerColorIndex(int player);            // "Player{0}_ColorIndex"
+std::string Player1SkinUnlocked(int skinIndex);      // "Player1_Skin{0}_Unlocked"
+std::string Player2SkinUnlocked(int skinIndex);      // "Player2_Skin{0}_Unlocked"
+
+}  // namespace hw::keys
