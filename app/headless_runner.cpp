@@ -21,7 +21,7 @@ template <typename J>
 void DumpTo(const J& j, std::string& out) {
   switch (j.type()) {
     case J::value_t::number_float: {
-      double d = j.get<double>();
+      double d = j.template get<double>();
       if (!std::isfinite(d)) {
         out += "null";  // JSON has no NaN or infinity
         return;
