@@ -75,6 +75,25 @@ const Json* LoadTemplate(const std::string& name, std::string& error) {
   return &cache.emplace(name, std::move(doc)).first->second;
 }
 
+// Rewrites references ({"ref": ...}) and bound-call targets that start at `from`.
+void RewritePaths(Json& j, const std::string& from, const std::string& to) {
+  auto fix = [&](Json& v) {
+    if (!v.is_string()) return;
+    std::string p = v.get<std::string>();
+    if (p == from) v = to;
+    else if (p.size() > from.size() && p.compare(0, from.size(), from) == 0 && p[from.size()] == '/')
+      v = to + p.substr(from.size());
+  };
+  if (j.is_object()) {
+    if (j.contains("ref")) fix(j["ref"]);
+    if (j.contains("op") && j.contains("target")) fix(j["target"]);
+    for (auto& [k, v] : j.items())
+      if (!v.is_string()) RewritePaths(v, from, to);
+  } else if (j.is_array()) {
+    for (auto& v : j) RewritePaths(v, from, to);
+  }
+}
+
 class Builder {
  public:
   Builder(const std::string& file, Scene* scene, BuildContext& ctx) : file_(file), scene_(scene), ctx_(ctx) {}
@@ -96,7 +115,11 @@ class Builder {
       const Json* t = LoadTemplate(tname, err);
       if (!t) Fail(parentPath, err);
       Json base = *t;
-      if (!base.contains("name")) base["name"] = tname;
+      std::string rootName = base.value("name", tname);
+      std::string finalName = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : rootName;
+      base["name"] = finalName;
+      // Paths inside a template start at its root; point them at this copy.
+      RewritePaths(base, rootName, parentPath.empty() ? finalName : parentPath + "/" + finalName);
       go = Object(base, parent, parentPath, depth + 1);
     } else {
       if (!j.contains("name") || !j["name"].is_string()) Fail(parentPath, "an object needs a \"name\" text");
