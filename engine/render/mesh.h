@@ -20,6 +20,16 @@ struct Bounds {
 
 class Mesh {
  public:
+  Mesh() = default;
+  // Copies are plain data; the backend uploads a copy on its own.
+  Mesh(const Mesh& o) { CopyData(o); }
+  Mesh& operator=(const Mesh& o) {
+    if (this != &o) CopyData(o);
+    return *this;
+  }
+  Mesh(Mesh&&) = default;
+  Mesh& operator=(Mesh&&) = default;
+
   std::string name;
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
@@ -44,6 +54,15 @@ class Mesh {
   mutable std::uint64_t gpuVersion = 0;
 
  private:
+  void CopyData(const Mesh& o) {
+    name = o.name;
+    positions = o.positions;
+    normals = o.normals;
+    uvs = o.uvs;
+    colors = o.colors;
+    indices = o.indices;
+    MarkChanged();
+  }
   std::uint64_t version_ = 1;
 };
 

@@ -108,7 +108,7 @@ void ParticleEffect::Update(float dt) {
     if (c) c->Update(dt);
 }
 
-void ParticleEffect::Emit(int count) { Spawn(count); }
+void ParticleEffect::Emit(int count) { Spawn(count, 0.0f); }
 
 bool ParticleEffect::IsAlive(bool withChildren) const {
   if (playing_ || !particles_.empty()) return true;
@@ -147,7 +147,9 @@ void ParticleEffect::Step(float dt) {
     emitAccumulator_ += rateOverTime * (activeEnd - t0);
     int n = static_cast<int>(emitAccumulator_);
     emitAccumulator_ -= static_cast<float>(n);
-    Spawn(n);
+    // Spread over the step, so each particle has already lived since its own moment.
+    float span = activeEnd - t0;
+    for (int k = 0; k < n; ++k) Spawn(1, (t1 - activeEnd) + span * static_cast<float>(n - 1 - k) / static_cast<float>(n));
   }
   // Bursts not yet fired this cycle whose moment has come.
   burstFired_.resize(bursts.size(), 0);
@@ -156,7 +158,7 @@ void ParticleEffect::Step(float dt) {
     while (burstFired_[i] < std::max(1, b.cycles)) {
       float when = b.time + static_cast<float>(burstFired_[i]) * std::max(0.0f, b.interval);
       if (when > dur || when > t1) break;
-      Spawn(b.count);
+      Spawn(b.count, std::max(0.0f, t1 - std::max(when, t0)));
       ++burstFired_[i];
     }
   }
@@ -173,7 +175,7 @@ void ParticleEffect::Step(float dt) {
   }
 }
 
-void ParticleEffect::Spawn(int count) {
+void ParticleEffect::Spawn(int count, float age) {
   for (int i = 0; i < count; ++i) {
     if (static_cast<int>(particles_.size()) >= std::max(0, maxParticles)) return;
     // A direction inside the cone round +Z, then into the emitter's frame.
@@ -188,6 +190,13 @@ void ParticleEffect::Spawn(int count) {
     p.lifetime = std::max(0.0001f, Pick(startLifetime));
     p.size = Pick(startSize);
     p.color = startColor;
+    if (age > 0.0f) {
+      Vec3 g = kGravity * gravityModifier;
+      p.position += p.velocity * age + g * (0.5f * age * age);
+      p.velocity += g * age;
+      p.age = age;
+    }
+    if (p.age >= p.lifetime) continue;
     particles_.push_back(p);
   }
 }

@@ -103,7 +103,8 @@ class ParticleEffect {
 
  private:
   void Step(float dt);
-  void Spawn(int count);
+  // New particles that have already lived `age` seconds of the current step.
+  void Spawn(int count, float age);
   float Random01();
   float Pick(const FloatRange& r);
 
