@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/headless_runner.h"
+#include "app/options.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene_manager.h"
+#include "tests/support/temp_content.h"
+
+namespace hw::app {
+namespace {
+
+std::vector<nlohmann::json> ReadLines(const std::string& path) {
+  std::vector<nlohmann::json> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+  return out;
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  RunnerTest() {
+    content.Write("scenes/build.json", R"({"scenes":["Tiny"]})");
+    content.Write("scenes/Tiny.json", R"({"objects":[{"name":"Root","children":[{"name":"Box","position":[1,2,3]}]}]})");
+    SceneManager::LoadBuildList();
+    Log::SetStderrEnabled(false);
+  }
+  ~RunnerTest() override { Log::SetStderrEnabled(true); }
+  Options Base() {
+    Options o;
+    o.headless = true;
+    o.scene = "Tiny";
+    o.frames = 3;
+    o.traceFile = content.Path("trace.jsonl");
+    o.prefsPath = content.Path("prefs.sqlite");
+    return o;
+  }
+  test::TempContent content;
+};
+
+TEST_F(RunnerTest, FrameLinesCarryTimeSceneAndWatchedValues) {
+  Options o = Base();
+  o.dt = 0.5;
+  o.watches = {"Root/Box/Transform.position", "Root/Box/Transform.activeInHierarchy", "Root/Nope/Transform.position",
+               "Root/Box/NoType.x", "Root/Box/Transform.nofield"};
+  ASSERT_EQ(RunHeadless(o), 0);
+  auto lines = ReadLines(o.traceFile);
+  ASSERT_EQ(lines.size(), 3u);
+  const auto& last = lines[2];
+  EXPECT_EQ(last["frame"], 2);
+  EXPECT_NEAR(last["time"].get<double>(), 1.0, 1e-6);  // three frames, each capped at 1/3 s
+  EXPECT_EQ(last["timeScale"], 1);
+  EXPECT_EQ(last["scene"], "Tiny");
+  EXPECT_EQ(last["watch"]["Root/Box/Transform.position"], nlohmann::json::array({1, 2, 3}));
+  EXPECT_EQ(last["watch"]["Root/Box/Transform.activeInHierarchy"], true);
+  EXPECT_TRUE(last["watch"]["Root/Nope/Transform.position"].is_null());
+  EXPECT_TRUE(last["watch"]["Root/Box/NoType.x"].is_null());
+  EXPECT_TRUE(last["watch"]["Root/Box/Transform.nofield"].is_null());
+}
+
+TEST_F(RunnerTest, ScriptedInputAndLogLinesReachTheTrace) {
+  content.Write("input.txt", "# comment\n0 down Space\n1 up Space\n");
+  Options o = Base();
+  o.inputFile = content.Path("input.txt");
+  ASSERT_EQ(RunHeadless(o), 0);
+  content.Write("bad.txt", "0 down Space\nx up Space\n");
+  o.inputFile = content.Path("bad.txt");
+  EXPECT_EQ(RunHeadless(o), 1);
+  auto lines = ReadLines(o.traceFile);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0]["level"], "error");
+  EXPECT_NE(lines[0]["log"].get<std::string>().find("bad.txt:2: expected a frame number"), std::string::npos);
+}
+
+TEST_F(RunnerTest, UnknownSceneFailsWithALogLine) {
+  Options o = Base();
+  o.scene = "Missing";
+  EXPECT_EQ(RunHeadless(o), 1);
+  auto lines = ReadLines(o.traceFile);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0]["level"], "error");
+}
+
+TEST(OptionsTest, ParsesAndRefusesClearly) {
+  const char* good[] = {"hoopwing", "--headless", "--scene", "A", "--frames", "10", "--dt", "0.02", "--watch", "X/Transform.position",
+                        "--watch", "Y/Transform.position"};
+  std::string error;
+  auto o = ParseOptions(12, const_cast<char**>(good), error);
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->frames, 10);
+  EXPECT_DOUBLE_EQ(o->dt, 0.02);
+  EXPECT_EQ(o->watches.size(), 2u);
+  const char* bad1[] = {"hoopwing", "--frames", "ten"};
+  EXPECT_FALSE(ParseOptions(3, const_cast<char**>(bad1), error));
+  EXPECT_NE(error.find("--frames"), std::string::npos);
+  const char* bad2[] = {"hoopwing", "--scene"};
+  EXPECT_FALSE(ParseOptions(2, const_cast<char**>(bad2), error));
+  const char* bad3[] = {"hoopwing", "--fly"};
+  EXPECT_FALSE(ParseOptions(2, const_cast<char**>(bad3), error));
+}
+
+}  // namespace
+}  // namespace hw::app
