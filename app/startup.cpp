@@ -1,6 +1,10 @@
 #include "app/startup.h"
 
+#include <filesystem>
+
 #include "engine/core/log.h"
+#include "engine/l10n/localization.h"
+#include "game/core/word_ids.h"
 #include "engine/core/paths.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
@@ -11,7 +15,16 @@ namespace hw::app {
 bool Startup::Begin(const Options& o) {
   options_ = o;
   if (!o.contentDir.empty()) Paths::SetContentDir(o.contentDir);
-  Prefs::Use(PrefStore::Open(o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath));
+  std::string prefsPath = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
+  Prefs::Use(PrefStore::Open(prefsPath));
+  // Texts: the word table, and the chosen language kept next to the preference store.
+  l10n::Localization& words = l10n::Localization::Global();
+  words.SetIdentifierNames(WordIDNames());
+  std::string table = Paths::FindContent("text/words.tsv");
+  if (table.empty()) Log::Error("The word table text/words.tsv was not found under " + Paths::ContentDir());
+  else words.LoadTable(table);
+  words.SetLanguageFile(std::filesystem::path(prefsPath).parent_path() / "language");
+  words.RestoreLanguage();
   RegisterAllTypes();
   std::string error;
   if (!SceneManager::LoadBuildList(&error)) return false;

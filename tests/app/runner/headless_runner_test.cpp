@@ -13,12 +13,16 @@
 namespace hw::app {
 namespace {
 
-std::vector<nlohmann::json> ReadLines(const std::string& path) {
+// Frame lines (with "scene") or log lines (with "log").
+std::vector<nlohmann::json> ReadLines(const std::string& path, const char* kind) {
   std::vector<nlohmann::json> out;
   std::ifstream in(path);
   std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    auto j = nlohmann::json::parse(line);
+    if (j.contains(kind)) out.push_back(j);
+  }
   return out;
 }
 
@@ -49,7 +53,7 @@ TEST_F(RunnerTest, FrameLinesCarryTimeSceneAndWatchedValues) {
   o.watches = {"Root/Box/Transform.position", "Root/Box/Transform.activeInHierarchy", "Root/Nope/Transform.position",
                "Root/Box/NoType.x", "Root/Box/Transform.nofield"};
   ASSERT_EQ(RunHeadless(o), 0);
-  auto lines = ReadLines(o.traceFile);
+  auto lines = ReadLines(o.traceFile, "scene");
   ASSERT_EQ(lines.size(), 3u);
   const auto& last = lines[2];
   EXPECT_EQ(last["frame"], 2);
@@ -71,9 +75,10 @@ TEST_F(RunnerTest, ScriptedInputAndLogLinesReachTheTrace) {
   content.Write("bad.txt", "0 down Space\nx up Space\n");
   o.inputFile = content.Path("bad.txt");
   EXPECT_EQ(RunHeadless(o), 1);
-  auto lines = ReadLines(o.traceFile);
+  auto lines = ReadLines(o.traceFile, "log");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0]["level"], "error");
+  EXPECT_EQ(lines[0]["frame"], 0);
   EXPECT_NE(lines[0]["log"].get<std::string>().find("bad.txt:2: expected a frame number"), std::string::npos);
 }
 
@@ -81,9 +86,10 @@ TEST_F(RunnerTest, UnknownSceneFailsWithALogLine) {
   Options o = Base();
   o.scene = "Missing";
   EXPECT_EQ(RunHeadless(o), 1);
-  auto lines = ReadLines(o.traceFile);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0]["level"], "error");
+  bool found = false;
+  for (auto& l : ReadLines(o.traceFile, "log"))
+    found = found || (l["level"] == "error" && l["log"].get<std::string>().find("'Missing'") != std::string::npos);
+  EXPECT_TRUE(found);
 }
 
 TEST(OptionsTest, ParsesAndRefusesClearly) {
