@@ -1,0 +1,34 @@
+#include "engine/ui/ui_render_pass.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/window.h"
+#include "engine/ui/ui_system.h"
+
+namespace hw {
+
+UiRenderPass& UiRenderPass::Install(World& world, Window* window) {
+  UiRenderPass& pass = world.Extension<UiRenderPass>();
+  pass.window_ = window;
+  if (!pass.hook_) pass.hook_ = world.AddHook(FrameStage::Render, [&pass]() { pass.Render(); });
+  return pass;
+}
+
+void UiRenderPass::Render() {
+  UiSystem& ui = UiSystem::Current();
+  if (window_) ui.SetScreenSize(window_->DrawableWidth(), window_->DrawableHeight());
+  if (!HasCurrentGlContext()) return;
+  if (!gl_ && !failed_) {
+    std::string why;
+    gl_ = UiGlRenderer::Create(&why);
+    if (!gl_) {
+      failed_ = true;
+      Log::Error("[UI] cannot draw the UI: " + why);
+    }
+  }
+  if (!gl_) return;
+  batcher_.Build(list_);
+  gl_->Draw(list_, ui.ScreenWidth(), ui.ScreenHeight());
+}
+
+}  // namespace hw

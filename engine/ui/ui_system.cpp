@@ -1,0 +1,45 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/ui/canvas.h"
+
+namespace hw {
+
+UiSystem& UiSystem::Current() { return World::Get().Extension<UiSystem>(); }
+
+UiSystem* UiSystem::Find() {
+  World* w = World::Current();
+  return w ? w->FindExtension<UiSystem>() : nullptr;
+}
+
+void UiSystem::SetScreenSize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width == screenWidth_ && height == screenHeight_) return;
+  screenWidth_ = width;
+  screenHeight_ = height;
+  ++screenVersion_;
+}
+
+void UiSystem::AddCanvas(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+
+void UiSystem::RemoveCanvas(Canvas* c) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+}
+
+const std::vector<Canvas*>& UiSystem::CanvasesInDrawOrder() {
+  sorted_.clear();
+  for (Canvas* c : canvases_)
+    if (c->isRootCanvas()) sorted_.push_back(c);
+  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* l, const Canvas* r) {
+    bool lo = l->IsOverlay(), ro = r->IsOverlay();
+    if (lo != ro) return !lo;  // camera canvases under overlays
+    return l->sortingOrder < r->sortingOrder;
+  });
+  return sorted_;
+}
+
+}  // namespace hw

@@ -1,0 +1,106 @@
+#include "engine/ui/ui_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/l10n/localization.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_text_services.h"
+
+namespace hw {
+
+void Text::OnEnable() {
+  if (wordId >= 0) {
+    Subscribe();
+    RefreshLocalizedText();
+  }
+}
+
+void Text::OnDisable() { Unsubscribe(); }
+
+void Text::Subscribe() {
+  if (subscribed_) return;
+  l10n::Localization::Global().LanguageChanged.Add(this, &Text::RefreshLocalizedText);
+  subscribed_ = true;
+}
+
+void Text::Unsubscribe() {
+  if (!subscribed_) return;
+  l10n::Localization::Global().LanguageChanged.Remove(this, &Text::RefreshLocalizedText);
+  subscribed_ = false;
+}
+
+void Text::SetWordId(int id) {
+  wordId = id < 0 ? -1 : id;
+  if (wordId < 0) {
+    Unsubscribe();
+    return;
+  }
+  if (isActiveAndEnabled()) Subscribe();
+  RefreshLocalizedText();
+}
+
+void Text::RefreshLocalizedText() {
+  if (wordId < 0) return;
+  std::string_view t = l10n::Localization::Global().Text(wordId);
+  if (t != text) text.assign(t.data(), t.size());
+}
+
+text::TextStyle Text::CurrentStyle(float scale, const UiRect& r) const {
+  text::TextStyle s;
+  s.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+  s.bold = bold;
+  s.maxWidth = wrap ? std::max(r.width * scale, 1.0f) : 0.0f;
+  s.boxHeight = std::max(r.height * scale, 0.0f);
+  int a = static_cast<int>(alignment);
+  int row = a < 9 ? a / 3 : a - 9;
+  s.vAlign = row == 0 ? text::VAlign::Top : row == 1 ? text::VAlign::Middle : text::VAlign::Bottom;
+  if (a >= 9) s.hAlign = text::HAlign::Natural;
+  else s.hAlign = a % 3 == 0 ? text::HAlign::Left : a % 3 == 1 ? text::HAlign::Center : text::HAlign::Right;
+  s.lineSpacing = lineSpacing;
+  s.direction = direction;
+  return s;
+}
+
+const text::TextLayout& Text::Layout() {
+  RectTransformUI* rt = rectTransform();
+  UiRect r = rt ? rt->rect() : UiRect{};
+  Canvas* c = rt ? rt->canvas() : nullptr;
+  float scale = c ? c->ScaleFactor() : 1.0f;
+  text::TextStyle style = CurrentStyle(scale, r);
+  if (!laidOnce_ || style != laidStyle_ || laidText_ != text) {
+    UiTextServices::Get().shaper.Layout(text, style, layout_);
+    laidText_ = text;
+    laidStyle_ = style;
+    laidOnce_ = true;
+    ++layoutCount_;
+  }
+  pixelScale_ = scale;
+  return layout_;
+}
+
+void Text::PopulateMesh(UiMesh& mesh) {
+  if (text.empty()) return;
+  const text::TextLayout& l = Layout();
+  RectTransformUI* rt = rectTransform();
+  UiRect r = rt ? rt->rect() : UiRect{};
+  float s = pixelScale_ > 0 ? pixelScale_ : 1.0f;
+  // Without wrapping the layout is as wide as its text: place it in the rectangle here.
+  float free = r.width * s - l.boxWidth;
+  float f = 0.0f;
+  int a = static_cast<int>(alignment);
+  if (a >= 9) f = l.rightToLeft ? 1.0f : 0.0f;
+  else f = (a % 3) * 0.5f;
+  float ox = free > 0 || !wrap ? free * f : 0.0f;
+  for (const text::GlyphQuad& g : l.glyphs) {
+    float x0 = r.x + (g.x0 + ox) / s, x1 = r.x + (g.x1 + ox) / s;
+    float yTop = r.yMax() - g.y0 / s, yBot = r.yMax() - g.y1 / s;
+    UiVertex bl{{x0, yBot}, {g.u0, g.v1}, color, g.page};
+    UiVertex tl{{x0, yTop}, {g.u0, g.v0}, color, g.page};
+    UiVertex tr{{x1, yTop}, {g.u1, g.v0}, color, g.page};
+    UiVertex br{{x1, yBot}, {g.u1, g.v1}, color, g.page};
+    mesh.AddQuad(bl, tl, tr, br);
+  }
+}
+
+}  // namespace hw
