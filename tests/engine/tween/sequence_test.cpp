@@ -248,5 +248,34 @@ TEST_F(TweenTest, JoinedGroupWithInsertedItemsLikeAPanelShow) {
   for (const Value& v : items) EXPECT_EQ(v.v, 1.0f);
 }
 
+TEST_F(TweenTest, ACallbackThatKillsItsOwnSequenceStopsItBeforeTheEnd) {
+  Value a;
+  int completes = 0, later = 0;
+  Sequence s = Sequence::Create();
+  s.Append(a.To(1.0f, 0.25f)).AppendCallback([&] { s.Kill(); }).AppendCallback([&] { ++later; }).Append(a.To(0.0f, 0.25f));
+  s.OnComplete([&] { ++completes; });
+  Step(20, kDt);
+  EXPECT_EQ(a.v, 1.0f);
+  EXPECT_EQ(later, 0);
+  EXPECT_EQ(completes, 0);
+  EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(TweenTest, CompletingATargetInsideASequenceJumpsThatTweenToItsEnd) {
+  GameObject* g = Make("Item");
+  Transform* tr = g->transform();
+  Value other;
+  Sequence s = Sequence::Create();
+  s.Append(other.To(1.0f, 0.5f)).Append(Tweens::DOLocalMove(tr, {0, 3, 0}, 0.5f));
+  EXPECT_TRUE(Tweens::IsTweening(tr));
+  EXPECT_EQ(Tweens::Kill(tr, true), 1);
+  ExpectVec(tr->localPosition(), {0, 3, 0});
+  EXPECT_FALSE(Tweens::IsTweening(tr));
+  tr->set_localPosition({0, 0, 0});
+  Step(20, kDt);
+  ExpectVec(tr->localPosition(), {0, 0, 0});  // muted: the sequence no longer moves it
+  EXPECT_FALSE(s.IsActive());
+}
+
 }  // namespace
 }  // namespace hw::test

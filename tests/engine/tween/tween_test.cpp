@@ -378,5 +378,15 @@ TEST_F(TweenTest, ManualManagerWithoutAWorld) {
   world = std::make_unique<World>();
 }
 
+TEST_F(TweenTest, StepCompleteRunsOncePerLoop) {
+  Box b;
+  int steps = 0, completes = 0;
+  b.To(1.0f, 0.25f).SetLoops(3, LoopType::Yoyo).OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
+  StepSeconds(2.0f);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(b.v, 1.0f);
+}
+
 }  // namespace
 }  // namespace hw::test
