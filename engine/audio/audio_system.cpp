@@ -1,6 +1,8 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/openal_backend.h"
@@ -14,6 +16,20 @@ std::unique_ptr<AudioSystem>& CurrentSlot() {
   static std::unique_ptr<AudioSystem> system;
   return system;
 }
+
+// OpenAL Soft reads its configuration once, on the first device opened in the
+// process; a config chosen after that cannot take effect.
+bool g_openAlUsed = false;
+
+void ApplyOpenAlConfig(const std::string& file) {
+  if (g_openAlUsed || file.empty() || std::getenv("ALSOFT_CONF")) return;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    Log::Warning("[Audio] OpenAL config '" + file + "' not found; using OpenAL's defaults");
+    return;
+  }
+  setenv("ALSOFT_CONF", file.c_str(), 0);
+}
 }  // namespace
 
 std::vector<AudioSource*>& AudioSystem::Sources() {
@@ -26,6 +42,10 @@ AudioSystem& AudioSystem::Init(const AudioSettings& settings) {
   std::unique_ptr<AudioSystem> system(new AudioSystem());
   std::string error;
   std::unique_ptr<OpenAlBackend> openAl;
+  if (settings.output != AudioOutput::Silent) {
+    ApplyOpenAlConfig(settings.openAlConfigFile);
+    g_openAlUsed = true;
+  }
   if (settings.output == AudioOutput::Device) {
     openAl = OpenAlBackend::OpenDevice(settings.deviceName, settings.sampleRate, settings.refreshHz, &error);
   } else if (settings.output == AudioOutput::Loopback) {
@@ -36,7 +56,8 @@ AudioSystem& AudioSystem::Init(const AudioSettings& settings) {
     system->backend_ = std::move(openAl);
     system->output_ = settings.output;
     Log::Info("[Audio] Output: " + system->openAl_->DeviceName() + ", " +
-              std::to_string(system->openAl_->SampleRate()) + " Hz");
+              std::to_string(system->openAl_->SampleRate()) + " Hz, " +
+              std::to_string(system->openAl_->UpdateFrames()) + "-frame period");
   } else {
     system->backend_ = std::make_unique<SilentBackend>();
     system->output_ = AudioOutput::Silent;

@@ -37,9 +37,15 @@ struct AudioSettings {
   AudioOutput output = AudioOutput::Device;
   std::string deviceName;  // Device only; empty = the system default
   int sampleRate = 48000;
-  // Device mixing updates per second. 200 gives 240-frame periods at 48 kHz, so
-  // OpenAL Soft's usual three periods buffer 15 ms.
+  // Device mixing updates per second, asked of the device. 200 gives 240-frame
+  // periods at 48 kHz. OpenAL Soft 1.19 ignores this request for output devices
+  // and takes its period from its config file instead; see openAlConfigFile.
   int refreshHz = 200;
+  // An OpenAL Soft config file to use (sfxgen writes one with a 256-frame
+  // period, three periods: 16 ms at 48 kHz, as content/audio/alsoft.conf).
+  // Applied only when the user has not set ALSOFT_CONF, and only before the
+  // process first opens an OpenAL device (OpenAL reads its config once).
+  std::string openAlConfigFile;
 };
 
 class AudioSystem {

@@ -14,7 +14,9 @@ void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
   out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 std::string JsonEscape(const std::string& s) {
   std::string out;
@@ -86,6 +88,11 @@ bool WriteClips(const std::string& dir, const std::vector<GeneratedClip>& clips,
                 ", \"description\": \"" + JsonEscape(c.description) + "\"}" + (i + 1 < clips.size() ? ",\n" : "\n");
   }
   manifest += "  ]\n}\n";
+  // Output buffering for OpenAL Soft: three 256-frame periods, 16 ms at 48 kHz.
+  const std::string alsoft =
+      "# Written by sfxgen. Short output buffer for OpenAL Soft.\n[general]\nfrequency = 48000\n"
+      "period_size = 256\nperiods = 3\n";
+  if (!WriteFile(std::filesystem::path(dir) / "alsoft.conf", alsoft.data(), alsoft.size(), error)) return false;
   // Last, so the manifest only exists once every clip it names does.
   return WriteFile(std::filesystem::path(dir) / "manifest.json", manifest.data(), manifest.size(), error);
 }
