@@ -22,11 +22,21 @@ struct Pose {
 };
 
 Pose PoseOf(const Collider& c) {
-  Transform* t = c.transform();
+  // One walk up the hierarchy: each level maps a point by t + r * (s * x), which is
+  // what its TRS matrix does, without building and multiplying matrices.
   Pose p;
-  p.origin = t->TransformPoint(c.center);
-  p.rotation = t->rotation();
-  Vec3 s = t->lossyScale();
+  Vec3 x = c.center;
+  Quat r = Quat::Identity();
+  Vec3 s{1, 1, 1};
+  for (const Transform* t = c.transform(); t; t = t->parent()) {
+    Vec3 ls = t->localScale();
+    Quat lr = t->localRotation();
+    x = t->localPosition() + lr * Vec3::Scale(ls, x);
+    r = lr * r;
+    s = Vec3::Scale(ls, s);
+  }
+  p.origin = x;
+  p.rotation = r.Normalized();
   p.scale = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
   return p;
 }
