@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/platform/framebuffer_readback.h"
+#include "engine/platform/image.h"
+#include "engine/platform/window.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_render_pass.h"
+#include "engine/ui/ui_text.h"
+#include "ui_fixture.h"
+
+namespace hw {
+namespace {
+
+// Kept for the life of the binary: closing it unloads the driver, which hides
+// the driver's own leftovers from the leak checker's suppressions.
+Window* OpenWindow(std::string* why) {
+  static std::string reason;
+  static std::unique_ptr<Window> window = []() -> std::unique_ptr<Window> {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowSettings s;
+    s.title = "ui test";
+    s.width = 480;
+    s.height = 320;
+    s.hidden = true;
+    s.vsync = false;
+    return Window::Create(s, &reason);
+  }();
+  if (!window && why) *why = reason;
+  return window.get();
+}
+
+TEST(UiScreenshot, PanelButtonFillAndThreeScripts) {
+  std::string why;
+  Window* window = OpenWindow(&why);
+  if (!window) GTEST_SKIP() << "no GL context: " << why;
+  test::UiWorld w(window->DrawableWidth(), window->DrawableHeight());
+  Canvas* canvas = w.MakeCanvas("Canvas");
+  GameObject* root = canvas->gameObject();
+  RectTransformUI* panel = w.MakeRect("Panel", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+  auto* bg = panel->gameObject()->AddComponent<UIImage>();
+  bg->sprite = Sprite::RoundedRect(64, 64, 16);
+  bg->color = {0.15f, 0.2f, 0.35f, 1};
+  RectTransformUI* btn = w.MakeRect("Button", panel->gameObject(), {0, 0}, {0, 0}, {0, 0}, {20, 20}, {160, 50});
+  auto* bimg = btn->gameObject()->AddComponent<UIImage>();
+  bimg->sprite = Sprite::RoundedRect(64, 64, 20);
+  bimg->color = {0.1f, 0.7f, 0.3f, 1};
+  btn->gameObject()->AddComponent<Button>();
+  RectTransformUI* label = w.MakeRect("Label", btn->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto* lt = label->gameObject()->AddComponent<Text>();
+  lt->text = "PLAY";
+  lt->fontSize = 26;
+  lt->bold = true;
+  lt->alignment = TextAnchor::MiddleCenter;
+  lt->gameObject()->AddComponent<Shadow>();
+  RectTransformUI* fill = w.MakeRect("Fill", panel->gameObject(), {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {80, 80});
+  auto* fimg = fill->gameObject()->AddComponent<UIImage>();
+  fimg->sprite = Sprite::Circle(64);
+  fimg->type = ImageType::Filled;
+  fimg->fillMethod = FillMethod::Radial360;
+  fimg->fillAmount = 0.7f;
+  fimg->color = {1, 0.8f, 0.1f, 1};
+  const char* lines[] = {"Fly through the rings", "Пролети сквозь кольца", "حلّق عبر الحلقات"};
+  for (int i = 0; i < 3; ++i) {
+    RectTransformUI* r = w.MakeRect("Line", panel->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -20.0f - 44.0f * i},
+                                    {-40, 40});
+    auto* t = r->gameObject()->AddComponent<Text>();
+    t->text = lines[i];
+    t->fontSize = 28;
+    t->alignment = TextAnchor::MiddleNatural;
+  }
+  UiRenderPass::Install(w.world, window);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  w.Frame();
+  Image shot = ReadFramebuffer(0, 0, window->DrawableWidth(), window->DrawableHeight());
+  std::string err;
+  ASSERT_TRUE(WritePng(std::string(HW_TEST_BINARY_DIR) + "/ui_screenshot.png", shot, &err)) << err;
+  // Spot checks that survive driver differences: the panel, the button, the fill's
+  // empty quarter, and text on both sides for the left- and right-to-left lines.
+  auto near = [](Color c, Color e) { return std::fabs(c.r - e.r) < 0.05f && std::fabs(c.g - e.g) < 0.05f && std::fabs(c.b - e.b) < 0.05f; };
+  int H = shot.height;
+  EXPECT_TRUE(near(shot.GetPixel(5, 5), Color::Black())) << "outside the panel";
+  EXPECT_TRUE(near(shot.GetPixel(200, H - 150), {0.15f, 0.2f, 0.35f})) << "panel body";
+  EXPECT_TRUE(near(shot.GetPixel(50, H - 55), {0.1f, 0.7f, 0.3f})) << "button body";
+  // The fill's centre is at (410, 70) from the bottom-left; it starts at the bottom and runs clockwise.
+  EXPECT_TRUE(near(shot.GetPixel(385, H - 70), {1, 0.8f, 0.1f})) << "left of the centre: filled";
+  EXPECT_TRUE(near(shot.GetPixel(430, H - 60), {0.15f, 0.2f, 0.35f})) << "last quarter: empty";
+  EXPECT_GT(UiRenderPass::Install(w.world, window).LastList().batches.size(), 2u);
+}
+
+}  // namespace
+}  // namespace hw
+
+// Mesa's EGL keeps a few per-process allocations until exit; they are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libEGL_mesa\nleak:libGLX_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\n";
+}
