@@ -180,10 +180,10 @@ void World::ForEachObject(const std::function<bool(GameObject*)>& fn, bool inclu
   }
 }
 
-GameObject* World::FindByName(std::string_view name) const {
+GameObject* World::FindFirst(const std::function<bool(const GameObject*)>& pred) const {
   GameObject* found = nullptr;
   ForEachObject([&](GameObject* g) {
-    if (g->name_ == name && !g->destroyRequested_) {
+    if (!g->destroyRequested_ && pred(g)) {
       found = g;
       return false;
     }
@@ -192,16 +192,12 @@ GameObject* World::FindByName(std::string_view name) const {
   return found;
 }
 
+GameObject* World::FindByName(std::string_view name) const {
+  return FindFirst([name](const GameObject* g) { return g->name_ == name; });
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  ForEachObject([&](GameObject* g) {
-    if (g->tag_ == tag && !g->destroyRequested_) {
-      found = g;
-      return false;
-    }
-    return true;
-  }, false);
-  return found;
+  return FindFirst([tag](const GameObject* g) { return g->tag_ == tag; });
 }
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {

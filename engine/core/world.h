@@ -80,6 +80,8 @@ class World {
 
   // Every live object, scene by scene (active scene first), in hierarchy order.
   void ForEachObject(const std::function<bool(GameObject*)>& fn, bool includeInactive) const;
+  // The first active object the predicate accepts, in ForEachObject order.
+  GameObject* FindFirst(const std::function<bool(const GameObject*)>& pred) const;
   GameObject* FindByName(std::string_view name) const;  // active objects only
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
