@@ -1,6 +1,8 @@
 #include "game/register_types.h"
 
+#include "engine/physics/physics_types.h"
 #include "engine/scene/scene_types.h"
+#include "game/player/register_player_types.h"
 
 namespace hw {
 
@@ -9,6 +11,8 @@ void RegisterAllTypes() {
   if (done) return;
   done = true;
   RegisterSceneTypes();
+  RegisterPhysicsTypes();
+  RegisterPlayerTypes();
 }
 
 }  // namespace hw

@@ -1,12 +1,27 @@
 #pragma once
-// The player's craft.
+// The player's craft: waits for the first input, flies along +X under the
+// one-touch flight law, scores rings and keeps the streak and combo, dies on
+// obstacles, stores checkpoints and glides out after the finish.
+//
+// The class is split by concern:
+//   player_controller.cpp         set-up, waiting, the start delay, lifecycle
+//   player_controller_flight.cpp  the physics step, movement and the transform guard
+//   player_controller_breath.cpp  the idle breath and the trail gradients
+//   player_controller_rings.cpp   contact dispatch, ring pass and ring-out, streak and combo
+//   player_controller_death.cpp   death, checkpoints, finish, restart
 #include <cstdint>
 #include <map>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "engine/render/gradient.h"
+#include "engine/tween/tween.h"
 
 namespace hw {
+
+class Rigidbody;
 
 class PlayerController : public Component {
  public:
@@ -17,6 +32,144 @@ class PlayerController : public Component {
   static inline std::int32_t sharedCoins = 0;
   // A coin's scale before the magnet shrank it, by the coin object's instance id.
   static inline std::map<std::int32_t, Vec3> coinOriginalScales;
+
+  PlayerController();
+  ~PlayerController() override;
+
+  // --- Identity and collaborators
+  std::int32_t playerID = 1;
+  Ref<Rigidbody> rb;
+  Ref<GameObject> MobileController;  // on-screen hold buttons (two-player scene)
+  Ref<GameObject> spawnEffect;       // moved to the craft and switched on at set-up
+
+  // --- Flight tuning and state
+  float moveSpeed = 3.0f;
+  float rotationSpeed = 2.0f;
+  float tiltAngle = 45.0f;
+  float verticalAcceleration = 8.0f;
+  float maxVerticalSpeed = 5.0f;
+  float currentVerticalVelocity = 0.0f;
+  bool touchHeld = false;
+  float MoveSpeed() const { return moveSpeed; }
+  void SetMoveSpeed(float v) { moveSpeed = v; }
+
+  // --- Start
+  bool gameStarted = false;
+  bool canStart = true;
+  float startDelaySeconds = 1.5f;
+  bool startDelayActive = false;
+  float startDelayEndUnscaledTime = 0.0f;
+  Ref<GameObject> objectToDisableOnMove;
+  Ref<GameObject> objectToDisableOnMove2Mobile;
+  bool disableOnlyOnce = true;
+  bool hasDisabledOnStart = false;
+
+  // --- Idle breath
+  Ref<Transform> idleBreathTarget;  // the craft's own node when empty
+  float idleBreathScaleAmplitude = 0.1f;
+  float idleBreathDuration = 1.2f;
+  Vec3 idleBreathBaseScale{0, 0, 0};
+  Tween idleBreathTween;  // the running pulse
+
+  // --- Transform guard
+  Vec3 lastValidPosition{0, 0, 0};
+  Quat lastValidRotation{0, 0, 0, 0};
+  Vec3 lastValidLocalScale{0, 0, 0};
+
+  // --- Trails (the combo swaps the default trail object for the combo one)
+  Ref<GameObject> defaultTrail;
+  Ref<GameObject> comboTrail;
+  Color defaultTrailColor{1, 1, 1, 1};
+  Color comboTrailColor{1, 0, 0, 1};
+  Gradient defaultGradient;
+  Gradient comboGradient;
+
+  // --- Score, rings, combo
+  std::int32_t currentScore = 0;
+  std::int32_t bestScore = 0;
+  std::int32_t gameCoins = 0;
+  std::int32_t consecutiveRingCount = 0;
+  bool comboActive = false;
+  bool dontBreakComboOnSingleRingOut = false;
+  bool hasShakenForCombo = false;
+  Ref<GameObject> ComboUIActive;
+  Event RingComboStartedExternal;
+  Event RingComboStoppedExternal;
+
+  // --- Death, checkpoints, finish
+  bool isDead = false;
+  bool hasFinished = false;
+  bool isFinishingSequence = false;
+  Ref<GameObject> finishPlexus;
+  RoutineHandle finishMoveRoutine;
+  Vec3 lastCheckpointPosition{0, 0, 0};
+  bool hasCheckpoint = false;
+  bool checkpointsEnabled = true;
+  Ref<GameObject> CheckpointUI;
+
+  // --- Engine callbacks
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void OnTriggerEnter(Collider* other) override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+  // --- Operations
+  void OnTouchDown();
+  void OnTouchUp();
+  void DisableStartObjectIfNeeded();
+  void ResetComboState();
+  void StartRingComboVisualsExternal();
+  void StopRingComboVisualsExternal();
+  void StartRingVisualsExternal();
+  void StopRingVisualsExternal();
+  void ResetCheckpoint();
+  void RestartGame();
+  Routine ShowCheckpointUI();
+
+  // The contact handler, by the entered volume's object (what OnTriggerEnter runs).
+  void HandleTriggerObject(GameObject* other);
+  // Death on contact with an object (what OnCollisionEnter runs).
+  void HandleCollisionObject(GameObject* other);
+
+  // The trail gradient of a colour: the colour at both ends, alpha 185/255 fading to 0.
+  static Gradient CreateTrailGradient(Color color);
+  static bool IsFinite(float f) { return hw::IsFinite(f); }
+  static bool IsFinite(Vec3 v) { return v.IsFinite(); }
+  static bool IsFinite(Quat q) { return q.IsFinite(); }
+
+  // True while the idle breath pulse runs.
+  bool IsIdleBreathRunning() const { return idleBreathTween.IsActive(); }
+
+ private:
+  void SetupGame();
+  void StartGameNow();
+  void BeginStartDelay();
+  void HandleMovement(bool isThrusting);
+  void SanitizeTransforms();
+  void StartIdleBreath();
+  void StopIdleBreath(bool resetScale);
+  void OnSceneLoadedName(const std::string& sceneName);
+
+  void RingPass(GameObject* ring);
+  void RingOut(GameObject* ringOut);
+  void UpdateScore(int points);
+  void RingPassPop(Transform* node);
+  void Checkpoint();
+  void Finish();
+  void Die();
+  Routine FinishMoveForwardRoutine();
+  Routine RestartRoutine();
+
+  Transform* BreathTarget() const;
+  Rigidbody* Body();
+  void SetUpBody();
+  void KillOwnTweens();
+  void SetObjectActive(const Ref<GameObject>& obj, bool active);
+
+  bool sceneLoadedSubscribed_ = false;
 };
 
 }  // namespace hw

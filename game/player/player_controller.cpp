@@ -1,0 +1,139 @@
+#include "game/player/player_controller.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/scene_names.h"
+
+namespace hw {
+
+PlayerController::PlayerController() = default;
+PlayerController::~PlayerController() = default;
+
+void PlayerController::Start() {
+  Time::setTargetFrameRate(60);
+  if (!sceneLoadedSubscribed_) {
+    SceneManager::AddSceneLoaded(this, [this](Scene* s, LoadSceneMode) { OnSceneLoadedName(s ? s->name() : ""); });
+    sceneLoadedSubscribed_ = true;
+  }
+  checkpointsEnabled = !scenes::IsTwoPlayerExact(scenes::ActiveSceneName());
+  SetupGame();
+  // The breath has already contracted the craft, so the base taken here is the
+  // contracted scale: every later reset of the breath returns to it.
+  if (!idleBreathTarget) idleBreathTarget = transform();
+  idleBreathBaseScale = idleBreathTarget->localScale();
+  lastValidPosition = transform()->position();
+  lastValidRotation = transform()->rotation();
+  lastValidLocalScale = transform()->localScale();
+  defaultGradient = CreateTrailGradient(defaultTrailColor);
+  comboGradient = CreateTrailGradient(comboTrailColor);
+  if (playerID == 1) {
+    alivePlayerCount = 2;
+    sharedCoins = Prefs::GetInt(keys::kCoin, 0);
+  }
+}
+
+void PlayerController::SetupGame() {
+  Time::setTimeScale(0.0f);
+  Log::Info("xxxxxx7777");
+  gameStarted = false;
+  canStart = true;
+  SetUpBody();
+  transform()->set_rotation(Quat::Identity());
+  KillOwnTweens();
+  bestScore = Prefs::GetInt(keys::kBestScore, 0);
+  currentScore = 0;
+  gameCoins = 0;
+  StartIdleBreath();
+  if (GameObject* fx = spawnEffect.Get()) {
+    fx->transform()->set_position(transform()->position());
+    fx->SetActive(true);
+  }
+}
+
+void PlayerController::OnSceneLoadedName(const std::string& sceneName) {
+  checkpointsEnabled = !scenes::IsTwoPlayerExact(sceneName);
+  Time::setTimeScale(0.0f);
+  Log::Info("xxxxxx8888");
+  gameStarted = false;
+  canStart = true;
+}
+
+void PlayerController::BeginStartDelay() {
+  startDelayActive = true;
+  startDelayEndUnscaledTime = Time::unscaledTime() + startDelaySeconds;
+}
+
+void PlayerController::Update() {
+  SanitizeTransforms();
+  if (gameStarted) {
+    if (IsIdleBreathRunning()) StopIdleBreath(true);
+  } else if (canStart) {
+    if (startDelayActive) {
+      if (Time::unscaledTime() >= startDelayEndUnscaledTime) {
+        StartGameNow();
+        startDelayActive = false;
+      }
+    } else if (scenes::IsTwoPlayer(scenes::ActiveSceneName())) {
+      // Both craft are started together by the two-player rules.
+    } else if (playerID == 1 && (Input::AnyKeyDown() || Input::GetMouseButtonDown(0))) {
+      BeginStartDelay();
+    } else if (playerID == 2 && Input::GetKeyDown(KeyCode::Up)) {
+      BeginStartDelay();
+    }
+    return;
+  }
+  // The coin magnet during a combo joins here once coins exist.
+}
+
+void PlayerController::OnTouchDown() {
+  touchHeld = true;
+  if (!gameStarted && canStart && !startDelayActive) BeginStartDelay();
+}
+
+void PlayerController::OnTouchUp() { touchHeld = false; }
+
+void PlayerController::StartGameNow() {
+  Log::Info("WaitForInputAfterRevival");
+  Time::setTimeScale(1.0f);
+  gameStarted = true;
+  StopIdleBreath(true);
+  DisableStartObjectIfNeeded();
+}
+
+void PlayerController::DisableStartObjectIfNeeded() {
+  GameObject* hint = objectToDisableOnMove.Get();
+  if (!hint) return;
+  if (disableOnlyOnce && hasDisabledOnStart) return;
+  if (hint->activeSelf()) {
+    hint->SetActive(false);
+    if (GameObject* second = objectToDisableOnMove2Mobile.Get()) second->SetActive(false);
+  }
+  hasDisabledOnStart = true;
+}
+
+void PlayerController::OnDisable() {
+  StopRingComboVisualsExternal();
+  StopIdleBreath(false);
+}
+
+void PlayerController::OnDestroy() {
+  if (sceneLoadedSubscribed_) {
+    SceneManager::RemoveSceneLoaded(this);
+    sceneLoadedSubscribed_ = false;
+  }
+  StopRingComboVisualsExternal();
+  StopIdleBreath(true);
+  KillOwnTweens();
+  if (!isDead) alivePlayerCount -= 1;
+}
+
+}  // namespace hw

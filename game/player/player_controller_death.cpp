@@ -1,0 +1,128 @@
+// Death on obstacles, checkpoints, the finish glide and the restart.
+#include <algorithm>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/scene_names.h"
+#include "game/player/player_controller.h"
+
+namespace hw {
+
+void PlayerController::OnCollisionEnter(const Collision& collision) {
+  HandleCollisionObject(collision.gameObject);
+}
+
+void PlayerController::HandleCollisionObject(GameObject* other) {
+  if (!other || other->layer() != Layers::NameToLayer("Obstacle")) return;
+  if (isDead || hasFinished) return;
+  Die();
+}
+
+void PlayerController::Die() {
+  isDead = true;
+  alivePlayerCount -= 1;
+  // The run's coins were banked one by one as they were collected; a death adds
+  // them to the balance once more.
+  sharedCoins += gameCoins;
+  Prefs::SetInt(keys::kCoin, sharedCoins);
+  Log::Info("Coin:xxxxxxxx " + std::to_string(sharedCoins));
+  if (scenes::IsEndlessExact(scenes::ActiveSceneName())) {
+    Log::Info("bestScore: " + std::to_string(bestScore));
+    Prefs::SetInt(keys::kBestScore, bestScore);
+  }
+  Prefs::Flush();
+  if (Collider* own = GetComponent<Collider>()) own->set_enabled(false);
+  if (Rigidbody* body = rb.Get()) body->isKinematic = true;
+  // Runs the disable step: the combo stops, the breath stops where it is.
+  set_enabled(false);
+}
+
+void PlayerController::Checkpoint() {
+  Vec3 p = transform()->position();
+  lastCheckpointPosition = p;
+  hasCheckpoint = true;
+  // The z is not kept: a revival always puts the craft back at z = 0.
+  Prefs::SetFloat(keys::kCheckpointX, p.x);
+  Prefs::SetFloat(keys::kCheckpointY, p.y);
+  Prefs::Flush();
+  StartRoutine(ShowCheckpointUI());
+}
+
+Routine PlayerController::ShowCheckpointUI() {
+  GameObject* banner = CheckpointUI.Get();
+  if (!banner) co_return;
+  banner->SetActive(true);
+  co_await WaitForSeconds(1.0);
+  if (GameObject* b = CheckpointUI.Get()) b->SetActive(false);
+}
+
+void PlayerController::ResetCheckpoint() {
+  if (!checkpointsEnabled) return;
+  hasCheckpoint = false;
+  // Only X goes: without it (and the flag) the stored Y is never used.
+  Prefs::DeleteKey(keys::kCheckpointX);
+  Prefs::Flush();
+}
+
+void PlayerController::Finish() {
+  hasFinished = true;
+  if (GameObject* plexus = finishPlexus.Get()) {
+    if (!plexus->activeSelf()) plexus->SetActive(true);
+  }
+  Prefs::SetInt(keys::kCoin, sharedCoins);
+  Log::Info("Coin:xxxxxxxx " + std::to_string(sharedCoins));
+  Prefs::Flush();
+  if (isFinishingSequence) return;
+  isFinishingSequence = true;
+  transform()->set_rotation(Quat::Identity());
+  if (Rigidbody* body = rb.Get()) {
+    body->isKinematic = false;
+    body->useGravity = false;
+    Vec3 v = body->velocity;
+    body->velocity = {std::max(v.x, moveSpeed), 0.0f, 0.0f};
+  }
+  if (finishMoveRoutine) StopRoutine(finishMoveRoutine);
+  finishMoveRoutine = StartRoutine(FinishMoveForwardRoutine());
+  }
+
+Routine PlayerController::FinishMoveForwardRoutine() {
+  gameStarted = true;
+  canStart = false;
+  const float m = std::max(moveSpeed, 0.1f);
+  while (hasFinished) {
+    Rigidbody* body = rb.Get();
+    if (body && !body->isKinematic) {
+      transform()->set_rotation(Quat::Identity());
+      Vec3 v = body->velocity;
+      body->velocity = {std::max(v.x, m), 0.0f, 0.0f};
+    }
+    co_await NextFrame();
+  }
+}
+
+void PlayerController::RestartGame() { StartRoutine(RestartRoutine()); }
+
+Routine PlayerController::RestartRoutine() {
+  KillOwnTweens();
+  co_await NextFrame();
+  Scene* active = SceneManager::GetActiveScene();
+  if (!active) co_return;
+  int index = active->buildIndex();
+  if (index < 0) index = SceneManager::BuildIndexOf(active->name());
+  if (index < 0) {
+    Log::Error("RestartGame: scene \"" + active->name() + "\" is not in the build list");
+    co_return;
+  }
+  SceneManager::LoadScene(index);
+}
+
+}  // namespace hw

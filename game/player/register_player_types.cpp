@@ -1,0 +1,77 @@
+#include "game/player/register_player_types.h"
+
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/registry.h"
+#include "game/player/player_controller.h"
+
+namespace hw {
+
+void RegisterPlayerTypes() {
+  using PC = PlayerController;
+  Registry::Register<PC>("PlayerController")
+      // identity and collaborators
+      .Field("playerID", &PC::playerID)
+      .Field("rb", &PC::rb)
+      .Field("MobileController", &PC::MobileController)
+      .Field("spawnEffect", &PC::spawnEffect)
+      // flight
+      .Field("moveSpeed", &PC::moveSpeed)
+      .Property("MoveSpeed", &PC::MoveSpeed, &PC::SetMoveSpeed)
+      .Field("rotationSpeed", &PC::rotationSpeed)
+      .Field("tiltAngle", &PC::tiltAngle)
+      .Field("verticalAcceleration", &PC::verticalAcceleration)
+      .Field("maxVerticalSpeed", &PC::maxVerticalSpeed)
+      .Field("currentVerticalVelocity", &PC::currentVerticalVelocity)
+      .Field("touchHeld", &PC::touchHeld)
+      // start
+      .Field("gameStarted", &PC::gameStarted)
+      .Field("canStart", &PC::canStart)
+      .Field("startDelaySeconds", &PC::startDelaySeconds)
+      .Field("startDelayActive", &PC::startDelayActive)
+      .Field("startDelayEndUnscaledTime", &PC::startDelayEndUnscaledTime)
+      .Field("objectToDisableOnMove", &PC::objectToDisableOnMove)
+      .Field("objectToDisableOnMove2Mobile", &PC::objectToDisableOnMove2Mobile)
+      .Field("disableOnlyOnce", &PC::disableOnlyOnce)
+      .Field("hasDisabledOnStart", &PC::hasDisabledOnStart)
+      // idle breath
+      .Field("idleBreathTarget", &PC::idleBreathTarget)
+      .Field("idleBreathScaleAmplitude", &PC::idleBreathScaleAmplitude)
+      .Field("idleBreathDuration", &PC::idleBreathDuration)
+      .Field("idleBreathBaseScale", &PC::idleBreathBaseScale)
+      // trails
+      .Field("defaultTrail", &PC::defaultTrail)
+      .Field("comboTrail", &PC::comboTrail)
+      .Field("defaultTrailColor", &PC::defaultTrailColor)
+      .Field("comboTrailColor", &PC::comboTrailColor)
+      // score, rings, combo
+      .Field("currentScore", &PC::currentScore)
+      .Field("bestScore", &PC::bestScore)
+      .Field("gameCoins", &PC::gameCoins)
+      .Field("consecutiveRingCount", &PC::consecutiveRingCount)
+      .Field("comboActive", &PC::comboActive)
+      .Field("dontBreakComboOnSingleRingOut", &PC::dontBreakComboOnSingleRingOut)
+      .Field("hasShakenForCombo", &PC::hasShakenForCombo)
+      .Field("ComboUIActive", &PC::ComboUIActive)
+      // death, checkpoints, finish
+      .Field("isDead", &PC::isDead)
+      .Field("hasFinished", &PC::hasFinished)
+      .Field("isFinishingSequence", &PC::isFinishingSequence)
+      .Field("finishPlexus", &PC::finishPlexus)
+      .Field("lastCheckpointPosition", &PC::lastCheckpointPosition)
+      .Field("hasCheckpoint", &PC::hasCheckpoint)
+      .Field("checkpointsEnabled", &PC::checkpointsEnabled)
+      .Field("CheckpointUI", &PC::CheckpointUI)
+      // operations
+      .Op("OnTouchDown", &PC::OnTouchDown)
+      .Op("OnTouchUp", &PC::OnTouchUp)
+      .Op("DisableStartObjectIfNeeded", &PC::DisableStartObjectIfNeeded)
+      .Op("ResetComboState", &PC::ResetComboState)
+      .Op("StartRingComboVisualsExternal", &PC::StartRingComboVisualsExternal)
+      .Op("StopRingComboVisualsExternal", &PC::StopRingComboVisualsExternal)
+      .Op("StartRingVisualsExternal", &PC::StartRingVisualsExternal)
+      .Op("StopRingVisualsExternal", &PC::StopRingVisualsExternal)
+      .Op("ResetCheckpoint", &PC::ResetCheckpoint)
+      .Op("RestartGame", &PC::RestartGame);
+}
+
+}  // namespace hw

@@ -1,0 +1,209 @@
+// The FlightTest level flown headless with scripted input: rings, the combo, a
+// checkpoint, and either the finish or an obstacle depending on the script.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/headless_runner.h"
+#include "app/options.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scene_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/player/player_controller.h"
+#include "game/register_types.h"
+
+namespace hw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The press that starts the craft, then holds and releases (frames) that follow the rings.
+const std::vector<std::pair<int, int>> kCoursePattern = {
+    {40, 26}, {40, 26}, {40, 30}, {30, 40}, {26, 40}, {26, 40}, {36, 36}, {40, 28}, {40, 28}, {30, 40},
+    {26, 44}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}};
+
+// holdFrom >= 0: the script stops following the course there and holds on (a climb into the high block).
+std::string CourseScript(int holdFrom = -1) {
+  std::string s = "5 down Space\n7 up Space\n";
+  int f = 100;
+  for (auto [hold, release] : kCoursePattern) {
+    if (holdFrom >= 0 && f + hold >= holdFrom) break;
+    s += std::to_string(f) + " down Space\n" + std::to_string(f + hold) + " up Space\n";
+    f += hold + release;
+  }
+  if (holdFrom >= 0) s += std::to_string(holdFrom) + " down Space\n";
+  return s;
+}
+
+struct Frame {
+  int frame = 0;
+  float timeScale = 0;
+  nlohmann::json watch;
+};
+
+struct FlightRun {
+  std::vector<Frame> frames;
+  std::vector<std::string> logs;
+  int exitCode = -1;
+  bool Logged(const std::string& text) const {
+    for (auto& l : logs)
+      if (l == text) return true;
+    return false;
+  }
+};
+
+const char* kWatches[] = {"Player/PlayerController.currentScore", "Player/PlayerController.consecutiveRingCount",
+                          "Player/PlayerController.comboActive",  "Player/PlayerController.isDead",
+                          "Player/PlayerController.hasFinished",  "Player/PlayerController.hasCheckpoint",
+                          "Player/PlayerController.gameStarted",  "Player/Transform.position"};
+
+class FlightTestLevel : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(HW_TEST_BINARY_DIR) / "flight_test_level" /
+           testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    PlayerController::alivePlayerCount = 0;
+    PlayerController::sharedCoins = 0;
+    Input::State().ReleaseAll();
+  }
+  void TearDown() override {
+    Prefs::Use(nullptr);
+    Input::State().ReleaseAll();
+  }
+
+  FlightRun Fly(const std::string& script, int frames) {
+    std::string input = (dir_ / "input.txt").string();
+    std::ofstream(input) << script;
+    app::Options o;
+    o.headless = true;
+    o.scene = "FlightTest";
+    o.frames = frames;
+    o.dt = 1.0 / 60.0;
+    o.inputFile = input;
+    o.traceFile = (dir_ / "trace.jsonl").string();
+    o.prefsPath = (dir_ / "prefs.db").string();
+    o.contentDir = HW_TEST_CONTENT_DIR;
+    for (const char* w : kWatches) o.watches.push_back(w);
+    FlightRun run;
+    run.exitCode = app::RunHeadless(o);
+    std::ifstream in(o.traceFile);
+    std::string line;
+    while (std::getline(in, line)) {
+      auto j = nlohmann::json::parse(line);
+      if (j.contains("log")) {
+        run.logs.push_back(j["log"].get<std::string>());
+      } else {
+        run.frames.push_back({j["frame"].get<int>(), j["timeScale"].get<float>(), j["watch"]});
+      }
+    }
+    return run;
+  }
+
+  static const nlohmann::json& W(const Frame& f, const char* field) {
+    return f.watch.at(std::string("Player/PlayerController.") + field);
+  }
+  // The first frame whose watched field has the value, or -1.
+  static int FirstFrame(const FlightRun& r, const char* field, const nlohmann::json& value) {
+    for (auto& f : r.frames)
+      if (W(f, field) == value) return f.frame;
+    return -1;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(FlightTestLevel, TheCourseScriptPassesEveryRingAndReachesTheFinish) {
+  FlightRun run = Fly(CourseScript(), 1100);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.frames.size(), 1100u);
+  // Waiting at time scale 0 until 1.5 real seconds after the first press (frame 5).
+  EXPECT_EQ(run.frames[50].timeScale, 0.0f);
+  EXPECT_EQ(W(run.frames[50], "gameStarted"), false);
+  int started = FirstFrame(run, "gameStarted", true);
+  EXPECT_GE(started, 5 + 89);
+  EXPECT_LE(started, 5 + 91);
+  EXPECT_EQ(run.frames[started].timeScale, 1.0f);
+
+  // Score rises one per ring until the fifth ring starts the combo, then two per ring.
+  std::vector<int> scores;
+  bool comboSeen = false;
+  int scoreAtComboStart = -1;
+  for (auto& f : run.frames) {
+    int s = W(f, "currentScore").get<int>();
+    if (scores.empty() || scores.back() != s) scores.push_back(s);
+    if (!comboSeen && W(f, "comboActive") == true) {
+      comboSeen = true;
+      scoreAtComboStart = s;
+      EXPECT_EQ(W(f, "consecutiveRingCount"), 5);
+    }
+  }
+  EXPECT_EQ(scores, (std::vector<int>{0, 1, 2, 3, 4, 5, 7, 9, 11, 13, 15, 17, 19}));
+  EXPECT_EQ(scoreAtComboStart, 5);
+  const Frame& last = run.frames.back();
+  EXPECT_EQ(W(last, "comboActive"), true);  // no ring missed
+  EXPECT_EQ(W(last, "hasFinished"), true);
+  EXPECT_EQ(W(last, "isDead"), false);
+  EXPECT_EQ(W(last, "hasCheckpoint"), true);
+  EXPECT_TRUE(run.Logged("Coin:xxxxxxxx 0"));
+  // The second checkpoint's position was kept (it sits at x 50.5).
+  EXPECT_NEAR(Prefs::GetFloat(keys::kCheckpointX, -1), 50.0f, 1.0f);
+  // After the finish the craft flies straight on along +X.
+  float x0 = W(run.frames[1050], "hasFinished") == true ? run.frames[1050].watch.at("Player/Transform.position")[0].get<float>() : 0;
+  float x1 = last.watch.at("Player/Transform.position")[0].get<float>();
+  EXPECT_GT(x1 - x0, 49 * (1.0f / 60.0f) * 4.9f);
+}
+
+TEST_F(FlightTestLevel, ClimbingOffTheCourseEndsOnTheHighBlock) {
+  FlightRun run = Fly(CourseScript(490), 800);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_GE(FirstFrame(run, "comboActive", true), 0);  // five rings were flown first
+  int died = FirstFrame(run, "isDead", true);
+  ASSERT_GE(died, 0);
+  const Frame& atDeath = run.frames[static_cast<size_t>(died)];
+  float x = atDeath.watch.at("Player/Transform.position")[0].get<float>();
+  EXPECT_NEAR(x, 35.5f, 1.5f);  // the high block
+  const Frame& last = run.frames.back();
+  EXPECT_EQ(W(last, "hasFinished"), false);
+  EXPECT_EQ(W(last, "comboActive"), false);
+  EXPECT_TRUE(run.Logged("Coin:xxxxxxxx 0"));
+  // A dead craft stays where it died.
+  float xEnd = last.watch.at("Player/Transform.position")[0].get<float>();
+  EXPECT_NEAR(xEnd, x, 0.2f);
+}
+
+TEST_F(FlightTestLevel, RestartGameReloadsTheSceneDirectly) {
+  Paths::SetContentDir(HW_TEST_CONTENT_DIR);
+  RegisterAllTypes();
+  ASSERT_TRUE(SceneManager::LoadBuildList());
+  World world;
+  LogCapture log;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("FlightTest"));
+  world.RunFrame(1.0f / 60);
+  GameObject* player = world.FindByPath("Player");
+  ASSERT_NE(player, nullptr);
+  const auto firstId = player->GetInstanceID();
+  ASSERT_TRUE(Registry::CallOp(player->GetComponent<PlayerController>(), "RestartGame"));
+  for (int i = 0; i < 4; ++i) world.RunFrame(1.0f / 60);
+  GameObject* again = world.FindByPath("Player");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again->GetInstanceID(), firstId);
+  ASSERT_NE(world.ActiveScene(), nullptr);
+  EXPECT_EQ(world.ActiveScene()->name(), "FlightTest");
+  EXPECT_EQ(log.Count("xxxxxx7777"), 2);
+}
+
+}  // namespace
+}  // namespace hw::test
