@@ -1,0 +1,87 @@
+#include "game/ui/player_follow_ui.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+
+namespace hw {
+
+const CameraView* PlayerFollowUI::FindCamera() const {
+  const Canvas* c = canvas.Get();
+  if (c && c->renderMode == RenderMode::ScreenSpaceCamera && c->worldCamera) return c->worldCamera;
+  return cam;
+}
+
+void PlayerFollowUI::Awake() {
+  rectTransform = GetComponent<RectTransformUI>();
+  if (rectTransform) initialLocalScale = transform()->localScale();
+  canvas = GetComponentInParent<Canvas>(true);
+  cam = FindCamera();
+}
+
+void PlayerFollowUI::SetShown(bool shown) {
+  if (shown == shown_) return;
+  CanvasGroup* group = GetComponent<CanvasGroup>();
+  if (!shown && !group) group = gameObject()->AddComponent<CanvasGroup>();
+  if (!group) {
+    shown_ = shown;
+    return;
+  }
+  if (!shown) {
+    shownAlpha_ = group->alpha;
+    group->alpha = 0.0f;
+  } else {
+    group->alpha = shownAlpha_;
+  }
+  shown_ = shown;
+}
+
+void PlayerFollowUI::LateUpdate() {
+  Transform* t = target.Get();
+  RectTransformUI* rt = rectTransform.Get();
+  if (!t || !rt) return;
+  if (!canvas) canvas = GetComponentInParent<Canvas>(true);
+  if (!cam) cam = FindCamera();
+  Canvas* cv = canvas.Get();
+  if (!cv || !cam) return;
+
+  const Vec3 s = cam->WorldToScreenPoint(t->position() + worldOffset);
+  if (hideIfBehindCamera && s.z < 0.0f) {
+    SetShown(false);
+    return;
+  }
+  SetShown(true);
+
+  Vec2 local;
+  bool mapped = false;
+  if (auto* canvasRect = cv->GetComponent<RectTransformUI>()) {
+    const CameraView* passCam = cv->IsOverlay() ? nullptr : cam;
+    mapped = ScreenPointToLocalPointInRectangle(canvasRect, {s.x, s.y}, passCam, &local);
+  } else {
+    // A canvas without a rectangle component is laid out centred on its area.
+    Affine2 toCanvas;
+    if (cv->CanvasToScreen().Inverse(&toCanvas)) {
+      local = toCanvas.Apply({s.x, s.y});
+      mapped = true;
+    }
+  }
+  if (mapped) rt->anchoredPosition = local + screenOffset;
+
+  if (keepConstantPixelSize) {
+    const float sf = cv->ScaleFactor();
+    const float f = sf > 0.0f ? sf : 1.0f;
+    const float c = 1.0f + (1.0f / f - 1.0f) * Clamp01(scaleCompensation);
+    Vec3 scale = initialLocalScale * c;
+    if (scaleClamp.x > 0.0f || scaleClamp.y > 0.0f) {
+      auto clampAxis = [&](float v, float initial) {
+        v = std::max(v, initial * scaleClamp.x);
+        return std::min(v, initial * scaleClamp.y);
+      };
+      scale = {clampAxis(scale.x, initialLocalScale.x), clampAxis(scale.y, initialLocalScale.y),
+               clampAxis(scale.z, initialLocalScale.z)};
+    }
+    transform()->set_localScale(scale);
+  }
+}
+
+}  // namespace hw

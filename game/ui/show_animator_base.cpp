@@ -1,0 +1,100 @@
+#include "game/ui/show_animator_base.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/tween/tweens.h"
+
+namespace hw {
+
+void ShowAnimatorBase::FillMissingReferences() {
+  if (!root) root = GetComponent<RectTransformUI>();
+  if (!canvasGroup) {
+    CanvasGroup* cg = GetComponent<CanvasGroup>();
+    if (!cg) cg = gameObject()->AddComponent<CanvasGroup>();
+    canvasGroup = cg;
+  }
+}
+
+void ShowAnimatorBase::Awake() { FillMissingReferences(); }
+
+void ShowAnimatorBase::OnEnable() {
+  if (playOnEnable) Play();
+}
+
+float ShowAnimatorBase::ItemStartTime(int index) const {
+  return std::max(rootScaleDuration, rootFadeDuration) * 0.6f + itemStagger * static_cast<float>(index);
+}
+
+void ShowAnimatorBase::Kill() {
+  if (runningSeq.IsActive()) runningSeq.Kill(false);
+  runningSeq = Sequence();
+}
+
+void ShowAnimatorBase::Play() {
+  Kill();
+
+  RectTransformUI* rootRect = root.Get();
+  CanvasGroup* group = canvasGroup.Get();
+  if (rootRect) rootRect->transform()->set_localScale(rootStartScale);
+  if (group) {
+    group->alpha = 0.0f;
+    group->interactable = false;
+    group->blocksRaycasts = false;
+  }
+
+  for (auto& item : items) {
+    RectTransformUI* rt = item.Get();
+    if (!rt) continue;
+    if (itemUseScale) rt->transform()->set_localScale(itemStartScale);
+    if (itemUseSlide) rt->anchoredPosition = rt->anchoredPosition + itemSlideOffset;
+    if (itemUseFade) {
+      CanvasGroup* cg = rt->GetComponent<CanvasGroup>();
+      if (!cg) cg = rt->gameObject()->AddComponent<CanvasGroup>();
+      cg->alpha = 0.0f;
+    }
+  }
+
+  Sequence seq = Sequence::Create();
+  if (ignoreTimeScale) seq.SetUpdate(true);
+  if (rootRect) {
+    const float s = RootEndScale();
+    seq.Join(Tweens::DOScale(rootRect->transform(), Vec3{s, s, s}, rootScaleDuration).SetEase(rootScaleEase));
+  }
+  if (group) seq.Join(BuildFade(group, 1.0f, rootFadeDuration, rootFadeEase));
+
+  for (size_t i = 0; i < items.size(); ++i) {
+    RectTransformUI* rt = items[i].Get();
+    if (!rt) continue;  // an empty entry still takes its place in the stagger
+    const float at = ItemStartTime(static_cast<int>(i));
+    if (itemUseScale)
+      seq.Insert(at, Tweens::DOScale(rt->transform(), Vec3{1, 1, 1}, itemAnimDuration).SetEase(itemEase));
+    if (itemUseSlide)
+      seq.Insert(at, BuildSlide(rt, rt->anchoredPosition - itemSlideOffset, itemAnimDuration, itemEase));
+    if (itemUseFade) {
+      if (CanvasGroup* cg = rt->GetComponent<CanvasGroup>())
+        seq.Insert(at, BuildFade(cg, 1.0f, itemAnimDuration * 0.9f, Ease::OutQuad));
+    }
+  }
+
+  Ref<CanvasGroup> groupRef = group;
+  seq.OnComplete([groupRef] {
+    if (CanvasGroup* g = groupRef.Get()) {
+      g->interactable = true;
+      g->blocksRaycasts = true;
+    }
+  });
+  runningSeq = seq;
+}
+
+Tween ShowAnimatorBase::PlainFade(CanvasGroup* cg, float to, float duration, Ease ease) {
+  return Tweens::To(cg, [cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, to, duration).SetEase(ease);
+}
+
+Tween ShowAnimatorBase::PlainSlide(RectTransformUI* rt, Vec2 to, float duration, Ease ease) {
+  return Tweens::To(rt, [rt] { return rt->anchoredPosition; }, [rt](Vec2 p) { rt->anchoredPosition = p; }, to, duration)
+      .SetEase(ease);
+}
+
+}  // namespace hw
