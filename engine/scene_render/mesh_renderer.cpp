@@ -1,0 +1,94 @@
+#include "engine/scene_render/mesh_renderer.h"
+
+#include <algorithm>
+
+#include "engine/render/mesh_cache.h"
+
+namespace hw {
+namespace {
+std::vector<MeshRenderer*>& List() {
+  static std::vector<MeshRenderer*> list;
+  return list;
+}
+}  // namespace
+
+MeshRenderer::~MeshRenderer() { Unlist(); }
+
+const std::vector<MeshRenderer*>& MeshRenderer::All() { return List(); }
+
+void MeshRenderer::OnEnable() {
+  if (!listed_) {
+    List().push_back(this);
+    listed_ = true;
+  }
+}
+
+void MeshRenderer::OnDisable() { Unlist(); }
+
+void MeshRenderer::Unlist() {
+  if (!listed_) return;
+  auto& l = List();
+  l.erase(std::remove(l.begin(), l.end(), this), l.end());
+  listed_ = false;
+}
+
+void MeshRenderer::SetMeshSpec(const MeshSpec& spec) {
+  mesh_ = spec;
+  meshData_.reset();
+  meshResolved_ = false;
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
+  meshData_ = std::move(mesh);
+  meshResolved_ = true;
+}
+
+const Mesh* MeshRenderer::GetMesh() {
+  if (!meshResolved_) {
+    meshResolved_ = true;
+    meshData_ = mesh_.meshName.empty() ? MeshCache::Shared().Get(mesh_.ToDesc()) : MeshCache::Shared().Find(mesh_.meshName);
+  }
+  return meshData_.get();
+}
+
+std::shared_ptr<Material> MeshRenderer::sharedMaterial() const {
+  return materials_.empty() ? nullptr : materials_.front();
+}
+
+void MeshRenderer::set_sharedMaterial(std::shared_ptr<Material> m) {
+  if (materials_.empty()) {
+    materials_.push_back(std::move(m));
+    instanced_.push_back(false);
+  } else {
+    materials_.front() = std::move(m);
+    instanced_.front() = false;
+  }
+}
+
+void MeshRenderer::set_sharedMaterials(std::vector<std::shared_ptr<Material>> list) {
+  materials_ = std::move(list);
+  instanced_.assign(materials_.size(), false);
+}
+
+Material* MeshRenderer::material() {
+  if (materials_.empty()) {
+    materials_.push_back(std::make_shared<Material>());
+    instanced_.push_back(true);
+  }
+  if (!instanced_.front()) {
+    materials_.front() = materials_.front() ? materials_.front()->Clone() : std::make_shared<Material>();
+    instanced_.front() = true;
+  }
+  return materials_.front().get();
+}
+
+const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
+  for (size_t i = 0; i < materials_.size(); ++i) {
+    if (instanced_[i]) continue;
+    materials_[i] = materials_[i] ? materials_[i]->Clone() : std::make_shared<Material>();
+    instanced_[i] = true;
+  }
+  return materials_;
+}
+
+}  // namespace hw

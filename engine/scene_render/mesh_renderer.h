@@ -1,0 +1,59 @@
+#pragma once
+// Draws a mesh with its object's transform. The mesh is a built-in shape (or a
+// named mesh) given as scene data; the materials are shared until asked for
+// through material()/materials(), which give this renderer its own copies.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/scene_render/render_codecs.h"
+
+namespace hw {
+
+class MeshRenderer : public Component {
+ public:
+  MeshRenderer() = default;
+  ~MeshRenderer() override;
+
+  // --- Mesh
+  const MeshSpec& meshSpec() const { return mesh_; }
+  void SetMeshSpec(const MeshSpec& spec);
+  // A mesh made in code; replaces the spec's mesh.
+  void SetMesh(std::shared_ptr<const Mesh> mesh);
+  // The mesh to draw, built from the spec (and cached) on first use; nullptr when a
+  // named mesh is not in the cache.
+  const Mesh* GetMesh();
+
+  // --- Materials
+  // The first material as assigned (shared with every renderer that was given it).
+  std::shared_ptr<Material> sharedMaterial() const;
+  void set_sharedMaterial(std::shared_ptr<Material> m);
+  const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+  void set_sharedMaterials(std::vector<std::shared_ptr<Material>> list);
+  // This renderer's own copy of its first material, made on first access (a renderer
+  // without materials gets a fresh default one). Changing it leaves other renderers alone.
+  Material* material();
+  // Every material, each replaced by this renderer's own copy on first access.
+  const std::vector<std::shared_ptr<Material>>& materials();
+  int materialCount() const { return static_cast<int>(materials_.size()); }
+
+  // Layers in camera culling masks come from the object; the renderer adds nothing.
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Enabled renderers of every world, in the order they were enabled.
+  static const std::vector<MeshRenderer*>& All();
+
+ private:
+  void Unlist();
+  MeshSpec mesh_;
+  std::shared_ptr<const Mesh> meshData_;
+  bool meshResolved_ = false;
+  std::vector<std::shared_ptr<Material>> materials_;
+  std::vector<bool> instanced_;  // per slot: already this renderer's own copy
+  bool listed_ = false;
+};
+
+}  // namespace hw

@@ -1,0 +1,98 @@
+#include "engine/scene_render/particle_system.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+
+namespace hw {
+namespace {
+std::vector<ParticleSystem*>& List() {
+  static std::vector<ParticleSystem*> list;
+  return list;
+}
+}  // namespace
+
+ParticleSystem::~ParticleSystem() { Unlist(); }
+const std::vector<ParticleSystem*>& ParticleSystem::All() { return List(); }
+
+void ParticleSystem::OnEnable() {
+  if (!listed_) {
+    List().push_back(this);
+    listed_ = true;
+  }
+  SyncPose();
+  if (effect_.playOnAwake && !effect_.IsPlaying()) effect_.Play(false);
+}
+
+void ParticleSystem::OnDisable() { Unlist(); }
+
+void ParticleSystem::Unlist() {
+  if (!listed_) return;
+  auto& l = List();
+  l.erase(std::remove(l.begin(), l.end(), this), l.end());
+  listed_ = false;
+}
+
+void ParticleSystem::SyncPose() {
+  if (Transform* t = transform()) effect_.SetEmitterPose(t->position(), t->rotation());
+}
+
+// This system, then (when asked) every particle system below its object, inactive
+// ones included, so a child switched on later starts from the same state.
+template <typename Fn>
+void ParticleSystem::ForEach(bool withChildren, Fn fn) {
+  if (!withChildren || !gameObject()) {
+    fn(*this);
+    return;
+  }
+  std::vector<ParticleSystem*> systems;
+  gameObject()->GetComponentsInChildren<ParticleSystem>(systems, true);
+  for (ParticleSystem* ps : systems) fn(*ps);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) {
+    ps.SyncPose();
+    ps.effect_.Play(false);
+  });
+}
+void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
+  ForEach(withChildren, [behavior](ParticleSystem& ps) { ps.effect_.Stop(false, behavior); });
+}
+void ParticleSystem::Clear(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) { ps.effect_.Clear(false); });
+}
+void ParticleSystem::Pause(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) { ps.effect_.Pause(false); });
+}
+void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
+  ForEach(withChildren, [t, restart](ParticleSystem& ps) {
+    ps.SyncPose();
+    ps.effect_.Simulate(t, false, restart);
+  });
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+  if (effect_.IsAlive(false)) return true;
+  if (!withChildren || !gameObject()) return false;
+  std::vector<ParticleSystem*> systems;
+  gameObject()->GetComponentsInChildren<ParticleSystem>(systems, true);
+  for (ParticleSystem* ps : systems)
+    if (ps->effect_.IsAlive(false)) return true;
+  return false;
+}
+
+void ParticleSystem::Update() {
+  SyncPose();
+  effect_.Update(Time::deltaTime());
+}
+
+const Mesh& ParticleSystem::BuildMesh(const CameraView& camera) {
+  effect_.BuildMesh(mesh_, camera);
+  mesh_.MarkChanged();
+  return mesh_;
+}
+
+}  // namespace hw

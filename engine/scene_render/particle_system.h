@@ -1,0 +1,58 @@
+#pragma once
+// A particle system on an object: the simulation (engine/render/particle_effect.h)
+// follows the object's pose and advances on game time. Play, Stop, Clear and
+// Simulate act on the particle systems of the child objects too unless told not to.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/render/mesh.h"
+#include "engine/render/particle_effect.h"
+
+namespace hw {
+
+class ParticleSystem : public Component {
+ public:
+  ParticleSystem() = default;
+  ~ParticleSystem() override;
+
+  // Every setting (duration, lifetime, rate, bursts, colours, material, ...).
+  ParticleEffect& effect() { return effect_; }
+  const ParticleEffect& effect() const { return effect_; }
+
+  void Play(bool withChildren = true);
+  void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+  void Clear(bool withChildren = true);
+  void Pause(bool withChildren = true);
+  void Simulate(float t, bool withChildren = true, bool restart = true);
+  void Emit(int count) { SyncPose(); effect_.Emit(count); }
+  bool isPlaying() const { return effect_.IsPlaying(); }
+  bool isEmitting() const { return effect_.IsEmitting(); }
+  bool IsAlive(bool withChildren = true) const;
+  int particleCount() const { return effect_.ParticleCount(); }
+  float time() const { return effect_.Time(); }
+
+  Color startColor() const { return effect_.startColor; }
+  void set_startColor(Color c) { effect_.startColor = c; }
+  float duration() const { return effect_.duration; }
+  void set_duration(float d) { effect_.duration = d; }
+
+  // Camera-facing quads of this system's particles (the render pass calls this).
+  const Mesh& BuildMesh(const CameraView& camera);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  static const std::vector<ParticleSystem*>& All();
+
+ private:
+  template <typename Fn>
+  void ForEach(bool withChildren, Fn fn);
+  void SyncPose();
+  void Unlist();
+  ParticleEffect effect_;
+  Mesh mesh_;
+  bool listed_ = false;
+};
+
+}  // namespace hw

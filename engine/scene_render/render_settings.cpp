@@ -1,0 +1,119 @@
+#include "engine/scene_render/render_settings.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/shader.h"
+#include "engine/scene/field_codec.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene_render/render_codecs.h"
+
+namespace hw {
+namespace {
+
+class NoContext final : public LoadContext {
+ public:
+  GameObject* ResolvePath(const std::string&) override { return nullptr; }
+  Component* ResolveComponent(GameObject*, const std::string&) override { return nullptr; }
+};
+
+Color ReadColor(const Json& j) {
+  NoContext ctx;
+  Color c;
+  FieldCodec<Color>::Read(j, c, ctx);
+  return c;
+}
+
+float ReadNumber(const Json& j) {
+  if (!j.is_number()) throw FieldError("expected a number, got " + JsonTypeName(j));
+  return j.get<float>();
+}
+
+FogMode ReadFogMode(const Json& j) {
+  if (j.is_number_integer()) {
+    int v = j.get<int>();
+    if (v >= 0 && v <= 3) return static_cast<FogMode>(v);
+  } else if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if (s == "none") return FogMode::None;
+    if (s == "linear") return FogMode::Linear;
+    if (s == "exponential") return FogMode::Exponential;
+    if (s == "exponentialSquared") return FogMode::ExponentialSquared;
+  }
+  throw FieldError("fog \"mode\" is none, linear, exponential or exponentialSquared, got " + j.dump());
+}
+
+void ApplyFog(const Json& j, FogSettings& fog) {
+  if (j.is_null()) {
+    fog.mode = FogMode::None;
+    return;
+  }
+  if (!j.is_object()) throw FieldError("expected {\"mode\": ..., \"color\": ...}");
+  FogSettings f = fog;
+  if (f.mode == FogMode::None) f.mode = FogMode::Linear;  // a fog block switches fog on
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "mode") f.mode = ReadFogMode(it.value());
+    else if (k == "color") f.color = ReadColor(it.value());
+    else if (k == "start") f.start = ReadNumber(it.value());
+    else if (k == "end") f.end = ReadNumber(it.value());
+    else if (k == "density") f.density = ReadNumber(it.value());
+    else if (k != "comment") throw FieldError("unknown fog entry \"" + k + "\"");
+  }
+  if (f.mode == FogMode::Linear && !(f.end > f.start)) throw FieldError("linear fog needs end beyond start");
+  if (!(f.density >= 0.0f)) throw FieldError("fog density must not be negative");
+  fog = f;
+}
+
+std::shared_ptr<Material> ReadSky(const Json& j) {
+  if (j.is_null()) return nullptr;
+  if (!j.is_object()) throw FieldError("expected {\"top\": ..., \"horizon\": ..., \"ground\": ...} or a material");
+  if (j.contains("shader")) return MaterialFromJson(j);
+  auto m = std::make_shared<Material>(Shader::Find("Skybox/Gradient"));
+  m->name = "Sky";
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "top") m->SetColor("_SkyColor", ReadColor(it.value()));
+    else if (k == "horizon") m->SetColor("_HorizonColor", ReadColor(it.value()));
+    else if (k == "ground") m->SetColor("_GroundColor", ReadColor(it.value()));
+    else if (k == "exponent") m->SetFloat("_Exponent", ReadNumber(it.value()));
+    else if (k != "comment") throw FieldError("unknown sky entry \"" + k + "\"");
+  }
+  return m;
+}
+
+}  // namespace
+
+RenderEnvironment& RenderSettings::env() {
+  static RenderEnvironment e;
+  return e;
+}
+
+void RenderSettings::Reset() { env() = RenderEnvironment{}; }
+
+void RenderSettings::Apply(const Json& settings, const std::string& sceneLabel) {
+  if (!settings.is_object()) {
+    if (!settings.is_null()) Log::Error("Scene " + sceneLabel + ": \"settings\" must be an object");
+    return;
+  }
+  RenderEnvironment& e = env();
+  auto guarded = [&](const char* key, auto&& fn) {
+    auto it = settings.find(key);
+    if (it == settings.end()) return;
+    try {
+      fn(*it);
+    } catch (const FieldError& err) {
+      Log::Error("Scene " + sceneLabel + ": settings \"" + key + "\": " + err.what() + " (ignored)");
+    }
+  };
+  guarded("ambient", [&](const Json& j) { e.ambient = ReadColor(j); });
+  guarded("fog", [&](const Json& j) { ApplyFog(j, e.fog); });
+  guarded("sky", [&](const Json& j) { e.skybox = ReadSky(j); });
+}
+
+void RenderSettings::InstallSceneHandler() {
+  SceneLoader::SetSettingsHandler([](const Json& settings, Scene* scene) {
+    Apply(settings, scene ? scene->name() : std::string("(none)"));
+  });
+}
+
+}  // namespace hw

@@ -1,0 +1,50 @@
+#pragma once
+// A trail behind its object. The settings are plain fields; every frame (after
+// the updates) the head moves to the object's world position on game time.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/render/mesh.h"
+#include "engine/render/trail.h"
+
+namespace hw {
+
+class TrailRenderer : public Component {
+ public:
+  TrailRenderer() = default;
+  ~TrailRenderer() override;
+
+  float time = 5.0f;
+  float minVertexDistance = 0.1f;
+  float startWidth = 1.0f;
+  float endWidth = 0.0f;
+  LinearCurve widthCurve;
+  float widthMultiplier = 1.0f;
+  Gradient colorGradient;
+  bool emitting = true;
+  std::shared_ptr<Material> material;
+
+  // Drops every point; the trail starts again at the object.
+  void Clear();
+  int positionCount() const { return trail_.PositionCount(); }
+  Vec3 GetPosition(int index) const { return trail_.GetPosition(index); }
+  // The strip facing a camera at cameraPosition (the render pass calls this).
+  const Mesh& BuildMesh(Vec3 cameraPosition);
+  const Trail& trail() const { return trail_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+  static const std::vector<TrailRenderer*>& All();
+
+ private:
+  void Sync();
+  void Unlist();
+  Trail trail_;
+  Mesh mesh_;
+  bool listed_ = false;
+};
+
+}  // namespace hw
