@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/framebuffer_readback.h"
 #include "engine/platform/window.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/renderer.h"
 
@@ -42,54 +43,6 @@ struct GlTexture : GpuResource {
     glDeleteTextures(1, &tex);
   }
 };
-
-GLuint Compile(GLenum type, const std::string& src, std::string* log) {
-  GLuint s = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[2048] = "";
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    *log = buf;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint Link(const char* vs, const char* fs, bool desktop, std::string* error) {
-  std::string log;
-  GLuint v = Compile(GL_VERTEX_SHADER, PatchShaderVersion(vs, desktop), &log);
-  if (!v) {
-    *error = "vertex shader: " + log;
-    return 0;
-  }
-  GLuint f = Compile(GL_FRAGMENT_SHADER, PatchShaderVersion(fs, desktop), &log);
-  if (!f) {
-    glDeleteShader(v);
-    *error = "fragment shader: " + log;
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[2048] = "";
-    glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
-    *error = std::string("link: ") + buf;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
 
 struct MainUniforms {
   GLint model, viewProj, normalMatrix, texST, tex, color, emission, lit, gloss, lightDir, lightColor, ambient,
@@ -127,9 +80,9 @@ struct Renderer::Backend {
   }
 
   bool Init(std::string* error) {
-    if (!mainProgram) mainProgram = Link(glsrc::kMainVertex, glsrc::kMainFragment, desktop, error);
+    if (!mainProgram) mainProgram = BuildGlProgram(glsrc::kMainVertex, glsrc::kMainFragment, desktop, error);
     if (!mainProgram) return false;
-    skyProgram = Link(glsrc::kSkyVertex, glsrc::kSkyFragment, desktop, error);
+    skyProgram = BuildGlProgram(glsrc::kSkyVertex, glsrc::kSkyFragment, desktop, error);
     if (!skyProgram) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(mainProgram, n); };
     u = {loc("u_model"), loc("u_viewProj"), loc("u_normalMatrix"), loc("u_texST"), loc("u_tex"), loc("u_color"),
@@ -433,6 +386,8 @@ void Renderer::RenderCamera(const CameraView& cam) {
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
+
+unsigned Renderer::NativeTextureHandle(const Texture& texture) { return gl_->Prepare(texture)->tex; }
 
 Image Renderer::ReadPixels(const RenderTexture* target) {
   int w = screenWidth_, h = screenHeight_;

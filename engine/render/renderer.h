@@ -55,6 +55,11 @@ class Renderer {
 
   // The whole screen (nullptr) or a render texture, as RGBA8 with the top row first.
   Image ReadPixels(const RenderTexture* target = nullptr);
+  // The GL texture name of a texture, uploaded (or, for a render target, allocated)
+  // first if needed, for passes that draw it themselves, such as the UI. A render
+  // target's first row is its bottom one; plain textures are stored flipped the
+  // same way (v = 0 is the picture's bottom row). Valid while this renderer lives.
+  unsigned NativeTextureHandle(const Texture& texture);
   RenderStats Stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
   bool IsDesktopGl() const;
