@@ -61,7 +61,10 @@ std::shared_ptr<Sprite> Sprite::RoundedRect(int width, int height, int radius) {
   float r = std::clamp(static_cast<float>(radius), 0.0f, std::min(width, height) * 0.5f);
   auto t = Texture::FromPixels(width, height, RoundedPixels(width, height, r));
   t->wrap = WrapMode::Clamp;
-  return FromTexture(t, "builtin/rounded");
+  auto s = FromTexture(t, "builtin/rounded");
+  // Past the radius every row and column is a straight edge.
+  s->border = {r, r, r, r};
+  return s;
 }
 
 std::shared_ptr<Sprite> Sprite::Circle(int diameter) {

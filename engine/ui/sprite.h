@@ -15,11 +15,19 @@ namespace hw {
 
 class Texture;
 
+// Widths in sprite pixels of the edges that a sliced image keeps unstretched:
+// corners stay as drawn, edges stretch one way, the centre both ways.
+struct SpriteBorder {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  bool IsZero() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+};
+
 struct Sprite {
   std::string name;
   std::shared_ptr<Texture> texture;
   // Pixels of the texture, x from the left and y from the TOP row.
   UiRect rect;
+  SpriteBorder border;
 
   float Aspect() const { return rect.height > 0 ? rect.width / rect.height : 1.0f; }
   // Texture coordinates of the sprite's corners (v = 0 is the texture's top row).
@@ -30,7 +38,8 @@ struct Sprite {
 
   static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, std::string name = {});
   static std::shared_ptr<Sprite> White();
-  // A white rounded rectangle with anti-aliased corners (size and radius in pixels).
+  // A white rounded rectangle with anti-aliased corners (size and radius in pixels);
+  // its border is the radius, so sliced images keep the corners round at any size.
   static std::shared_ptr<Sprite> RoundedRect(int width = 64, int height = 64, int radius = 16);
   static std::shared_ptr<Sprite> Circle(int diameter = 128);
   // A PNG file; nullptr and a reason when it cannot be read.

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/platform/window.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_text_services.h"
 
@@ -41,23 +42,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const std::string& src, std::string* log) {
-  GLuint s = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[1024] = "";
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    *log = buf;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 struct TexEntry {
   std::weak_ptr<int> unused;
   GLuint tex = 0;
@@ -76,13 +60,15 @@ struct UiGlRenderer::State {
   // (its version starts again, so it is uploaded afresh).
   std::unordered_map<const Texture*, TexEntry> textures;
   std::vector<GLuint> pages;
+  Renderer* renderer = nullptr;
   bool warnedTarget = false;
 
   GLuint TextureFor(const Texture* t) {
     if (!t) return white;
     if (t->IsRenderTarget()) {
-      // Render targets live in the 3D renderer's objects, which it does not share yet.
-      if (!warnedTarget) Log::Warning("[UI] a RawImage shows a render target; the UI pass cannot draw those yet");
+      // A camera draws into the 3D renderer's own texture object; show that one.
+      if (renderer) return renderer->NativeTextureHandle(*t);
+      if (!warnedTarget) Log::Warning("[UI] a RawImage shows a render target but the UI pass has no renderer; skipped");
       warnedTarget = true;
       return 0;
     }
@@ -146,31 +132,15 @@ std::unique_ptr<UiGlRenderer> UiGlRenderer::Create(std::string* error) {
     if (error) *error = "no current GL context";
     return nullptr;
   }
-  bool desktop = !epoxy_is_desktop_gl() ? false : true;
-  std::string log;
-  GLuint vs = Compile(GL_VERTEX_SHADER, PatchShaderVersion(kVertex, desktop), &log);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, PatchShaderVersion(kFragment, desktop), &log) : 0;
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (error) *error = "UI shader: " + log;
+  std::string why;
+  GLuint program = BuildGlProgram(kVertex, kFragment, epoxy_is_desktop_gl(), &why);
+  if (!program) {
+    if (error) *error = "UI shader: " + why;
     return nullptr;
   }
   std::unique_ptr<UiGlRenderer> r(new UiGlRenderer());
   State& s = *r->gl_;
-  s.program = glCreateProgram();
-  glAttachShader(s.program, vs);
-  glAttachShader(s.program, fs);
-  glLinkProgram(s.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    if (error) *error = "UI shader does not link";
-    glDeleteProgram(s.program);
-    s.program = 0;
-    return nullptr;
-  }
+  s.program = program;
   s.uScreen = glGetUniformLocation(s.program, "u_screen");
   s.uTex = glGetUniformLocation(s.program, "u_tex");
   s.uCoverage = glGetUniformLocation(s.program, "u_coverage");
@@ -196,6 +166,8 @@ std::unique_ptr<UiGlRenderer> UiGlRenderer::Create(std::string* error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   return r;
 }
+
+void UiGlRenderer::SetRenderer(Renderer* renderer) { gl_->renderer = renderer; }
 
 void UiGlRenderer::Draw(const UiDrawList& list, int w, int h) {
   drawCalls_ = 0;

@@ -9,6 +9,8 @@
 
 namespace hw {
 
+class Renderer;
+
 class UiGlRenderer {
  public:
   // nullptr and a reason when there is no context or the shaders do not build.
@@ -17,6 +19,9 @@ class UiGlRenderer {
   UiGlRenderer(const UiGlRenderer&) = delete;
   UiGlRenderer& operator=(const UiGlRenderer&) = delete;
 
+  // The 3D renderer whose render targets RawImages may show (nullptr: such images
+  // are skipped with a warning). It must outlive this object or be unset first.
+  void SetRenderer(Renderer* renderer);
   // Draws over whatever the framebuffer holds, in a drawable of this size.
   void Draw(const UiDrawList& list, int drawableWidth, int drawableHeight);
   int LastDrawCalls() const { return drawCalls_; }

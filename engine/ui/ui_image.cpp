@@ -71,13 +71,40 @@ void AddRadial(UiMesh& mesh, const UiRect& r, const UvBox& uv, Color col, float 
   }
 }
 
+// Nine quads: borders keep their pixel size (scaled down together when the
+// rectangle is narrower or lower than the two borders), the rest stretches.
+void AddSliced(UiMesh& mesh, const UiRect& r, const UvBox& uv, const Sprite& sp, Color c, bool fillCenter) {
+  SpriteBorder b = sp.border;
+  float texW = sp.texture && sp.texture->Width() ? static_cast<float>(sp.texture->Width()) : 1.0f;
+  float texH = sp.texture && sp.texture->Height() ? static_cast<float>(sp.texture->Height()) : 1.0f;
+  // Borders cannot take more than the sprite has.
+  b.left = std::clamp(b.left, 0.0f, sp.rect.width);
+  b.right = std::clamp(b.right, 0.0f, sp.rect.width - b.left);
+  b.bottom = std::clamp(b.bottom, 0.0f, sp.rect.height);
+  b.top = std::clamp(b.top, 0.0f, sp.rect.height - b.bottom);
+  float sx = b.left + b.right > r.width ? r.width / (b.left + b.right) : 1.0f;
+  float sy = b.bottom + b.top > r.height ? r.height / (b.bottom + b.top) : 1.0f;
+  const float xs[4] = {r.x, r.x + b.left * sx, r.xMax() - b.right * sx, r.xMax()};
+  const float ys[4] = {r.y, r.y + b.bottom * sy, r.yMax() - b.top * sy, r.yMax()};
+  // v runs down the texture (vTop < vBottom), so the bottom border moves v up.
+  const float us[4] = {uv.u0, uv.u0 + b.left / texW, uv.u1 - b.right / texW, uv.u1};
+  const float vs[4] = {uv.vBottom, uv.vBottom - b.bottom / texH, uv.vTop + b.top / texH, uv.vTop};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1 && !fillCenter) continue;
+      if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+      mesh.AddQuad({{xs[i], ys[j]}, {us[i], vs[j]}, c}, {{xs[i], ys[j + 1]}, {us[i], vs[j + 1]}, c},
+                   {{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}, c}, {{xs[i + 1], ys[j]}, {us[i + 1], vs[j]}, c});
+    }
+}
+
 }  // namespace
 
 UiRect UIImage::DrawRect() const {
   RectTransformUI* rt = rectTransform();
   if (!rt) return {};
   UiRect r = rt->rect();
-  if (!preserveAspect || !sprite || r.width <= 0 || r.height <= 0) return r;
+  if (!preserveAspect || type == ImageType::Sliced || !sprite || r.width <= 0 || r.height <= 0) return r;
   float aspect = sprite->Aspect();
   Vec2 pv = rt->pivot;
   if (r.width / r.height > aspect) {
@@ -97,7 +124,11 @@ void UIImage::PopulateMesh(UiMesh& mesh) {
   if (r.width <= 0 || r.height <= 0) return;
   UvBox uv{0, 1, 1, 0};
   if (sprite) uv = {sprite->u0(), sprite->u1(), sprite->vBottom(), sprite->vTop()};
-  if (type == ImageType::Simple) {
+  if (type == ImageType::Sliced && sprite && !sprite->border.IsZero()) {
+    AddSliced(mesh, r, uv, *sprite, color, fillCenter);
+    return;
+  }
+  if (type != ImageType::Filled) {
     AddRect(mesh, r, r, uv, color);
     return;
   }

@@ -9,7 +9,8 @@
 
 namespace hw {
 
-enum class ImageType { Simple = 0, Filled = 1 };
+// Sliced: nine-slice by the sprite's border (a sprite without one draws as Simple).
+enum class ImageType { Simple = 0, Filled = 1, Sliced = 2 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
 enum class FillOrigin { Origin0 = 0, Origin1 = 1, Origin2 = 2, Origin3 = 3 };
@@ -22,7 +23,8 @@ class UIImage : public Graphic {
   float fillAmount = 1.0f;
   int fillOrigin = 0;
   bool fillClockwise = true;
-  bool preserveAspect = false;
+  bool preserveAspect = false;  // Simple and Filled only
+  bool fillCenter = true;       // Sliced: false leaves the middle empty (frames)
 
   void PopulateMesh(UiMesh& mesh) override;
   UiTextureRef MainTexture() const override;

@@ -7,11 +7,17 @@
 
 namespace hw {
 
-UiRenderPass& UiRenderPass::Install(World& world, Window* window) {
+UiRenderPass& UiRenderPass::Install(World& world, Window* window, Renderer* renderer) {
   UiRenderPass& pass = world.Extension<UiRenderPass>();
   pass.window_ = window;
+  if (renderer) pass.SetRenderer(renderer);
   if (!pass.hook_) pass.hook_ = world.AddHook(FrameStage::Render, [&pass]() { pass.Render(); });
   return pass;
+}
+
+void UiRenderPass::SetRenderer(Renderer* renderer) {
+  renderer_ = renderer;
+  if (gl_) gl_->SetRenderer(renderer);
 }
 
 void UiRenderPass::Render() {
@@ -24,6 +30,8 @@ void UiRenderPass::Render() {
     if (!gl_) {
       failed_ = true;
       Log::Error("[UI] cannot draw the UI: " + why);
+    } else {
+      gl_->SetRenderer(renderer_);
     }
   }
   if (!gl_) return;

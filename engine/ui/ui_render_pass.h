@@ -9,6 +9,7 @@
 
 namespace hw {
 
+class Renderer;
 class Window;
 class World;
 
@@ -16,7 +17,10 @@ class UiRenderPass {
  public:
   // Adds the pass to the world's render stage; the drawable size comes from the
   // window (nullptr: whatever UiSystem::SetScreenSize was given).
-  static UiRenderPass& Install(World& world, Window* window);
+  // `renderer` is the 3D renderer whose render targets RawImages show (nullptr:
+  // those are skipped); it must outlive the pass or be replaced first.
+  static UiRenderPass& Install(World& world, Window* window, Renderer* renderer = nullptr);
+  void SetRenderer(Renderer* renderer);
   // Lays out and draws now.
   void Render();
 
@@ -24,6 +28,7 @@ class UiRenderPass {
 
  private:
   Window* window_ = nullptr;
+  Renderer* renderer_ = nullptr;
   int hook_ = 0;
   bool failed_ = false;
   UiBatcher batcher_;

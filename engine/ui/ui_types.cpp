@@ -69,7 +69,8 @@ void RegisterUiTypes() {
       .Field("fillAmount", &UIImage::fillAmount)
       .Field("fillOrigin", &UIImage::fillOrigin)
       .Field("fillClockwise", &UIImage::fillClockwise)
-      .Field("preserveAspect", &UIImage::preserveAspect);
+      .Field("preserveAspect", &UIImage::preserveAspect)
+      .Field("fillCenter", &UIImage::fillCenter);
   GraphicFields<RawImage>(Registry::Register<RawImage>("RawImage")).Field("uvRect", &RawImage::uvRect);
   GraphicFields<Text>(Registry::Register<Text>("Text"))
       .Field("text", &Text::text)

@@ -2,7 +2,6 @@
 
 #include <epoxy/gl.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "engine/platform/framebuffer_readback.h"
@@ -13,31 +12,14 @@
 #include "engine/ui/ui_render_pass.h"
 #include "engine/ui/ui_text.h"
 #include "ui_fixture.h"
+#include "ui_gl_context.h"
 
 namespace hw {
 namespace {
 
-// Kept for the life of the binary: closing it unloads the driver, which hides
-// the driver's own leftovers from the leak checker's suppressions.
-Window* OpenWindow(std::string* why) {
-  static std::string reason;
-  static std::unique_ptr<Window> window = []() -> std::unique_ptr<Window> {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings s;
-    s.title = "ui test";
-    s.width = 480;
-    s.height = 320;
-    s.hidden = true;
-    s.vsync = false;
-    return Window::Create(s, &reason);
-  }();
-  if (!window && why) *why = reason;
-  return window.get();
-}
-
 TEST(UiScreenshot, PanelButtonFillAndThreeScripts) {
   std::string why;
-  Window* window = OpenWindow(&why);
+  Window* window = test::UiGlWindow(&why);
   if (!window) GTEST_SKIP() << "no GL context: " << why;
   test::UiWorld w(window->DrawableWidth(), window->DrawableHeight());
   Canvas* canvas = w.MakeCanvas("Canvas");
@@ -45,10 +27,12 @@ TEST(UiScreenshot, PanelButtonFillAndThreeScripts) {
   RectTransformUI* panel = w.MakeRect("Panel", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
   auto* bg = panel->gameObject()->AddComponent<UIImage>();
   bg->sprite = Sprite::RoundedRect(64, 64, 16);
+  bg->type = ImageType::Sliced;
   bg->color = {0.15f, 0.2f, 0.35f, 1};
   RectTransformUI* btn = w.MakeRect("Button", panel->gameObject(), {0, 0}, {0, 0}, {0, 0}, {20, 20}, {160, 50});
   auto* bimg = btn->gameObject()->AddComponent<UIImage>();
   bimg->sprite = Sprite::RoundedRect(64, 64, 20);
+  bimg->type = ImageType::Sliced;
   bimg->color = {0.1f, 0.7f, 0.3f, 1};
   btn->gameObject()->AddComponent<Button>();
   RectTransformUI* label = w.MakeRect("Label", btn->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -91,13 +75,15 @@ TEST(UiScreenshot, PanelButtonFillAndThreeScripts) {
   // The fill's centre is at (410, 70) from the bottom-left; it starts at the bottom and runs clockwise.
   EXPECT_TRUE(near(shot.GetPixel(385, H - 70), {1, 0.8f, 0.1f})) << "left of the centre: filled";
   EXPECT_TRUE(near(shot.GetPixel(430, H - 60), {0.15f, 0.2f, 0.35f})) << "last quarter: empty";
+  // The panel (10..470 x 10..310) is sliced: its corners keep the sprite's 16 px
+  // radius instead of stretching to 115 x 75 px, so a pixel 14 px in from the corner
+  // is filled and one 2 px in is not.
+  EXPECT_TRUE(near(shot.GetPixel(24, H - 1 - 24), {0.15f, 0.2f, 0.35f})) << "just inside the round corner";
+  EXPECT_TRUE(near(shot.GetPixel(12, H - 1 - 12), Color::Black())) << "cut off by the round corner";
+  EXPECT_TRUE(near(shot.GetPixel(465, H - 1 - 160), {0.15f, 0.2f, 0.35f})) << "straight right edge";
   EXPECT_GT(UiRenderPass::Install(w.world, window).LastList().batches.size(), 2u);
 }
 
 }  // namespace
 }  // namespace hw
 
-// Mesa's EGL keeps a few per-process allocations until exit; they are not ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libEGL_mesa\nleak:libGLX_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\n";
-}
