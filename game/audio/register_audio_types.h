@@ -1,0 +1,9 @@
+#pragma once
+
+namespace hw {
+
+// Registers the audio components scene files use: "AudioSource", "AudioMixer",
+// "SoundManager" and "RingSfxController". Safe to call more than once.
+void RegisterAudioTypes();
+
+}  // namespace hw

@@ -1,0 +1,76 @@
+#pragma once
+// The short effects of a play scene: ring steps rising with the streak, coins
+// with a least spacing, misses, combo, checkpoint, finish, craft start, crash,
+// revival countdown. Effects go round a small pool of voices so overlapping
+// ones do not cut each other off; spacing counts unscaled time.
+#include <random>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio_components/audio_source_component.h"
+#include "engine/core/component.h"
+
+namespace hw {
+
+class RingSfxController : public Component {
+ public:
+  Ref<AudioSourceComponent> audioSource;
+  int voices = 6;
+  std::vector<Ref<AudioSourceComponent>> voiceSources;
+  int nextVoiceIdx = 0;
+  std::vector<AudioClipPtr> ringClips = std::vector<AudioClipPtr>(5);
+  AudioClipPtr coinClip;
+  AudioClipPtr coin5xClip;
+  AudioClipPtr coin10xClip;
+  AudioClipPtr explodeClip;
+  AudioClipPtr RingOutClip;
+  AudioClipPtr RingFallClip;
+  AudioClipPtr ComboSound;
+  AudioClipPtr ComboSound2;
+  AudioClipPtr ComboSoundFail;
+  AudioClipPtr CheckpointSound;
+  AudioClipPtr ObjectToDisableMove;
+  AudioClipPtr LevelComplete;
+  AudioClipPtr countdownTick;
+  AudioClipPtr countdownEnd;
+  float pitchJitter = 0.0f;
+  float minInterval = 0.0f;
+  float lastPlayTime = 0.0f;
+  float coinMinInterval = 0.05f;
+  float lastCoinPlayTime = 0.0f;
+  AudioClipPtr StartPlayer;
+
+  void Awake() override;
+
+  void PlayRing(int streak, bool comboActive);
+  void PlayCoin(bool isFiveX);
+  void PlayCoin10x();
+  void PlayExplode();
+  void PlayRingOut();
+  void PlayRingOutFail();
+  void PlayRingFall();
+  void PlayObjectToDisableMove();
+  void PlayComboActiveSound();
+  void PlayStartPlayer();
+  void PlayLevelComplete();
+  void PlayCheckpointSound();
+  void PlayCountdownTick();
+  void PlayCountdownEnd();
+  void PlayClip(const AudioClipPtr& clip);
+  AudioClipPtr SafeGet(int idx) const;
+
+  // Makes the pitch jitter repeatable (tests).
+  void SeedRandom(unsigned seed) { rng_.seed(seed); }
+
+ private:
+  void PlaySingle(const AudioClipPtr& clip, const char* label);
+  void PlayCoinClip(const AudioClipPtr& clip, const char* label);
+  void PlayOn(AudioSourceComponent& v, const AudioClipPtr& clip, float basePitch);
+
+  // The pitch each voice had when the pool was built; jitter varies around it
+  // for one effect and never drifts the voice.
+  std::vector<float> basePitch_;
+  std::mt19937 rng_{std::random_device{}()};
+};
+
+}  // namespace hw
