@@ -12,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
+#include "game/player/active_scene_name.h"
 
 namespace hw {
 
@@ -24,7 +25,7 @@ void PlayerController::Start() {
     SceneManager::AddSceneLoaded(this, [this](Scene* s, LoadSceneMode) { OnSceneLoadedName(s ? s->name() : ""); });
     sceneLoadedSubscribed_ = true;
   }
-  checkpointsEnabled = !scenes::IsTwoPlayerExact(scenes::ActiveSceneName());
+  checkpointsEnabled = !scenes::IsTwoPlayerExact(player_detail::ActiveSceneName());
   SetupGame();
   // The breath has already contracted the craft, so the base taken here is the
   // contracted scale: every later reset of the breath returns to it.
@@ -82,7 +83,7 @@ void PlayerController::Update() {
         StartGameNow();
         startDelayActive = false;
       }
-    } else if (scenes::IsTwoPlayer(scenes::ActiveSceneName())) {
+    } else if (scenes::IsTwoPlayer(player_detail::ActiveSceneName())) {
       // Both craft are started together by the two-player rules.
     } else if (playerID == 1 && (Input::AnyKeyDown() || Input::GetMouseButtonDown(0))) {
       BeginStartDelay();

@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
@@ -203,6 +204,39 @@ TEST_F(FlightTestLevel, RestartGameReloadsTheSceneDirectly) {
   ASSERT_NE(world.ActiveScene(), nullptr);
   EXPECT_EQ(world.ActiveScene()->name(), "FlightTest");
   EXPECT_EQ(log.Count("xxxxxx7777"), 2);
+}
+
+}  // namespace
+}  // namespace hw::test
+
+namespace hw::test {
+namespace {
+
+TEST(FlightTestSceneLoad, AnAdditiveLoadStopsTimeAndReturnsTheCraftToWaiting) {
+  Prefs::Use(nullptr);
+  Input::State().ReleaseAll();
+  Paths::SetContentDir(HW_TEST_CONTENT_DIR);
+  RegisterAllTypes();
+  ASSERT_TRUE(SceneManager::LoadBuildList());
+  World world;
+  LogCapture log;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("FlightTest"));
+  world.RunFrame(1.0f / 60);
+  auto* pc = world.FindByPath("Player")->GetComponent<PlayerController>();
+  ASSERT_NE(pc, nullptr);
+  pc->gameStarted = true;
+  pc->canStart = false;
+  pc->startDelayActive = true;  // left as it was by the load
+  pc->checkpointsEnabled = false;
+  Time::setTimeScale(1.0f);
+  ASSERT_TRUE(SceneManager::LoadSceneNow("FlightTest", LoadSceneMode::Additive));
+  EXPECT_TRUE(log.Contains("xxxxxx8888"));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_FALSE(pc->gameStarted);
+  EXPECT_TRUE(pc->canStart);
+  EXPECT_TRUE(pc->startDelayActive);
+  EXPECT_TRUE(pc->checkpointsEnabled);
+  Prefs::Use(nullptr);
 }
 
 }  // namespace

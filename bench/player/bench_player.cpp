@@ -1,0 +1,92 @@
+// A frame of the FlightTest level with the craft flying under a hold/release
+// pattern (physics, flight law, guard, contacts), and heap allocations per frame
+// (counted by replacing the global operator new in this binary).
+//
+//   bench_player [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene_manager.h"
+#include "game/player/player_controller.h"
+#include "game/register_types.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace hw;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// Flies the level from its start; the world is rebuilt (untimed) whenever the craft
+// has run out of course, so every timed frame is a flying frame.
+void BM_FlightTestFrame(benchmark::State& state) {
+  Log::SetStderrLevel(LogLevel::Warning);
+  Prefs::Use(nullptr);
+  Paths::SetContentDir(HW_BENCH_CONTENT_DIR);
+  RegisterAllTypes();
+  SceneManager::LoadBuildList();
+  std::unique_ptr<World> world;
+  PlayerController* pc = nullptr;
+  int frame = 0;
+  auto fresh = [&] {
+    world.reset();
+    world = std::make_unique<World>();
+    SceneManager::LoadSceneNow("FlightTest");
+    world->RunFrame(kDt);
+    pc = world->FindByPath("Player")->GetComponent<PlayerController>();
+    Input::State().KeyDown(KeyCode::Space);
+    world->RunFrame(kDt);
+    Input::State().KeyUp(KeyCode::Space);
+    while (!pc->gameStarted) world->RunFrame(kDt);
+    frame = 0;
+  };
+  fresh();
+  long long allocations = 0, frames = 0;
+  for (auto _ : state) {
+    // Hold for 36 frames, release for 36: the course's gentle wave.
+    if (frame % 72 == 0) Input::State().KeyDown(KeyCode::Space);
+    if (frame % 72 == 36) Input::State().KeyUp(KeyCode::Space);
+    long long before = g_allocations.load(std::memory_order_relaxed);
+    world->RunFrame(kDt);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    ++frames;
+    ++frame;
+    if (pc->isDead || pc->hasFinished || frame > 800) {
+      state.PauseTiming();
+      Input::State().ReleaseAll();
+      fresh();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+  world.reset();
+}
+BENCHMARK(BM_FlightTestFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

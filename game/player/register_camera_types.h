@@ -1,0 +1,9 @@
+#pragma once
+
+namespace hw {
+
+// Registers CameraFollow, CameraFollowX and PlayerShopMove with the scene registry.
+// Safe to call often.
+void RegisterCameraTypes();
+
+}  // namespace hw
