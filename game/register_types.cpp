@@ -2,6 +2,8 @@
 
 #include "engine/physics/physics_types.h"
 #include "engine/scene/scene_types.h"
+#include "engine/scene_render/render_types.h"
+#include "game/player/register_camera_types.h"
 #include "game/player/register_player_types.h"
 
 namespace hw {
@@ -11,6 +13,8 @@ void RegisterAllTypes() {
   if (done) return;
   done = true;
   RegisterSceneTypes();
+  RegisterRenderTypes();
+  RegisterCameraTypes();
   RegisterPhysicsTypes();
   RegisterPlayerTypes();
 }
