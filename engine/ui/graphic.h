@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"  // defines the GetComponent template used inline below
 #include "engine/core/math.h"
 #include "engine/ui/ui_mesh.h"
 #include "engine/ui/ui_rect.h"

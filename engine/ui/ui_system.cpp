@@ -34,11 +34,15 @@ const std::vector<Canvas*>& UiSystem::CanvasesInDrawOrder() {
   sorted_.clear();
   for (Canvas* c : canvases_)
     if (c->isRootCanvas()) sorted_.push_back(c);
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* l, const Canvas* r) {
+  auto before = [](const Canvas* l, const Canvas* r) {
     bool lo = l->IsOverlay(), ro = r->IsOverlay();
     if (lo != ro) return !lo;  // camera canvases under overlays
     return l->sortingOrder < r->sortingOrder;
-  });
+  };
+  // A handful of canvases, asked for several times a frame: a stable insertion
+  // sort, because std::stable_sort takes a heap buffer on every call.
+  for (size_t i = 1; i < sorted_.size(); ++i)
+    for (size_t j = i; j > 0 && before(sorted_[j], sorted_[j - 1]); --j) std::swap(sorted_[j], sorted_[j - 1]);
   return sorted_;
 }
 
