@@ -1,23 +1,8 @@
 // Cost of one frame with many idle components, and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/alloc_counter.h"
 #include "engine/core/world.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -39,13 +24,13 @@ void BM_FrameWithIdleComponents(benchmark::State& state) {
     else g->AddComponent<Still>();
   }
   for (int i = 0; i < 10; ++i) world.RunFrame(1.0f / 60.0f);  // settle: Start calls, first compactions
-  long before = g_allocations.load();
+  long before = hw::bench::AllocationCount();
   long frames = 0;
   for (auto _ : state) {
     world.RunFrame(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(hw::bench::AllocationCount() - before) / static_cast<double>(frames);
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FrameWithIdleComponents)->Arg(1000)->Arg(10000);
