@@ -5,6 +5,7 @@
 #include "engine/scene_render/render_types.h"
 #include "game/player/register_camera_types.h"
 #include "game/player/register_player_types.h"
+#include "game/ui/register_ui_parts_types.h"
 
 namespace hw {
 
@@ -17,6 +18,7 @@ void RegisterAllTypes() {
   RegisterCameraTypes();
   RegisterPhysicsTypes();
   RegisterPlayerTypes();
+  RegisterUiPartsTypes();
 }
 
 }  // namespace hw

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/scene_render/camera.h"
 
 namespace hw {
 
@@ -43,9 +44,15 @@ void PlayerFollowUI::LateUpdate() {
   if (!canvas) canvas = GetComponentInParent<Canvas>(true);
   if (!cam) cam = FindCamera();
   Canvas* cv = canvas.Get();
-  if (!cv || !cam) return;
+  if (!cv) return;
+  // Without a camera of its own it follows with the scene's main camera, looked up
+  // each frame so a camera removed with its scene is never read.
+  const CameraView* view = cam;
+  if (!view)
+    if (Camera* main = Camera::main()) view = &main->View();
+  if (!view) return;
 
-  const Vec3 s = cam->WorldToScreenPoint(t->position() + worldOffset);
+  const Vec3 s = view->WorldToScreenPoint(t->position() + worldOffset);
   if (hideIfBehindCamera && s.z < 0.0f) {
     SetShown(false);
     return;
@@ -55,7 +62,7 @@ void PlayerFollowUI::LateUpdate() {
   Vec2 local;
   bool mapped = false;
   if (auto* canvasRect = cv->GetComponent<RectTransformUI>()) {
-    const CameraView* passCam = cv->IsOverlay() ? nullptr : cam;
+    const CameraView* passCam = cv->IsOverlay() ? nullptr : view;
     mapped = ScreenPointToLocalPointInRectangle(canvasRect, {s.x, s.y}, passCam, &local);
   } else {
     // A canvas without a rectangle component is laid out centred on its area.

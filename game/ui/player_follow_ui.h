@@ -22,8 +22,8 @@ class PlayerFollowUI : public Component {
   bool keepConstantPixelSize = true;
   float scaleCompensation = 1.0f;
   Vec2 scaleClamp{0.5f, 2.0f};
-  // Cameras are renderer data, not scene objects: the canvas's camera is taken when
-  // the canvas is drawn in camera space; otherwise the owner of the camera sets it.
+  // The canvas's camera when the canvas is drawn in camera space, or one set in code;
+  // when empty the scene's main camera is used.
   const CameraView* cam = nullptr;
   Ref<Canvas> canvas;
   Ref<RectTransformUI> rectTransform;
