@@ -80,7 +80,14 @@ class SoundManager : public Component {
  private:
   void ApplySavedVolumes();
   AudioMixerGroupPtr ResolveGroup(const std::string& name) const;
-  Routine CrossFade(Ref<AudioSourceComponent> from, Ref<AudioSourceComponent> to, float duration);
+  Routine CrossFade(Ref<AudioSourceComponent> from, bool fromIsA, unsigned fromStarts, Ref<AudioSourceComponent> to,
+                    float duration);
+  unsigned& StartsOf(bool voiceA) { return voiceA ? startsA_ : startsB_; }
+
+  // How often PlayMusic started each voice: a cross-fade that ends after a later
+  // PlayMusic took its outgoing voice again must not stop the new music.
+  unsigned startsA_ = 0;
+  unsigned startsB_ = 0;
   Routine LevelFade(float from, float target, float duration);
 };
 

@@ -23,10 +23,11 @@ void SoundManager::PlayMusic(AudioClipPtr clip, bool loop, float fade) {
   to->SetLoop(loop);
   to->SetVolume(0.0f);
   to->Play();
+  ++StartsOf(!usingA);
 
   if (from && from->isPlaying() && fade > 0.0f) {
     // Not kept: a later PlayMusic lets this one run to its end.
-    StartRoutine(CrossFade(from, to, fade));
+    StartRoutine(CrossFade(from, usingA, StartsOf(usingA), to, fade));
   } else {
     if (from) from->Stop();
     to->SetVolume(1.0f);
@@ -34,12 +35,13 @@ void SoundManager::PlayMusic(AudioClipPtr clip, bool loop, float fade) {
   usingA = !usingA;
 }
 
-Routine SoundManager::CrossFade(Ref<AudioSourceComponent> from, Ref<AudioSourceComponent> to, float duration) {
+Routine SoundManager::CrossFade(Ref<AudioSourceComponent> from, bool fromIsA, unsigned fromStarts,
+                                Ref<AudioSourceComponent> to, float duration) {
   float t = 0.0f;
   for (;;) {
     if (t >= duration) {
       if (from) {
-        from->Stop();
+        if (StartsOf(fromIsA) == fromStarts) from->Stop();
         from->SetVolume(1.0f);
       }
       if (to) to->SetVolume(1.0f);
