@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/l10n/localization.h"
 #include "game/core/word_ids.h"
 #include "engine/core/paths.h"
@@ -25,6 +28,7 @@ bool Startup::Begin(const Options& o) {
   else words.LoadTable(table);
   words.SetLanguageFile(std::filesystem::path(prefsPath).parent_path() / "language");
   words.RestoreLanguage();
+  StartAudio(o);
   RegisterAllTypes();
   std::string error;
   if (!SceneManager::LoadBuildList(&error)) return false;
@@ -42,7 +46,21 @@ bool Startup::Begin(const Options& o) {
 
 void Startup::AfterFrame(int, bool) {}
 
+void Startup::StartAudio(const Options& o) {
+  // Headless runs stay silent so traces do not depend on a sound card; a window
+  // gets the real device, and the system falls back to silent when it cannot open.
+  AudioSettings audio;
+  audio.output = o.headless ? AudioOutput::Silent : AudioOutput::Device;
+  audio.openAlConfigFile = Paths::FindContent("audio/alsoft.conf");
+  AudioSystem::Init(audio);
+  if (World* world = World::Current())
+    audioHook_ = world->AddHook(FrameStage::Render, [] { AudioSystem::Get().Update(Time::unscaledDeltaTime()); });
+}
+
 int Startup::End() {
+  if (audioHook_ >= 0 && World::Current()) World::Current()->RemoveHook(audioHook_);
+  audioHook_ = -1;
+  AudioSystem::Shutdown();
   Prefs::Flush();
   return exitCode_;
 }

@@ -15,7 +15,10 @@ class Startup {
   int End();
 
  private:
+  void StartAudio(const Options& options);
+
   Options options_;
+  int audioHook_ = -1;
   int exitCode_ = 0;
 };
 
