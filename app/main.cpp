@@ -2,6 +2,7 @@
 
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/windowed_runner.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -14,9 +15,7 @@ int main(int argc, char** argv) {
     std::fputs(hw::app::UsageText(), stdout);
     return 0;
   }
-  if (!options->headless) {
-    // The window comes with the renderer; until then every run is headless.
-    std::fprintf(stderr, "hoopwing: no window yet in this build; running headless\n");
-  }
-  return hw::app::RunHeadless(*options);
+  if (!options->screenshot.empty()) return hw::app::RunScreenshot(*options);
+  if (options->headless) return hw::app::RunHeadless(*options);
+  return hw::app::RunWindowed(*options);
 }

@@ -1,0 +1,183 @@
+#include "app/windowed_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <SDL.h>
+
+#include "app/startup.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/platform/event_pump.h"
+#include "engine/platform/frame_limiter.h"
+#include "engine/platform/image.h"
+#include "engine/platform/window.h"
+#include "engine/render/renderer.h"
+#include "engine/scene_render/camera.h"
+#include "engine/scene_render/render_pass.h"
+#include "engine/ui/ui_render_pass.h"
+
+namespace hw::app {
+namespace {
+double Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+WindowedRunner::WindowedRunner() = default;
+
+// The world goes first (its meshes and textures free GL objects), then the
+// renderer, then the window with the context.
+WindowedRunner::~WindowedRunner() {
+  startup_.reset();
+  world_.reset();
+  renderer_.reset();
+  pump_.reset();
+  window_.reset();
+}
+
+bool WindowedRunner::Open(const Options& options, bool hidden, std::string* error) {
+  WindowSettings ws;
+  ws.hidden = hidden;
+  ws.vsync = !hidden;
+  std::string why;
+  window_ = Window::Create(ws, &why);
+  if (!window_) {
+    if (error) *error = "cannot open a window (" + why + ")";
+    windowFailed_ = true;
+    return false;
+  }
+  // Without a display SDL quietly falls back to its off-screen driver; a window
+  // nobody can see is no window, unless that driver was asked for.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  std::string driver = window_->VideoDriver() ? window_->VideoDriver() : "";
+  if (!hidden && driver == "offscreen" && !(asked && std::string(asked) == "offscreen")) {
+    if (error) *error = "cannot open a window: no display is available";
+    windowFailed_ = true;
+    window_.reset();
+    return false;
+  }
+  renderer_ = Renderer::Create(&why);
+  if (!renderer_) {
+    if (error) *error = "cannot draw in the window (" + why + ")";
+    return false;
+  }
+  pump_ = std::make_unique<EventPump>(Input::State());
+  limiter_ = std::make_unique<FrameLimiter>(Time::targetFrameRate());
+  script_ = std::make_unique<ScriptedInput>();
+  if (!options.inputFile.empty() && !script_->LoadFile(options.inputFile, why)) {
+    if (error) *error = "input script refused: " + why;
+    return false;
+  }
+
+  world_ = std::make_unique<World>();
+  startup_ = std::make_unique<Startup>();
+  SyncScreenSize();
+  if (!startup_->Begin(options)) {
+    if (error) *error = "the first scene could not be loaded (see the log)";
+    return false;
+  }
+  started_ = true;
+  // Window events and the script both feed the frame's input, after its edges are cleared.
+  world_->AddHook(FrameStage::Input, [this] {
+    WindowEvents ev = pump_->Pump();
+    if (ev.quitRequested) quit_ = true;
+    if (ev.resized) SyncScreenSize();
+    script_->Apply(frame_, Input::State());
+  });
+  RenderPass::Install(*world_, renderer_.get());
+  UiRenderPass::Install(*world_, window_.get(), renderer_.get());
+  return true;
+}
+
+void WindowedRunner::SyncScreenSize() {
+  int w = window_->DrawableWidth(), h = window_->DrawableHeight();
+  Camera::SetScreenSize(w, h);
+  renderer_->SetScreenSize(w, h);
+  pump_->SetWindowMetrics(window_->Width(), window_->Height(), window_->PixelScale());
+}
+
+bool WindowedRunner::RunOneFrame() {
+  if (quit_) return false;
+  if (pump_->Minimised()) {
+    // Nothing is drawn and no game time passes; wait for the window to come back.
+    WindowEvents ev = pump_->Pump();
+    if (ev.quitRequested) quit_ = true;
+    if (ev.resized) SyncScreenSize();
+    SDL_Delay(50);
+    lastFrameTime_ = -1.0;
+    return !quit_;
+  }
+  limiter_->SetTarget(Time::targetFrameRate());
+  limiter_->Wait();
+  double now = Now();
+  float dt = lastFrameTime_ < 0.0 ? 1.0f / 60.0f : static_cast<float>(now - lastFrameTime_);
+  lastFrameTime_ = now;
+  world_->RunFrame(dt);
+  startup_->AfterFrame(frame_, false);
+  ++frame_;
+  window_->SwapBuffers();
+  return !quit_;
+}
+
+void WindowedRunner::RunFixedFrame(float dt) {
+  world_->RunFrame(dt);
+  startup_->AfterFrame(frame_, false);
+  ++frame_;
+}
+
+bool WindowedRunner::WriteScreenshot(const std::string& path, std::string* error) {
+  Image img = renderer_->ReadPixels();
+  if (img.Empty()) {
+    if (error) *error = "nothing was drawn";
+    return false;
+  }
+  return WritePng(path, img, error);
+}
+
+int WindowedRunner::Close() { return started_ ? startup_->End() : 1; }
+
+int RunWindowed(const Options& options) {
+  WindowedRunner runner;
+  std::string error;
+  if (!runner.Open(options, false, &error)) {
+    if (runner.windowFailed())
+      std::fprintf(stderr, "hoopwing: %s.\nUse --headless, or --screenshot FILE --frames N to render off-screen.\n",
+                   error.c_str());
+    else
+      std::fprintf(stderr, "hoopwing: %s\n", error.c_str());
+    runner.Close();
+    return 1;
+  }
+  while (runner.RunOneFrame()) {
+  }
+  return runner.Close();
+}
+
+int RunScreenshot(const Options& options) {
+  // Off-screen on purpose, whatever display the shell has.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowedRunner runner;
+  std::string error;
+  if (!runner.Open(options, true, &error)) {
+    std::fprintf(stderr, "hoopwing: %s\n", error.c_str());
+    runner.Close();
+    return 1;
+  }
+  int frames = options.frames < 0 ? 60 : options.frames;
+  if (frames < 1) frames = 1;  // something must be drawn to be written
+  for (int i = 0; i < frames; ++i) runner.RunFixedFrame(static_cast<float>(options.dt));
+  if (!runner.WriteScreenshot(options.screenshot, &error)) {
+    std::fprintf(stderr, "hoopwing: cannot write the screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
+    runner.Close();
+    return 1;
+  }
+  Log::Info("Screenshot written to " + options.screenshot);
+  return runner.Close();
+}
+
+}  // namespace hw::app

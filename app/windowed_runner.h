@@ -1,0 +1,69 @@
+#pragma once
+// Runs the game in a window: real frame time, input from the window, vsync with
+// the target frame rate as a cap. Also the off-screen screenshot run.
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+
+namespace hw {
+class EventPump;
+class FrameLimiter;
+class Renderer;
+class ScriptedInput;
+class Window;
+class World;
+}  // namespace hw
+
+namespace hw::app {
+
+class Startup;
+
+class WindowedRunner {
+ public:
+  WindowedRunner();
+  ~WindowedRunner();
+  WindowedRunner(const WindowedRunner&) = delete;
+  WindowedRunner& operator=(const WindowedRunner&) = delete;
+
+  // Opens the window (hidden for off-screen runs), the renderer and the first scene.
+  // False, with the reason in *error, when any of them cannot be had.
+  bool Open(const Options& options, bool hidden, std::string* error);
+  // One frame: events, the world's frame, the swap. While the window is minimised no
+  // game time passes. False once the window was closed.
+  bool RunOneFrame();
+  // The same with a fixed frame time (screenshots; scripted input applies per frame).
+  void RunFixedFrame(float dt);
+  // The last frame as drawn (top row first).
+  bool WriteScreenshot(const std::string& path, std::string* error);
+  // Flushes and returns the exit code.
+  int Close();
+
+  World* world() const { return world_.get(); }
+  // True when Open failed for want of a window (rather than the scene or the script).
+  bool windowFailed() const { return windowFailed_; }
+  Window* window() const { return window_.get(); }
+
+ private:
+  void SyncScreenSize();
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<EventPump> pump_;
+  std::unique_ptr<FrameLimiter> limiter_;
+  std::unique_ptr<ScriptedInput> script_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<Startup> startup_;
+  int frame_ = 0;
+  bool quit_ = false;
+  bool windowFailed_ = false;
+  bool started_ = false;
+  double lastFrameTime_ = -1.0;
+};
+
+// `./play`: until the window is closed. Exit code 0, or 1 when no window can be opened.
+int RunWindowed(const Options& options);
+// --screenshot FILE --frames N: N frames of options.dt off-screen, then the PNG.
+int RunScreenshot(const Options& options);
+
+}  // namespace hw::app
