@@ -47,29 +47,42 @@ void BM_FlightTestFrame(benchmark::State& state) {
   Log::SetStderrLevel(LogLevel::Warning);
   Prefs::Use(nullptr);
   Paths::SetContentDir(HW_BENCH_CONTENT_DIR);
+  Paths::SetGeneratedContentDir(HW_BENCH_GENERATED_CONTENT_DIR);
   RegisterAllTypes();
   SceneManager::LoadBuildList();
   std::unique_ptr<World> world;
   PlayerController* pc = nullptr;
   int frame = 0;
+  bool pressNext = false, releaseNext = false;
   auto fresh = [&] {
     world.reset();
+    Input::State().ReleaseAll();  // a key still held from the last run would not go down again
     world = std::make_unique<World>();
     SceneManager::LoadSceneNow("FlightTest");
     world->RunFrame(kDt);
     pc = world->FindByPath("Player")->GetComponent<PlayerController>();
-    Input::State().KeyDown(KeyCode::Space);
+    // Key edges are cleared as a frame begins, so presses go in through the input stage.
+    world->AddHook(FrameStage::Input, [&] {
+      if (pressNext) Input::State().KeyDown(KeyCode::Space);
+      if (releaseNext) Input::State().KeyUp(KeyCode::Space);
+      pressNext = releaseNext = false;
+    });
+    pressNext = true;
     world->RunFrame(kDt);
-    Input::State().KeyUp(KeyCode::Space);
-    while (!pc->gameStarted) world->RunFrame(kDt);
+    releaseNext = true;
+    for (int i = 0; i < 600 && !pc->gameStarted; ++i) world->RunFrame(kDt);
     frame = 0;
   };
   fresh();
+  if (!pc->gameStarted) {
+    state.SkipWithError("the craft did not start");
+    return;
+  }
   long long allocations = 0, frames = 0;
   for (auto _ : state) {
     // Hold for 36 frames, release for 36: the course's gentle wave.
-    if (frame % 72 == 0) Input::State().KeyDown(KeyCode::Space);
-    if (frame % 72 == 36) Input::State().KeyUp(KeyCode::Space);
+    if (frame % 72 == 0) pressNext = true;
+    if (frame % 72 == 36) releaseNext = true;
     long long before = g_allocations.load(std::memory_order_relaxed);
     world->RunFrame(kDt);
     allocations += g_allocations.load(std::memory_order_relaxed) - before;
@@ -77,7 +90,6 @@ void BM_FlightTestFrame(benchmark::State& state) {
     ++frame;
     if (pc->isDead || pc->hasFinished || frame > 800) {
       state.PauseTiming();
-      Input::State().ReleaseAll();
       fresh();
       state.ResumeTiming();
     }

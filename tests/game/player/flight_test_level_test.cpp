@@ -79,6 +79,7 @@ class FlightTestLevel : public testing::Test {
     PlayerController::alivePlayerCount = 0;
     PlayerController::sharedCoins = 0;
     Input::State().ReleaseAll();
+    Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
   }
   void TearDown() override {
     Prefs::Use(nullptr);
@@ -187,6 +188,7 @@ TEST_F(FlightTestLevel, ClimbingOffTheCourseEndsOnTheHighBlock) {
 
 TEST_F(FlightTestLevel, RestartGameReloadsTheSceneDirectly) {
   Paths::SetContentDir(HW_TEST_CONTENT_DIR);
+  Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
   RegisterAllTypes();
   ASSERT_TRUE(SceneManager::LoadBuildList());
   World world;
@@ -216,6 +218,7 @@ TEST(FlightTestSceneLoad, AnAdditiveLoadStopsTimeAndReturnsTheCraftToWaiting) {
   Prefs::Use(nullptr);
   Input::State().ReleaseAll();
   Paths::SetContentDir(HW_TEST_CONTENT_DIR);
+  Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
   RegisterAllTypes();
   ASSERT_TRUE(SceneManager::LoadBuildList());
   World world;
