@@ -36,6 +36,7 @@ void PlayerController::Start() {
   lastValidLocalScale = transform()->localScale();
   defaultGradient = CreateTrailGradient(defaultTrailColor);
   comboGradient = CreateTrailGradient(comboTrailColor);
+  SetTrailGradient(defaultGradient);
   if (playerID == 1) {
     alivePlayerCount = 2;
     sharedCoins = Prefs::GetInt(keys::kCoin, 0);

@@ -9,6 +9,8 @@
 //   player_controller_breath.cpp  the idle breath and the trail gradients
 //   player_controller_rings.cpp   contact dispatch, ring pass and ring-out, streak and combo
 //   player_controller_death.cpp   death, checkpoints, finish, restart
+//   player_controller_contacts.cpp  the engine's trigger/collision calls (physics side)
+//   player_controller_render.cpp  trails, fades, effects and hiding (renderer side)
 #include <cstdint>
 #include <map>
 
@@ -21,7 +23,9 @@
 
 namespace hw {
 
+class ParticleSystem;
 class Rigidbody;
+class TrailRenderer;
 
 class PlayerController : public Component {
  public:
@@ -77,8 +81,9 @@ class PlayerController : public Component {
   Vec3 lastValidLocalScale{0, 0, 0};
 
   // --- Trails (the combo swaps the default trail object for the combo one)
-  Ref<GameObject> defaultTrail;
-  Ref<GameObject> comboTrail;
+  Ref<TrailRenderer> trail;  // its gradient follows the combo
+  Ref<TrailRenderer> defaultTrail;
+  Ref<TrailRenderer> comboTrail;
   Color defaultTrailColor{1, 1, 1, 1};
   Color comboTrailColor{1, 0, 0, 1};
   Gradient defaultGradient;
@@ -100,7 +105,9 @@ class PlayerController : public Component {
   bool isDead = false;
   bool hasFinished = false;
   bool isFinishingSequence = false;
+  Ref<ParticleSystem> DieParticle;
   Ref<GameObject> finishPlexus;
+  Ref<ParticleSystem> finishPlexusPS;  // found on finishPlexus when empty
   RoutineHandle finishMoveRoutine;
   Vec3 lastCheckpointPosition{0, 0, 0};
   bool hasCheckpoint = false;
@@ -168,6 +175,17 @@ class PlayerController : public Component {
   void SetUpBody();
   void KillOwnTweens();
   void SetObjectActive(const Ref<GameObject>& obj, bool active);
+  void SetObjectActive(const Ref<TrailRenderer>& trailRef, bool active);
+  void SetTrailGradient(const Gradient& g);
+  void FadeInComboTrail();
+  void ShowComboTrail();  // fade-in, then its object on (when set)
+  void FadeOutComboTrail();
+  void FadeOutSkin();
+  void HideCraftRenderers();
+  void PlayFinishPlexus();
+  void PlayDieParticle();
+  void DisableOwnCollider();
+  void TintCheckpointParticles(GameObject* volume);
 
   bool sceneLoadedSubscribed_ = false;
 };

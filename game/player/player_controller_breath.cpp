@@ -1,6 +1,7 @@
 // The idle breath pulse, the trail gradients, the ring pass pop and tween clean-up.
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/scene_render/trail_renderer.h"
 #include "engine/tween/tweens.h"
 #include "game/player/player_controller.h"
 
@@ -42,10 +43,11 @@ void PlayerController::StopIdleBreath(bool resetScale) {
 
 void PlayerController::KillOwnTweens() {
   Tweens::Kill(transform());
-  for (const Ref<GameObject>* trailObj : {&defaultTrail, &comboTrail}) {
-    if (GameObject* g = trailObj->Get()) {
-      Tweens::Kill(g);
-      Tweens::Kill(g->transform());
+  for (const Ref<TrailRenderer>* trailRef : {&trail, &defaultTrail, &comboTrail}) {
+    if (TrailRenderer* t = trailRef->Get()) {
+      Tweens::Kill(t);
+      Tweens::Kill(t->gameObject());
+      Tweens::Kill(t->transform());
     }
   }
 }

@@ -6,8 +6,6 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
@@ -18,10 +16,6 @@
 
 namespace hw {
 
-void PlayerController::OnCollisionEnter(const Collision& collision) {
-  HandleCollisionObject(collision.gameObject);
-}
-
 void PlayerController::HandleCollisionObject(GameObject* other) {
   if (!other || other->layer() != Layers::NameToLayer("Obstacle")) return;
   if (isDead || hasFinished) return;
@@ -31,6 +25,7 @@ void PlayerController::HandleCollisionObject(GameObject* other) {
 void PlayerController::Die() {
   isDead = true;
   alivePlayerCount -= 1;
+  PlayDieParticle();
   // The run's coins were banked one by one as they were collected; a death adds
   // them to the balance once more.
   sharedCoins += gameCoins;
@@ -41,7 +36,8 @@ void PlayerController::Die() {
     Prefs::SetInt(keys::kBestScore, bestScore);
   }
   Prefs::Flush();
-  if (Collider* own = GetComponent<Collider>()) own->set_enabled(false);
+  HideCraftRenderers();
+  DisableOwnCollider();
   if (Rigidbody* body = rb.Get()) body->isKinematic = true;
   // Runs the disable step: the combo stops, the breath stops where it is.
   set_enabled(false);
@@ -76,9 +72,7 @@ void PlayerController::ResetCheckpoint() {
 
 void PlayerController::Finish() {
   hasFinished = true;
-  if (GameObject* plexus = finishPlexus.Get()) {
-    if (!plexus->activeSelf()) plexus->SetActive(true);
-  }
+  PlayFinishPlexus();
   Prefs::SetInt(keys::kCoin, sharedCoins);
   Log::Info("Coin:xxxxxxxx " + std::to_string(sharedCoins));
   Prefs::Flush();
@@ -93,6 +87,7 @@ void PlayerController::Finish() {
   }
   if (finishMoveRoutine) StopRoutine(finishMoveRoutine);
   finishMoveRoutine = StartRoutine(FinishMoveForwardRoutine());
+  FadeOutSkin();
   }
 
 Routine PlayerController::FinishMoveForwardRoutine() {

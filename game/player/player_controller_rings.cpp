@@ -4,7 +4,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
@@ -23,10 +22,6 @@ void PlayerController::SetObjectActive(const Ref<GameObject>& obj, bool active) 
   if (GameObject* g = obj.Get()) g->SetActive(active);
 }
 
-void PlayerController::OnTriggerEnter(Collider* other) {
-  if (other) HandleTriggerObject(other->gameObject());
-}
-
 void PlayerController::HandleTriggerObject(GameObject* other) {
   if (!other) return;
   // First matching row wins. The handler deliberately ignores isDead, hasFinished
@@ -43,7 +38,8 @@ void PlayerController::HandleTriggerObject(GameObject* other) {
   } else if (other->CompareTag(tags::kCheckpoint)) {
     if (checkpointsEnabled) Checkpoint();
   } else if (other->CompareTag(tags::kCheckpointParticle)) {
-    // The checkpoint effect colour needs a particle component on the volume.
+    // Particles emitted from now on turn red.
+    TintCheckpointParticles(other);
   }
 }
 
@@ -58,8 +54,9 @@ void PlayerController::RingPass(GameObject* ring) {
       StartRingComboVisualsExternal();
       // A subscriber of the start event may have ended the combo again.
       if (comboActive) {
-        SetObjectActive(comboTrail, true);
+        ShowComboTrail();
         SetObjectActive(defaultTrail, false);
+        SetTrailGradient(comboGradient);
         if (!hasShakenForCombo && playerID == 1) hasShakenForCombo = true;
       }
     }
@@ -88,6 +85,7 @@ void PlayerController::ResetComboState() {
   consecutiveRingCount = 0;
   hasShakenForCombo = false;
   StopRingComboVisualsExternal();
+  SetTrailGradient(defaultGradient);
   SetObjectActive(comboTrail, false);
   SetObjectActive(defaultTrail, true);
 }
@@ -107,8 +105,9 @@ void PlayerController::StopRingComboVisualsExternal() {
 void PlayerController::StartRingVisualsExternal() {
   comboActive = true;
   StartRingComboVisualsExternal();
-  SetObjectActive(comboTrail, true);
+  ShowComboTrail();
   SetObjectActive(defaultTrail, false);
+  SetTrailGradient(comboGradient);
   if (!hasShakenForCombo && playerID == 1) hasShakenForCombo = true;
 }
 
@@ -117,9 +116,9 @@ void PlayerController::StopRingVisualsExternal() {
             TrueFalse(comboActive) + ")");
   comboActive = false;
   StopRingComboVisualsExternal();
-  // The trail objects carry no material of their own yet, so the combo trail goes off at once.
-  SetObjectActive(comboTrail, false);
+  FadeOutComboTrail();
   SetObjectActive(defaultTrail, true);
+  SetTrailGradient(defaultGradient);
   hasShakenForCombo = false;
   consecutiveRingCount = 0;
   Log::Info("[PC" + std::to_string(playerID) + "] StopRingVisualsExternal end (comboActive=" +

@@ -2,6 +2,8 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/registry.h"
+#include "engine/scene_render/particle_system.h"
+#include "engine/scene_render/trail_renderer.h"
 #include "game/player/player_controller.h"
 
 namespace hw {
@@ -39,6 +41,7 @@ void RegisterPlayerTypes() {
       .Field("idleBreathDuration", &PC::idleBreathDuration)
       .Field("idleBreathBaseScale", &PC::idleBreathBaseScale)
       // trails
+      .Field("trail", &PC::trail)
       .Field("defaultTrail", &PC::defaultTrail)
       .Field("comboTrail", &PC::comboTrail)
       .Field("defaultTrailColor", &PC::defaultTrailColor)
@@ -56,7 +59,9 @@ void RegisterPlayerTypes() {
       .Field("isDead", &PC::isDead)
       .Field("hasFinished", &PC::hasFinished)
       .Field("isFinishingSequence", &PC::isFinishingSequence)
+      .Field("DieParticle", &PC::DieParticle)
       .Field("finishPlexus", &PC::finishPlexus)
+      .Field("finishPlexusPS", &PC::finishPlexusPS)
       .Field("lastCheckpointPosition", &PC::lastCheckpointPosition)
       .Field("hasCheckpoint", &PC::hasCheckpoint)
       .Field("checkpointsEnabled", &PC::checkpointsEnabled)

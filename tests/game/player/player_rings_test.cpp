@@ -4,16 +4,47 @@
 #include <string>
 #include <vector>
 
-#include "craft_fixture.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/material.h"
+#include "engine/scene_render/trail_renderer.h"
+#include "engine/tween/tweens.h"
 #include "game/core/pref_keys.h"
+#include "game/player/player_controller.h"
+#include "tests/support/world_fixture.h"
 
 namespace hw::test {
 namespace {
 
-class RingTest : public CraftTest {
+// The contact handler is driven directly: volumes are tagged objects, no physics.
+class RingTest : public WorldTest {
  protected:
-  ~RingTest() override { world.reset(); }  // the handlers below count into this fixture
+  RingTest() {
+    Prefs::Use(nullptr);
+    PlayerController::alivePlayerCount = 0;
+    PlayerController::sharedCoins = 0;
+  }
+  ~RingTest() override {
+    world.reset();  // the handlers below count into this fixture
+    Time::setTimeScale(1.0f);
+  }
+  void UseScene(const char* name) {
+    scene = world->CreateScene(name);
+    world->SetActiveScene(scene);
+  }
+  PlayerController* MakeCraft(int playerId) {
+    auto* c = world->CreateGameObject("Player", nullptr, scene)->AddComponent<PlayerController>();
+    c->playerID = playerId;
+    return c;
+  }
+  GameObject* MakeVolume(const char* name, const char* tag, Vec3 at, Vec3 size) {
+    GameObject* g = world->CreateGameObject(name, nullptr, scene);
+    g->set_tag(tag);
+    g->transform()->set_position(at);
+    g->transform()->set_localScale(size);
+    return g;
+  }
   void SetUpCraft(const char* sceneName = "Level") {
     UseScene(sceneName);
     pc = MakeCraft(1);
@@ -22,14 +53,17 @@ class RingTest : public CraftTest {
     defaultTrail = Make("DefaultTrail");
     comboTrail = Make("ComboTrail");
     comboTrail->SetActive(false);
+    mainTrail = Make("MainTrail")->AddComponent<TrailRenderer>();
+    comboTrailRenderer = comboTrail->AddComponent<TrailRenderer>();
     pc->ComboUIActive = comboUi;
-    pc->defaultTrail = defaultTrail;
-    pc->comboTrail = comboTrail;
+    pc->defaultTrail = defaultTrail->AddComponent<TrailRenderer>();
+    pc->comboTrail = comboTrailRenderer;
+    pc->trail = mainTrail;
     pc->RingComboStartedExternal.Add(this, [this] { ++starts; });
     pc->RingComboStoppedExternal.Add(this, [this] { ++stops; });
     Step(1);
-    ring = MakeVolume("Ring1", "Ring", {5, 0, 0}, {0.4f, 2, 2});
-    ringOut = MakeVolume("Edge", "RingOut", {5, 1.5f, 0}, {0.4f, 0.5f, 2});
+    ring = MakeVolume("Ring1", "Ring", {5, 0, 0}, {1, 1, 1});
+    ringOut = MakeVolume("Edge", "RingOut", {5, 1.5f, 0}, {1, 1, 1});
   }
   void Apply(char e) {
     if (e == 'R') pc->HandleTriggerObject(ring);
@@ -42,6 +76,8 @@ class RingTest : public CraftTest {
   GameObject* comboTrail = nullptr;
   GameObject* ring = nullptr;
   GameObject* ringOut = nullptr;
+  TrailRenderer* mainTrail = nullptr;
+  TrailRenderer* comboTrailRenderer = nullptr;
   int starts = 0, stops = 0;
 };
 
@@ -67,6 +103,9 @@ TEST_P(StreakTableTest, ScoreStreakAndComboAfterEachContact) {
     EXPECT_EQ(comboUi->activeSelf(), c.combo[i]);
     EXPECT_EQ(comboTrail->activeSelf(), c.combo[i]);
     EXPECT_EQ(defaultTrail->activeSelf(), !c.combo[i]);
+    // The trail's gradient follows the combo: red during it, white otherwise.
+    Color head = mainTrail->colorGradient.Evaluate(0.0f);
+    EXPECT_EQ(head.g, c.combo[i] ? 0.0f : 1.0f);
   }
   EXPECT_EQ(starts, c.starts);
   EXPECT_EQ(stops, c.stops);
@@ -95,6 +134,37 @@ TEST_F(RingTest, ASubscriberEndingTheComboAtItsStartKeepsTheDefaultTrail) {
   EXPECT_TRUE(defaultTrail->activeSelf());
   EXPECT_FALSE(pc->hasShakenForCombo);
   EXPECT_TRUE(comboUi->activeSelf());  // the indicator was switched on by the start itself
+}
+
+TEST_F(RingTest, TrailGradientsFadeFromAlpha185To0) {
+  SetUpCraft();
+  const Gradient& g = mainTrail->colorGradient;
+  ASSERT_EQ(g.ColorKeys().size(), 2u);
+  ASSERT_EQ(g.AlphaKeys().size(), 2u);
+  EXPECT_NEAR(g.Evaluate(0.0f).a, 185.0f / 255.0f, 1e-6f);
+  EXPECT_NEAR(g.Evaluate(1.0f).a, 0.0f, 1e-6f);
+  EXPECT_EQ(g.Evaluate(0.5f).r, 1.0f);
+  Gradient red = PlayerController::CreateTrailGradient({1, 0, 0, 1});
+  EXPECT_EQ(red.Evaluate(1.0f).r, 1.0f);
+  EXPECT_EQ(red.Evaluate(0.0f).g, 0.0f);
+}
+
+TEST_F(RingTest, ComboTrailMaterialFadesInAndOut) {
+  SetUpCraft();
+  comboTrailRenderer->material = Material::Create("Unlit/Color");
+  ASSERT_NE(comboTrailRenderer->material, nullptr);
+  Time::setTimeScale(1.0f);
+  for (int i = 0; i < 5; ++i) Apply('R');
+  EXPECT_EQ(comboTrailRenderer->material->GetMainColor().a, 0.0f);
+  Step(6);  // still inside the 0.1 s delay
+  EXPECT_LT(comboTrailRenderer->material->GetMainColor().a, 0.05f);
+  Step(12);
+  EXPECT_FLOAT_EQ(comboTrailRenderer->material->GetMainColor().a, 1.0f);
+  pc->StopRingVisualsExternal();
+  EXPECT_TRUE(comboTrail->activeSelf());  // off once its fade is done
+  Step(6);
+  EXPECT_FLOAT_EQ(comboTrailRenderer->material->GetMainColor().a, 0.0f);
+  EXPECT_FALSE(comboTrail->activeSelf());
 }
 
 TEST_F(RingTest, ComboStartMarksPlayerOneAsShaken) {
@@ -156,7 +226,7 @@ TEST_F(RingTest, MissingReferencesAreSkipped) {
   UseScene("Level");
   pc = MakeCraft(1);
   Step(1);
-  ring = MakeVolume("Ring1", "Ring", {5, 0, 0}, {0.4f, 2, 2});
+  ring = MakeVolume("Ring1", "Ring", {5, 0, 0}, {1, 1, 1});
   for (int i = 0; i < 6; ++i) pc->HandleTriggerObject(ring);
   pc->StopRingVisualsExternal();
   pc->HandleTriggerObject(nullptr);

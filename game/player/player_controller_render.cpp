@@ -1,0 +1,139 @@
+// The craft's renderer side: trail gradients and fades, the skin fading away after
+// the finish, hiding the craft on death, the death and finish effects.
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/material.h"
+#include "engine/scene_render/mesh_renderer.h"
+#include "engine/scene_render/particle_system.h"
+#include "engine/scene_render/trail_renderer.h"
+#include "engine/tween/tweens.h"
+#include "game/player/player_controller.h"
+
+namespace hw {
+namespace {
+
+// Tweens the alpha of a material colour property, keeping the red, green and blue it
+// had when the tween was made.
+Tween FadeAlpha(Object* target, const std::shared_ptr<Material>& m, const std::string& prop, float to, float duration) {
+  const Color c0 = m->GetColor(prop);
+  return Tweens::To(
+      target, [m, prop] { return m->GetColor(prop).a; },
+      [m, prop, c0](float a) { m->SetColor(prop, {c0.r, c0.g, c0.b, a}); }, to, duration);
+}
+
+std::string MainColorProperty(const Material& m) {
+  if (m.HasProperty("_BaseColor")) return "_BaseColor";
+  if (m.HasProperty("_Color")) return "_Color";
+  return {};
+}
+
+}  // namespace
+
+void PlayerController::FadeInComboTrail() {
+  TrailRenderer* t = comboTrail.Get();
+  if (!t || !t->material) return;
+  std::shared_ptr<Material> m = t->material;
+  m->SetMainColor({1, 1, 1, 0});
+  Tweens::To(
+      t, [m] { return m->GetMainColor().a; },
+      [m](float a) {
+        Color c = m->GetMainColor();
+        c.a = a;
+        m->SetMainColor(c);
+      },
+      1.0f, 0.1f)
+      .SetDelay(0.1f);
+}
+
+void PlayerController::ShowComboTrail() {
+  if (!comboTrail) return;
+  FadeInComboTrail();
+  comboTrail->gameObject()->SetActive(true);
+}
+
+void PlayerController::FadeOutComboTrail() {
+  TrailRenderer* t = comboTrail.Get();
+  if (!t) return;
+  if (!t->material) {
+    t->gameObject()->SetActive(false);
+    return;
+  }
+  std::shared_ptr<Material> m = t->material;
+  Ref<TrailRenderer> ref = t;
+  Tweens::To(
+      t, [m] { return m->GetMainColor().a; },
+      [m](float a) {
+        Color c = m->GetMainColor();
+        c.a = a;
+        m->SetMainColor(c);
+      },
+      0.0f, 0.05f)
+      .OnComplete([ref] {
+        if (TrailRenderer* tr = ref.Get()) tr->gameObject()->SetActive(false);
+      });
+}
+
+void PlayerController::FadeOutSkin() {
+  if (transform()->childCount() == 0) return;
+  GameObject* skin = transform()->GetChild(0)->gameObject();
+  // Each renderer's own material copies, so objects sharing a material keep theirs.
+  for (MeshRenderer* r : skin->GetComponentsInChildren<MeshRenderer>(true)) {
+    for (const std::shared_ptr<Material>& m : r->materials()) {
+      if (!m) continue;
+      std::string prop = MainColorProperty(*m);
+      if (prop.empty()) continue;
+      FadeAlpha(r, m, prop, 0.0f, 3.0f).SetUpdate(true);
+    }
+  }
+}
+
+void PlayerController::PlayDieParticle() {
+  if (ParticleSystem* fx = DieParticle.Get()) fx->Play();
+}
+
+void PlayerController::HideCraftRenderers() {
+  // The death effect may sit under the craft: its renderers stay on.
+  std::set<const GameObject*> keep;
+  if (ParticleSystem* fx = DieParticle.Get()) {
+    GameObject* root = fx->gameObject();
+    for (auto* r : root->GetComponentsInChildren<MeshRenderer>(true)) keep.insert(r->gameObject());
+    for (auto* r : root->GetComponentsInChildren<TrailRenderer>(true)) keep.insert(r->gameObject());
+    for (auto* r : root->GetComponentsInChildren<ParticleSystem>(true)) keep.insert(r->gameObject());
+  }
+  auto hide = [&keep](Component* r) {
+    if (!keep.count(r->gameObject())) r->set_enabled(false);
+  };
+  for (auto* r : gameObject()->GetComponentsInChildren<MeshRenderer>()) hide(r);
+  for (auto* r : gameObject()->GetComponentsInChildren<TrailRenderer>()) hide(r);
+  for (auto* r : gameObject()->GetComponentsInChildren<ParticleSystem>()) hide(r);
+}
+
+void PlayerController::PlayFinishPlexus() {
+  GameObject* plexus = finishPlexus.Get();
+  if (!plexus) return;
+  if (!plexus->activeSelf()) plexus->SetActive(true);
+  if (!finishPlexusPS) finishPlexusPS = plexus->GetComponent<ParticleSystem>();
+  if (ParticleSystem* ps = finishPlexusPS.Get()) {
+    ps->Clear(true);
+    ps->Simulate(0.0f, true, true);  // back to time 0
+    ps->Play(true);
+  }
+}
+
+void PlayerController::SetObjectActive(const Ref<TrailRenderer>& trailRef, bool active) {
+  if (TrailRenderer* t = trailRef.Get()) t->gameObject()->SetActive(active);
+}
+
+void PlayerController::SetTrailGradient(const Gradient& g) {
+  if (TrailRenderer* t = trail.Get()) t->colorGradient = g;
+}
+
+void PlayerController::TintCheckpointParticles(GameObject* volume) {
+  if (ParticleSystem* ps = volume->GetComponent<ParticleSystem>()) ps->set_startColor({1, 0, 0, 1});
+}
+
+}  // namespace hw
