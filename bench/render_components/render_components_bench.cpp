@@ -1,0 +1,84 @@
+// The render stage of a frame with N ring-like objects: gathering the renderers
+// and drawing one camera off-screen, and the gathering cost alone without GL.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/platform/window.h"
+#include "engine/render/renderer.h"
+#include "engine/scene_render/camera.h"
+#include "engine/scene_render/mesh_renderer.h"
+#include "engine/scene_render/render_pass.h"
+
+namespace {
+
+struct Gl {
+  std::unique_ptr<hw::Window> window;
+  std::unique_ptr<hw::Renderer> renderer;
+};
+
+Gl& SharedGl() {
+  static Gl gl = [] {
+    Gl g;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    hw::WindowSettings s;
+    s.width = 640;
+    s.height = 360;
+    s.hidden = true;
+    s.vsync = false;
+    g.window = hw::Window::Create(s);
+    if (g.window) g.renderer = hw::Renderer::Create();
+    return g;
+  }();
+  return gl;
+}
+
+void Populate(hw::World& world, int n) {
+  world.CreateScene("Bench");
+  hw::GameObject* cam = world.CreateGameObject("Cam");
+  cam->set_tag("MainCamera");
+  cam->transform()->set_position({20, 2, -14});
+  cam->AddComponent<hw::Camera>();
+  auto mat = hw::Material::Create("Standard");
+  hw::MeshSpec torus = hw::MeshSpec::Of(hw::PrimitiveType::Torus);
+  for (int i = 0; i < n; ++i) {
+    hw::GameObject* g = world.CreateGameObject("Ring");
+    g->transform()->set_position({static_cast<float>(i % 50), static_cast<float>(i / 50) * 0.5f, 0});
+    auto* r = g->AddComponent<hw::MeshRenderer>();
+    r->SetMeshSpec(torus);
+    r->set_sharedMaterial(mat);
+  }
+}
+
+void BM_RenderStageWithGl(benchmark::State& state) {
+  Gl& gl = SharedGl();
+  if (!gl.renderer) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  hw::Camera::SetScreenSize(640, 360);
+  hw::World world;
+  Populate(world, static_cast<int>(state.range(0)));
+  hw::RenderPass::Install(world, gl.renderer.get());
+  world.RunFrame(1.0f / 60);
+  for (auto _ : state) {
+    world.RunFrame(1.0f / 60);
+    benchmark::DoNotOptimize(gl.renderer->ReadPixels().pixels.data());  // waits for the GPU
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RenderStageWithGl)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// A headless world: no pass is installed, so the frame pays nothing for drawing.
+void BM_HeadlessFrameWithRenderers(benchmark::State& state) {
+  hw::World world;
+  Populate(world, static_cast<int>(state.range(0)));
+  for (auto _ : state) world.RunFrame(1.0f / 60);
+}
+BENCHMARK(BM_HeadlessFrameWithRenderers)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
