@@ -4,7 +4,7 @@
 // object's transform (position, rotation and lossy scale) plus its own centre.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/physics/bounds.h"
+#include "engine/core/bounds.h"
 #include "engine/physics/shape.h"
 
 namespace hw {

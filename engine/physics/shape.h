@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/math.h"
-#include "engine/physics/bounds.h"
+#include "engine/core/bounds.h"
 
 namespace hw {
 

@@ -5,14 +5,13 @@
 namespace hw {
 
 Bounds Mesh::ComputeBounds() const {
-  Bounds b;
-  if (positions.empty()) return b;
-  b.min = b.max = positions[0];
+  if (positions.empty()) return {};
+  Vec3 mn = positions[0], mx = positions[0];
   for (const Vec3& p : positions) {
-    b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
-    b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
+    mn = {std::min(mn.x, p.x), std::min(mn.y, p.y), std::min(mn.z, p.z)};
+    mx = {std::max(mx.x, p.x), std::max(mx.y, p.y), std::max(mx.z, p.z)};
   }
-  return b;
+  return Bounds::FromMinMax(mn, mx);
 }
 
 bool Mesh::IsValid() const {

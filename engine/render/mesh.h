@@ -6,17 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/math.h"
 #include "engine/render/gpu_resource.h"
 
 namespace hw {
-
-struct Bounds {
-  Vec3 min{};
-  Vec3 max{};
-  Vec3 Center() const { return (min + max) * 0.5f; }
-  Vec3 Size() const { return max - min; }
-};
 
 class Mesh {
  public:

@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(AllShapes, MeshShapes, ::testing::Range(0, 8));
 
 TEST(MeshFactory, BoxAndSphereHaveTheirSize) {
   Bounds b = MakeBox({2, 3, 4}).ComputeBounds();
-  EXPECT_EQ(b.min, Vec3(-1, -1.5f, -2));
-  EXPECT_EQ(b.max, Vec3(1, 1.5f, 2));
+  EXPECT_EQ(b.min(), Vec3(-1, -1.5f, -2));
+  EXPECT_EQ(b.max(), Vec3(1, 1.5f, 2));
   for (const Vec3& p : MakeSphere(0.75f, 12, 8).positions) EXPECT_NEAR(p.Magnitude(), 0.75f, 1e-5f);
 }
 
@@ -70,9 +70,9 @@ TEST(MeshFactory, TorusIsARingAroundX) {
   Mesh t = MakeTorus(2.0f, 0.25f, 32, 12);
   Bounds b = t.ComputeBounds();
   // Outer radius major + minor in Y and Z, tube thickness 2 * minor along X.
-  EXPECT_NEAR(b.max.y, 2.25f, 1e-4f);
-  EXPECT_NEAR(b.min.z, -2.25f, 0.01f);
-  EXPECT_NEAR(b.Size().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(b.max().y, 2.25f, 1e-4f);
+  EXPECT_NEAR(b.min().z, -2.25f, 0.01f);
+  EXPECT_NEAR(b.size().x, 0.5f, 1e-4f);
   // Every vertex lies `minor` from the centre circle: the hole is clear.
   for (const Vec3& p : t.positions) {
     float ring = std::sqrt(p.y * p.y + p.z * p.z);
@@ -82,21 +82,21 @@ TEST(MeshFactory, TorusIsARingAroundX) {
 
 TEST(MeshFactory, CapsuleAndCylinderSpanTheirHeight) {
   Bounds cap = MakeCapsule(0.5f, 3.0f).ComputeBounds();
-  EXPECT_NEAR(cap.min.y, -1.5f, 1e-5f);
-  EXPECT_NEAR(cap.max.y, 1.5f, 1e-5f);
-  EXPECT_NEAR(cap.max.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(cap.min().y, -1.5f, 1e-5f);
+  EXPECT_NEAR(cap.max().y, 1.5f, 1e-5f);
+  EXPECT_NEAR(cap.max().x, 0.5f, 1e-3f);
   Mesh cone = MakeCylinder(0.5f, 1.0f, 12, 0.0f);
   Bounds cb = cone.ComputeBounds();
-  EXPECT_NEAR(cb.Size().y, 1.0f, 1e-5f);
+  EXPECT_NEAR(cb.size().y, 1.0f, 1e-5f);
   ASSERT_TRUE(cone.IsValid());
 }
 
 TEST(MeshFactory, CraftPointsAlongXWithWingsAlongZ) {
   Bounds b = MakeCraft().ComputeBounds();
-  EXPECT_GT(b.max.x, 1.2f);          // nose ahead
-  EXPECT_GT(b.Size().z, 2.0f);       // wing span
-  EXPECT_GT(b.max.y, 0.4f);          // fin above the body
-  EXPECT_LT(b.Size().y, b.Size().x);
+  EXPECT_GT(b.max().x, 1.2f);          // nose ahead
+  EXPECT_GT(b.size().z, 2.0f);       // wing span
+  EXPECT_GT(b.max().y, 0.4f);          // fin above the body
+  EXPECT_LT(b.size().y, b.size().x);
 }
 
 TEST(MeshAppend, TransformsPositionsAndKeepsColoursAligned) {

@@ -76,8 +76,8 @@ TEST_F(MeshRendererTest, MeshComesFromTheSpecAndIsShared) {
   ASSERT_NE(ma, nullptr);
   EXPECT_EQ(ma, b->GetMesh());
   Bounds bounds = ma->ComputeBounds();
-  EXPECT_NEAR(bounds.max.y, 1.25f + 0.15f, 1e-3);  // the hole faces X: thin along X
-  EXPECT_LT(bounds.Size().x, 0.31f);
+  EXPECT_NEAR(bounds.max().y, 1.25f + 0.15f, 1e-3);  // the hole faces X: thin along X
+  EXPECT_LT(bounds.size().x, 0.31f);
   MeshSpec named;
   named.meshName = "NotThere";
   a->SetMeshSpec(named);

@@ -1,5 +1,5 @@
 #pragma once
-// An axis-aligned box in world space, as colliders report their extent.
+// An axis-aligned box: colliders report their extent with it, meshes their size.
 #include "engine/core/math.h"
 
 namespace hw {
