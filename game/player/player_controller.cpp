@@ -10,6 +10,9 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/ui_text.h"
+#include "game/audio/ring_sfx_controller.h"
+#include "game/audio/sound_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/player/active_scene_name.h"
@@ -19,12 +22,17 @@ namespace hw {
 PlayerController::PlayerController() = default;
 PlayerController::~PlayerController() = default;
 
+void PlayerController::Awake() {
+  if (!ringSfx) ringSfx = FindObjectOfType<RingSfxController>(/*includeInactive=*/true);
+}
+
 void PlayerController::Start() {
   Time::setTargetFrameRate(60);
   if (!sceneLoadedSubscribed_) {
     SceneManager::AddSceneLoaded(this, [this](Scene* s, LoadSceneMode) { OnSceneLoadedName(s ? s->name() : ""); });
     sceneLoadedSubscribed_ = true;
   }
+  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayStartPlayer();
   checkpointsEnabled = !scenes::IsTwoPlayerExact(player_detail::ActiveSceneName());
   SetupGame();
   // The breath has already contracted the craft, so the base taken here is the
@@ -34,6 +42,7 @@ void PlayerController::Start() {
   lastValidPosition = transform()->position();
   lastValidRotation = transform()->rotation();
   lastValidLocalScale = transform()->localScale();
+  if (Text* counter = ringCounterText.Get()) counter->gameObject()->SetActive(false);
   defaultGradient = CreateTrailGradient(defaultTrailColor);
   comboGradient = CreateTrailGradient(comboTrailColor);
   SetTrailGradient(defaultGradient);
@@ -54,6 +63,11 @@ void PlayerController::SetupGame() {
   bestScore = Prefs::GetInt(keys::kBestScore, 0);
   currentScore = 0;
   gameCoins = 0;
+  if (playerID == 1) {
+    if (Text* coins = coinText.Get()) coins->text = std::to_string(Prefs::GetInt(keys::kCoin, 0));
+  }
+  ShowScore();
+  if (Text* combo = comboText.Get()) combo->gameObject()->SetActive(false);
   StartIdleBreath();
   if (GameObject* fx = spawnEffect.Get()) {
     fx->transform()->set_position(transform()->position());
@@ -109,6 +123,8 @@ void PlayerController::StartGameNow() {
   gameStarted = true;
   StopIdleBreath(true);
   DisableStartObjectIfNeeded();
+  // The music steps back while the run is flown, until a result screen restores it.
+  if (SoundManager* music = SoundManager::Instance()) music->ApplyTemporaryMusicLimit();
 }
 
 void PlayerController::DisableStartObjectIfNeeded() {
@@ -118,6 +134,7 @@ void PlayerController::DisableStartObjectIfNeeded() {
   if (hint->activeSelf()) {
     hint->SetActive(false);
     if (GameObject* second = objectToDisableOnMove2Mobile.Get()) second->SetActive(false);
+    if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayObjectToDisableMove();
   }
   hasDisabledOnStart = true;
 }

@@ -23,15 +23,19 @@
 
 namespace hw {
 
+class CameraFollow;
 class ParticleSystem;
+class RingSfxController;
 class Rigidbody;
+class Text;
 class TrailRenderer;
+class UIImage;
 
 class PlayerController : public Component {
  public:
   // Process-wide counters; they outlive scenes and the next scene re-initialises them.
   // Number of craft currently alive (the two-player rules read it).
-  static inline std::int32_t alivePlayerCount = 0;
+  static inline std::int32_t alivePlayerCount = 2;
   // In-scene mirror of the "Coin" balance: every coin credit during a run goes through it.
   static inline std::int32_t sharedCoins = 0;
   // A coin's scale before the magnet shrank it, by the coin object's instance id.
@@ -43,6 +47,7 @@ class PlayerController : public Component {
   // --- Identity and collaborators
   std::int32_t playerID = 1;
   Ref<Rigidbody> rb;
+  Ref<RingSfxController> ringSfx;  // the scene's first one (inactive included) when empty
   Ref<GameObject> MobileController;  // on-screen hold buttons (two-player scene)
   Ref<GameObject> spawnEffect;       // moved to the craft and switched on at set-up
 
@@ -89,6 +94,12 @@ class PlayerController : public Component {
   Gradient defaultGradient;
   Gradient comboGradient;
 
+  // --- Head-up display
+  Ref<Text> scoreText;        // the ring score
+  Ref<Text> comboText;        // combo label, switched off whenever the combo is reset
+  Ref<Text> coinText;         // coin balance (player 1 only)
+  Ref<Text> ringCounterText;  // switched off when the craft starts
+
   // --- Score, rings, combo
   std::int32_t currentScore = 0;
   std::int32_t bestScore = 0;
@@ -98,6 +109,7 @@ class PlayerController : public Component {
   bool dontBreakComboOnSingleRingOut = false;
   bool hasShakenForCombo = false;
   Ref<GameObject> ComboUIActive;
+  Ref<UIImage> comboFlashImage;  // white flash when a shared combo reaches player 1
   Event RingComboStartedExternal;
   Event RingComboStoppedExternal;
 
@@ -115,6 +127,7 @@ class PlayerController : public Component {
   Ref<GameObject> CheckpointUI;
 
   // --- Engine callbacks
+  void Awake() override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
@@ -186,6 +199,11 @@ class PlayerController : public Component {
   void PlayDieParticle();
   void DisableOwnCollider();
   void TintCheckpointParticles(GameObject* volume);
+  void ShowScore();
+  void FlashComboImage();
+  void ShakeMainCamera();
+  // The CameraFollow on the main camera, or nullptr.
+  static CameraFollow* MainCameraFollow();
 
   bool sceneLoadedSubscribed_ = false;
 };

@@ -9,6 +9,11 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene_render/camera.h"
+#include "engine/tween/tweens.h"
+#include "game/audio/ring_sfx_controller.h"
+#include "game/loading/loading_manager.h"
+#include "game/player/camera_follow.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/player/active_scene_name.h"
@@ -25,7 +30,9 @@ void PlayerController::HandleCollisionObject(GameObject* other) {
 void PlayerController::Die() {
   isDead = true;
   alivePlayerCount -= 1;
+  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayExplode();
   PlayDieParticle();
+  ShakeMainCamera();
   // The run's coins were banked one by one as they were collected; a death adds
   // them to the balance once more.
   sharedCoins += gameCoins;
@@ -51,6 +58,7 @@ void PlayerController::Checkpoint() {
   Prefs::SetFloat(keys::kCheckpointX, p.x);
   Prefs::SetFloat(keys::kCheckpointY, p.y);
   Prefs::Flush();
+  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayCheckpointSound();
   StartRoutine(ShowCheckpointUI());
 }
 
@@ -70,12 +78,22 @@ void PlayerController::ResetCheckpoint() {
   Prefs::Flush();
 }
 
+void PlayerController::ShakeMainCamera() {
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  // A short hard jolt: no snapping to whole units, no fading out.
+  Tweens::DOShakePosition(cam->transform(), 0.25f, {0.6f, 0.6f, 0.0f}, 20, 180.0f, false, false);
+}
+
 void PlayerController::Finish() {
+  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayLevelComplete();
   hasFinished = true;
   PlayFinishPlexus();
   Prefs::SetInt(keys::kCoin, sharedCoins);
   Log::Info("Coin:xxxxxxxx " + std::to_string(sharedCoins));
   Prefs::Flush();
+  // The camera stays where it is while the craft glides on.
+  if (CameraFollow* follow = MainCameraFollow()) follow->ClearTargets();
   if (isFinishingSequence) return;
   isFinishingSequence = true;
   transform()->set_rotation(Quat::Identity());
@@ -88,7 +106,7 @@ void PlayerController::Finish() {
   if (finishMoveRoutine) StopRoutine(finishMoveRoutine);
   finishMoveRoutine = StartRoutine(FinishMoveForwardRoutine());
   FadeOutSkin();
-  }
+}
 
 Routine PlayerController::FinishMoveForwardRoutine() {
   gameStarted = true;
@@ -112,6 +130,10 @@ Routine PlayerController::RestartRoutine() {
   co_await NextFrame();
   Scene* active = SceneManager::GetActiveScene();
   if (!active) co_return;
+  if (LoadingManager* loading = LoadingManager::Instance()) {
+    loading->LoadSceneWithMinTime(active->name(), 4.0f);
+    co_return;
+  }
   int index = active->buildIndex();
   if (index < 0) index = SceneManager::BuildIndexOf(active->name());
   if (index < 0) {

@@ -1,10 +1,17 @@
 // Contact dispatch, ring passes and ring-outs, the streak and the combo.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/prefs/prefs.h"
+#include "engine/scene_render/camera.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "game/audio/ring_sfx_controller.h"
+#include "game/player/camera_follow.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/player/active_scene_name.h"
@@ -52,6 +59,7 @@ void PlayerController::RingPass(GameObject* ring) {
     if (consecutiveRingCount >= 5) {
       comboActive = true;
       StartRingComboVisualsExternal();
+      if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayComboActiveSound();
       // A subscriber of the start event may have ended the combo again.
       if (comboActive) {
         ShowComboTrail();
@@ -61,10 +69,18 @@ void PlayerController::RingPass(GameObject* ring) {
       }
     }
   }
+  if (RingSfxController* sfx = ringSfx.Get()) {
+    if (comboActive) sfx->PlayRing(5, true);
+    else sfx->PlayRing(std::clamp(consecutiveRingCount, 1, 5), false);
+  }
   RingPassPop(ring->transform());
 }
 
 void PlayerController::RingOut(GameObject* /*ringOut*/) {
+  if (RingSfxController* sfx = ringSfx.Get()) {
+    sfx->PlayRingOut();
+    sfx->PlayRingOutFail();
+  }
   ResetComboState();
   // Outside the two-player combo rules the stop is announced a second time.
   comboActive = false;
@@ -73,6 +89,7 @@ void PlayerController::RingOut(GameObject* /*ringOut*/) {
 
 void PlayerController::UpdateScore(int points) {
   currentScore += points;
+  ShowScore();
   if (scenes::IsEndlessExact(player_detail::ActiveSceneName()) && currentScore > bestScore) {
     bestScore = currentScore;
     Prefs::SetInt(keys::kBestScore, bestScore);
@@ -85,9 +102,14 @@ void PlayerController::ResetComboState() {
   consecutiveRingCount = 0;
   hasShakenForCombo = false;
   StopRingComboVisualsExternal();
+  if (Text* combo = comboText.Get()) combo->gameObject()->SetActive(false);
   SetTrailGradient(defaultGradient);
   SetObjectActive(comboTrail, false);
   SetObjectActive(defaultTrail, true);
+}
+
+void PlayerController::ShowScore() {
+  if (Text* score = scoreText.Get()) score->text = std::to_string(currentScore);
 }
 
 void PlayerController::StartRingComboVisualsExternal() {
@@ -105,10 +127,33 @@ void PlayerController::StopRingComboVisualsExternal() {
 void PlayerController::StartRingVisualsExternal() {
   comboActive = true;
   StartRingComboVisualsExternal();
+  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayComboActiveSound();
   ShowComboTrail();
   SetObjectActive(defaultTrail, false);
   SetTrailGradient(comboGradient);
-  if (!hasShakenForCombo && playerID == 1) hasShakenForCombo = true;
+  if (!hasShakenForCombo && playerID == 1) {
+    hasShakenForCombo = true;
+    FlashComboImage();
+  }
+}
+
+void PlayerController::FlashComboImage() {
+  UIImage* flash = comboFlashImage.Get();
+  if (!flash) return;
+  Tweens::Kill(flash);
+  flash->color = {1, 1, 1, 1};
+  flash->gameObject()->SetActive(true);
+  Ref<UIImage> keep(flash);
+  Tweens::To(
+      flash, [flash] { return flash->color.a; }, [flash](float a) { flash->color.a = a; }, 0.0f, 0.2f)
+      .OnComplete([keep] {
+        if (UIImage* img = keep.Get()) img->gameObject()->SetActive(false);
+      });
+}
+
+CameraFollow* PlayerController::MainCameraFollow() {
+  Camera* cam = Camera::main();
+  return cam ? cam->GetComponent<CameraFollow>() : nullptr;
 }
 
 void PlayerController::StopRingVisualsExternal() {
@@ -119,8 +164,14 @@ void PlayerController::StopRingVisualsExternal() {
   FadeOutComboTrail();
   SetObjectActive(defaultTrail, true);
   SetTrailGradient(defaultGradient);
+  if (Text* combo = comboText.Get()) combo->gameObject()->SetActive(false);
   hasShakenForCombo = false;
   consecutiveRingCount = 0;
+  if (CameraFollow* follow = MainCameraFollow()) {
+    Vec3 o = follow->Offset();
+    o.z = -5.0f;
+    follow->SetOffset(o);
+  }
   Log::Info("[PC" + std::to_string(playerID) + "] StopRingVisualsExternal end (comboActive=" +
             TrueFalse(comboActive) + ")");
   RingComboStoppedExternal.Invoke();

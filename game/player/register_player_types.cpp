@@ -4,16 +4,24 @@
 #include "engine/scene/registry.h"
 #include "engine/scene_render/particle_system.h"
 #include "engine/scene_render/trail_renderer.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "engine/ui/ui_types.h"
+#include "game/audio/ring_sfx_controller.h"
 #include "game/player/player_controller.h"
 
 namespace hw {
 
 void RegisterPlayerTypes() {
+  // The craft's head-up display references are UI labels and images, so a scene that
+  // holds a craft needs the UI types too.
+  if (!Registry::Find("Canvas")) RegisterUiTypes();
   using PC = PlayerController;
   Registry::Register<PC>("PlayerController")
       // identity and collaborators
       .Field("playerID", &PC::playerID)
       .Field("rb", &PC::rb)
+      .Field("ringSfx", &PC::ringSfx)
       .Field("MobileController", &PC::MobileController)
       .Field("spawnEffect", &PC::spawnEffect)
       // flight
@@ -46,6 +54,11 @@ void RegisterPlayerTypes() {
       .Field("comboTrail", &PC::comboTrail)
       .Field("defaultTrailColor", &PC::defaultTrailColor)
       .Field("comboTrailColor", &PC::comboTrailColor)
+      // head-up display
+      .Field("scoreText", &PC::scoreText)
+      .Field("comboText", &PC::comboText)
+      .Field("coinText", &PC::coinText)
+      .Field("ringCounterText", &PC::ringCounterText)
       // score, rings, combo
       .Field("currentScore", &PC::currentScore)
       .Field("bestScore", &PC::bestScore)
@@ -55,6 +68,7 @@ void RegisterPlayerTypes() {
       .Field("dontBreakComboOnSingleRingOut", &PC::dontBreakComboOnSingleRingOut)
       .Field("hasShakenForCombo", &PC::hasShakenForCombo)
       .Field("ComboUIActive", &PC::ComboUIActive)
+      .Field("comboFlashImage", &PC::comboFlashImage)
       // death, checkpoints, finish
       .Field("isDead", &PC::isDead)
       .Field("hasFinished", &PC::hasFinished)
