@@ -20,7 +20,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
 #include "game/core/pref_keys.h"
+#include "game/loading/loading_manager.h"
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
 
@@ -67,7 +69,8 @@ struct FlightRun {
 const char* kWatches[] = {"Player/PlayerController.currentScore", "Player/PlayerController.consecutiveRingCount",
                           "Player/PlayerController.comboActive",  "Player/PlayerController.isDead",
                           "Player/PlayerController.hasFinished",  "Player/PlayerController.hasCheckpoint",
-                          "Player/PlayerController.gameStarted",  "Player/Transform.position"};
+                          "Player/PlayerController.gameStarted",  "Player/Transform.position",
+                          "HUD/ScoreText/Text.text"};
 
 class FlightTestLevel : public testing::Test {
  protected:
@@ -160,6 +163,15 @@ TEST_F(FlightTestLevel, TheCourseScriptPassesEveryRingAndReachesTheFinish) {
   EXPECT_EQ(W(last, "isDead"), false);
   EXPECT_EQ(W(last, "hasCheckpoint"), true);
   EXPECT_TRUE(run.Logged("Coin:xxxxxxxx 0"));
+  // The head-up display's score label followed the rings.
+  EXPECT_EQ(last.watch.at("HUD/ScoreText/Text.text"), "19");
+  EXPECT_EQ(run.frames[50].watch.at("HUD/ScoreText/Text.text"), "0");
+  // The level's ring effects and music manager heard the run.
+  EXPECT_TRUE(run.Logged("ApplyTemporaryMusicLimit"));
+  EXPECT_TRUE(run.Logged("[RingSfx] Playing: Ring 4 (streak 4) - ring_step_4"));
+  EXPECT_TRUE(run.Logged("[RingSfx] Playing: ComboActiveSound - combo_start"));
+  EXPECT_TRUE(run.Logged("[RingSfx] Playing: CheckpointSound - checkpoint"));
+  EXPECT_TRUE(run.Logged("[RingSfx] Playing: LevelComplete - level_complete"));
   // The second checkpoint's position was kept (it sits at x 50.5).
   EXPECT_NEAR(Prefs::GetFloat(keys::kCheckpointX, -1), 50.0f, 1.0f);
   // After the finish the craft flies straight on along +X.
@@ -181,12 +193,13 @@ TEST_F(FlightTestLevel, ClimbingOffTheCourseEndsOnTheHighBlock) {
   EXPECT_EQ(W(last, "hasFinished"), false);
   EXPECT_EQ(W(last, "comboActive"), false);
   EXPECT_TRUE(run.Logged("Coin:xxxxxxxx 0"));
+  EXPECT_TRUE(run.Logged("[RingSfx] Playing: Explode - explosion"));
   // A dead craft stays where it died.
   float xEnd = last.watch.at("Player/Transform.position")[0].get<float>();
   EXPECT_NEAR(xEnd, x, 0.2f);
 }
 
-TEST_F(FlightTestLevel, RestartGameReloadsTheSceneDirectly) {
+TEST_F(FlightTestLevel, RestartGameReloadsTheSceneBehindTheLevelsLoadingOverlay) {
   Paths::SetContentDir(HW_TEST_CONTENT_DIR);
   Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
   RegisterAllTypes();
@@ -195,6 +208,45 @@ TEST_F(FlightTestLevel, RestartGameReloadsTheSceneDirectly) {
   LogCapture log;
   ASSERT_TRUE(SceneManager::LoadSceneNow("FlightTest"));
   world.RunFrame(1.0f / 60);
+  LoadingManager* overlay = LoadingManager::Instance();
+  ASSERT_NE(overlay, nullptr);
+  GameObject* player = world.FindByPath("Player");
+  ASSERT_NE(player, nullptr);
+  const auto firstId = player->GetInstanceID();
+  ASSERT_TRUE(Registry::CallOp(player->GetComponent<PlayerController>(), "RestartGame"));
+  // The old scene runs on under the overlay for the minimum of 4 real seconds.
+  int frames = 0;
+  for (; frames < 400; ++frames) {
+    world.RunFrame(1.0f / 60);
+    GameObject* now = world.FindByPath("Player");
+    if (now && now->GetInstanceID() != firstId) break;
+  }
+  EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=FlightTest, min=4"));
+  EXPECT_GE(frames, 4 * 60 - 1);
+  EXPECT_LT(frames, 4 * 60 + 10);
+  ASSERT_NE(world.ActiveScene(), nullptr);
+  EXPECT_EQ(world.ActiveScene()->name(), "FlightTest");
+  // The reloaded scene's own overlay gave way to the one that survived the load.
+  EXPECT_EQ(LoadingManager::Instance(), overlay);
+  for (int i = 0; i < 30; ++i) world.RunFrame(1.0f / 60);
+  EXPECT_EQ(log.Count("xxxxxx7777"), 2);
+  EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine done."));
+  EXPECT_FALSE(overlay->isVisible);
+}
+
+TEST_F(FlightTestLevel, WithoutAnOverlayRestartGameReloadsTheSceneDirectly) {
+  Paths::SetContentDir(HW_TEST_CONTENT_DIR);
+  Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
+  RegisterAllTypes();
+  ASSERT_TRUE(SceneManager::LoadBuildList());
+  World world;
+  LogCapture log;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("FlightTest"));
+  world.RunFrame(1.0f / 60);
+  ASSERT_NE(LoadingManager::Instance(), nullptr);
+  world.Destroy(LoadingManager::Instance()->GetComponentInParent<Canvas>(true)->gameObject());
+  world.RunFrame(1.0f / 60);
+  ASSERT_EQ(LoadingManager::Instance(), nullptr);
   GameObject* player = world.FindByPath("Player");
   ASSERT_NE(player, nullptr);
   const auto firstId = player->GetInstanceID();
@@ -206,6 +258,7 @@ TEST_F(FlightTestLevel, RestartGameReloadsTheSceneDirectly) {
   ASSERT_NE(world.ActiveScene(), nullptr);
   EXPECT_EQ(world.ActiveScene()->name(), "FlightTest");
   EXPECT_EQ(log.Count("xxxxxx7777"), 2);
+  EXPECT_FALSE(log.ContainsSubstring("LoadSceneRoutine"));
 }
 
 }  // namespace
