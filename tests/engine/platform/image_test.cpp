@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 class ImageFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(HW_TEST_BINARY_DIR) / "image_test_files";
+    // One folder per test: CTest runs the tests of this file in parallel processes.
+    dir_ = fs::path(HW_TEST_BINARY_DIR) /
+           (std::string("image_test_files_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -36,9 +36,11 @@ TEST_F(MeshRendererTest, OwnMaterialLeavesOtherUsersAlone) {
   EXPECT_EQ(b->sharedMaterial()->GetColor("_Color"), (Color{0, 0, 1, 1}));
   EXPECT_EQ(a->material()->GetColor("_Color"), (Color{1, 0, 0, 1}));
 
-  // Assigning a shared material again drops the copy.
+  // Assigning a shared material again drops the copy: the next own copy starts from
+  // the shared colour, not the old copy's red (addresses may be reused, colours not).
   a->set_sharedMaterial(shared);
-  EXPECT_NE(a->material(), own);
+  EXPECT_EQ(a->sharedMaterial().get(), shared.get());
+  EXPECT_EQ(a->material()->GetColor("_Color"), (Color{0, 0, 1, 1}));
 }
 
 TEST_F(MeshRendererTest, MaterialsListCopiesEverySlotOnce) {
