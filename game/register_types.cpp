@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics_types.h"
 #include "engine/scene/scene_types.h"
+#include "engine/ui/ui_types.h"
 #include "game/audio/register_audio_types.h"
 #include "engine/scene_render/render_types.h"
 #include "game/player/register_camera_types.h"
@@ -15,6 +16,7 @@ void RegisterAllTypes() {
   if (done) return;
   done = true;
   RegisterSceneTypes();
+  RegisterUiTypes();
   RegisterAudioTypes();
   RegisterRenderTypes();
   RegisterCameraTypes();

@@ -29,6 +29,9 @@ TypeInfo& SelectableFields(TypeInfo& t) {
 }  // namespace
 
 void RegisterUiTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
   StructCodec<ColorBlock>::Field("normalColor", &ColorBlock::normalColor);
   StructCodec<ColorBlock>::Field("highlightedColor", &ColorBlock::highlightedColor);
   StructCodec<ColorBlock>::Field("pressedColor", &ColorBlock::pressedColor);

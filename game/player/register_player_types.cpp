@@ -13,9 +13,12 @@
 namespace hw {
 
 void RegisterPlayerTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
   // The craft's head-up display references are UI labels and images, so a scene that
   // holds a craft needs the UI types too.
-  if (!Registry::Find("Canvas")) RegisterUiTypes();
+  RegisterUiTypes();
   using PC = PlayerController;
   Registry::Register<PC>("PlayerController")
       // identity and collaborators
