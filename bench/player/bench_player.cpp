@@ -3,6 +3,7 @@
 // (counted by replacing the global operator new in this binary).
 //
 //   bench_player [--benchmark_filter=...]
+#include "bench/support/alloc_counter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,20 +21,6 @@
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -83,9 +70,9 @@ void BM_FlightTestFrame(benchmark::State& state) {
     // Hold for 36 frames, release for 36: the course's gentle wave.
     if (frame % 72 == 0) pressNext = true;
     if (frame % 72 == 36) releaseNext = true;
-    long long before = g_allocations.load(std::memory_order_relaxed);
+    long long before = hw::bench::AllocationCount();
     world->RunFrame(kDt);
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += hw::bench::AllocationCount() - before;
     ++frames;
     ++frame;
     if (pc->isDead || pc->hasFinished || frame > 800) {

@@ -3,6 +3,7 @@
 // figure must stay 0 once the tweens run).
 //
 //   bench_tween [--benchmark_filter=...]
+#include "bench/support/alloc_counter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -18,20 +19,6 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -53,13 +40,13 @@ void BM_UpdateFloatTweens(benchmark::State& state) {
   }
   TweenManager& m = Tweens::Manager();
   m.Update(kDt, kDt);  // start-up (start values read)
-  long long before = g_allocations.load();
+  long long before = hw::bench::AllocationCount();
   long long frames = 0;
   for (auto _ : state) {
     m.Update(kDt, kDt);
     ++frames;
   }
-  state.counters["allocs_per_update"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_update"] = static_cast<double>(hw::bench::AllocationCount() - before) / static_cast<double>(frames);
   state.counters["tweens"] = m.PlayingCount();
   benchmark::DoNotOptimize(values.data());
   world.reset();
@@ -88,13 +75,13 @@ void BM_UpdateTransformTweens(benchmark::State& state) {
   }
   TweenManager& m = Tweens::Manager();
   m.Update(kDt, kDt);
-  long long before = g_allocations.load();
+  long long before = hw::bench::AllocationCount();
   long long frames = 0;
   for (auto _ : state) {
     m.Update(kDt, kDt);
     ++frames;
   }
-  state.counters["allocs_per_update"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_update"] = static_cast<double>(hw::bench::AllocationCount() - before) / static_cast<double>(frames);
   state.counters["tweens"] = m.PlayingCount();
   world.reset();
 }
@@ -112,13 +99,13 @@ void BM_WorldFrameWithTweens(benchmark::State& state) {
     Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0f).SetLoops(-1, LoopType::Restart);
   }
   world->RunFrame(kDt);
-  long long before = g_allocations.load();
+  long long before = hw::bench::AllocationCount();
   long long frames = 0;
   for (auto _ : state) {
     world->RunFrame(kDt);
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(hw::bench::AllocationCount() - before) / static_cast<double>(frames);
   world.reset();
 }
 BENCHMARK(BM_WorldFrameWithTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -4,9 +4,10 @@
 
 namespace hw::scenes {
 
-std::string ActiveSceneName() {
+const std::string& ActiveSceneName() {
+  static const std::string kNone;
   Scene* s = SceneManager::GetActiveScene();
-  return s ? s->name() : std::string();
+  return s ? s->name() : kNone;
 }
 
 }  // namespace hw::scenes

@@ -18,7 +18,8 @@ inline bool IsEndless(std::string_view sceneName) { return sceneName.find("Endle
 inline bool IsEndlessExact(std::string_view sceneName) { return sceneName == "Endless"; }
 inline bool IsLevel(std::string_view sceneName) { return !IsTwoPlayer(sceneName) && !IsEndless(sceneName); }
 
-// The active scene's name ("" when none is loaded).
-std::string ActiveSceneName();
+// The active scene's name ("" when none is loaded), without a copy: the craft asks
+// every frame and every physics step.
+const std::string& ActiveSceneName();
 
 }  // namespace hw::scenes

@@ -15,7 +15,6 @@
 #include "game/audio/sound_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
-#include "game/player/active_scene_name.h"
 
 namespace hw {
 
@@ -33,7 +32,7 @@ void PlayerController::Start() {
     sceneLoadedSubscribed_ = true;
   }
   if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayStartPlayer();
-  checkpointsEnabled = !scenes::IsTwoPlayerExact(player_detail::ActiveSceneName());
+  checkpointsEnabled = !scenes::IsTwoPlayerExact(scenes::ActiveSceneName());
   SetupGame();
   // The breath has already contracted the craft, so the base taken here is the
   // contracted scale: every later reset of the breath returns to it.
@@ -98,7 +97,7 @@ void PlayerController::Update() {
         StartGameNow();
         startDelayActive = false;
       }
-    } else if (scenes::IsTwoPlayer(player_detail::ActiveSceneName())) {
+    } else if (scenes::IsTwoPlayer(scenes::ActiveSceneName())) {
       // Both craft are started together by the two-player rules.
     } else if (playerID == 1 && (Input::AnyKeyDown() || Input::GetMouseButtonDown(0))) {
       BeginStartDelay();

@@ -16,7 +16,6 @@
 #include "game/player/camera_follow.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
-#include "game/player/active_scene_name.h"
 #include "game/player/player_controller.h"
 
 namespace hw {
@@ -38,7 +37,7 @@ void PlayerController::Die() {
   sharedCoins += gameCoins;
   Prefs::SetInt(keys::kCoin, sharedCoins);
   Log::Info("Coin:xxxxxxxx " + std::to_string(sharedCoins));
-  if (scenes::IsEndlessExact(player_detail::ActiveSceneName())) {
+  if (scenes::IsEndlessExact(scenes::ActiveSceneName())) {
     Log::Info("bestScore: " + std::to_string(bestScore));
     Prefs::SetInt(keys::kBestScore, bestScore);
   }

@@ -8,7 +8,6 @@
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/scene_names.h"
-#include "game/player/active_scene_name.h"
 #include "game/core/tags.h"
 #include "game/player/flight_law.h"
 #include "game/player/player_controller.h"
@@ -40,7 +39,7 @@ void PlayerController::FixedUpdate() {
   SanitizeTransforms();
   if (!gameStarted) return;
   bool held = false;
-  if (scenes::IsTwoPlayer(player_detail::ActiveSceneName())) {
+  if (scenes::IsTwoPlayer(scenes::ActiveSceneName())) {
     SetObjectActive(MobileController, true);
     held = touchHeld;
   } else {

@@ -14,7 +14,6 @@
 #include "game/player/camera_follow.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
-#include "game/player/active_scene_name.h"
 #include "game/core/tags.h"
 #include "game/player/player_controller.h"
 
@@ -90,7 +89,7 @@ void PlayerController::RingOut(GameObject* /*ringOut*/) {
 void PlayerController::UpdateScore(int points) {
   currentScore += points;
   ShowScore();
-  if (scenes::IsEndlessExact(player_detail::ActiveSceneName()) && currentScore > bestScore) {
+  if (scenes::IsEndlessExact(scenes::ActiveSceneName()) && currentScore > bestScore) {
     bestScore = currentScore;
     Prefs::SetInt(keys::kBestScore, bestScore);
     Prefs::Flush();
