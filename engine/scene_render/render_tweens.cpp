@@ -1,0 +1,118 @@
+#include "engine/scene_render/render_tweens.h"
+
+#include <string>
+
+#include "engine/render/material.h"
+#include "engine/scene_render/mesh_renderer.h"
+
+namespace hw {
+namespace {
+
+// Reaches the material through a plain pointer (kept alive by the target) or a
+// weak one (checked on every access).
+struct RawAccess {
+  Material* m;
+  Material* get() const { return m; }
+};
+struct WeakAccess {
+  std::weak_ptr<Material> m;
+  std::shared_ptr<Material> get() const { return m.lock(); }
+};
+
+template <typename Access>
+Tween ColorTween(Access access, Color end, std::string_view property, float duration, Object* target) {
+  std::string prop(property);
+  return Tweens::To(
+      target,
+      [access, prop] {
+        auto m = access.get();
+        return m ? m->GetColor(prop) : Color::Clear();
+      },
+      [access, prop](Color c) {
+        if (auto m = access.get()) m->SetColor(prop, c);
+      },
+      end, duration);
+}
+
+template <typename Access>
+Tween FadeTween(Access access, float endAlpha, std::string_view property, float duration, Object* target) {
+  // The getter runs once, when the fade starts: it captures the colour there.
+  auto start = std::make_shared<Color>();
+  std::string prop(property);
+  return Tweens::To(
+      target,
+      [access, prop, start] {
+        auto m = access.get();
+        *start = m ? m->GetColor(prop) : Color::Clear();
+        return start->a;
+      },
+      [access, prop, start](float a) {
+        if (auto m = access.get()) m->SetColor(prop, Color(start->r, start->g, start->b, a));
+      },
+      endAlpha, duration);
+}
+
+template <typename Access>
+Tween FloatTween(Access access, float end, std::string_view property, float duration, Object* target) {
+  std::string prop(property);
+  return Tweens::To(
+      target,
+      [access, prop] {
+        auto m = access.get();
+        return m ? m->GetFloat(prop) : 0.0f;
+      },
+      [access, prop](float v) {
+        if (auto m = access.get()) m->SetFloat(prop, v);
+      },
+      end, duration);
+}
+
+}  // namespace
+
+Tween DOColor(Material* material, Color end, std::string_view property, float duration, Object* target) {
+  if (!material) return {};
+  return ColorTween(RawAccess{material}, end, property, duration, target);
+}
+Tween DOColor(const std::shared_ptr<Material>& material, Color end, std::string_view property, float duration,
+              Object* target) {
+  if (!material) return {};
+  return ColorTween(WeakAccess{material}, end, property, duration, target);
+}
+
+Tween DOFade(Material* material, float endAlpha, std::string_view property, float duration, Object* target) {
+  if (!material) return {};
+  return FadeTween(RawAccess{material}, endAlpha, property, duration, target);
+}
+Tween DOFade(const std::shared_ptr<Material>& material, float endAlpha, std::string_view property, float duration,
+             Object* target) {
+  if (!material) return {};
+  return FadeTween(WeakAccess{material}, endAlpha, property, duration, target);
+}
+
+Tween DOFloat(Material* material, float end, std::string_view property, float duration, Object* target) {
+  if (!material) return {};
+  return FloatTween(RawAccess{material}, end, property, duration, target);
+}
+Tween DOFloat(const std::shared_ptr<Material>& material, float end, std::string_view property, float duration,
+              Object* target) {
+  if (!material) return {};
+  return FloatTween(WeakAccess{material}, end, property, duration, target);
+}
+
+Tween DOColor(MeshRenderer* renderer, Color end, std::string_view property, float duration) {
+  if (!renderer) return {};
+  renderer->material();  // makes the renderer's own copy, held in its first slot
+  return DOColor(renderer->sharedMaterial(), end, property, duration, renderer);
+}
+Tween DOFade(MeshRenderer* renderer, float endAlpha, std::string_view property, float duration) {
+  if (!renderer) return {};
+  renderer->material();  // makes the renderer's own copy, held in its first slot
+  return DOFade(renderer->sharedMaterial(), endAlpha, property, duration, renderer);
+}
+Tween DOFloat(MeshRenderer* renderer, float end, std::string_view property, float duration) {
+  if (!renderer) return {};
+  renderer->material();  // makes the renderer's own copy, held in its first slot
+  return DOFloat(renderer->sharedMaterial(), end, property, duration, renderer);
+}
+
+}  // namespace hw
