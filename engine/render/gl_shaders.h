@@ -57,8 +57,8 @@ void main() {
     vec3 viewDir = normalize(u_cameraPos - v_worldPos);
     vec3 h = normalize(u_lightDir + viewDir);
     float shininess = mix(4.0, 128.0, u_gloss);
-    float spec = u_gloss * 0.5 * pow(max(dot(n, h), 0.0), shininess) * step(0.0, dot(n, u_lightDir));
-    rgb = base.rgb * (u_ambient + u_lightColor * diff) + u_lightColor * spec;
+    float specular = u_gloss * 0.5 * pow(max(dot(n, h), 0.0), shininess) * step(0.0, dot(n, u_lightDir));
+    rgb = base.rgb * (u_ambient + u_lightColor * diff) + u_lightColor * specular;
   }
   rgb += u_emission;
   if (u_fogMode != 0) {

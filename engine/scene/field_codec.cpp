@@ -57,6 +57,27 @@ void FieldCodec<Color>::Read(const Json& j, Color& out, LoadContext&) {
   out = {v[0], v[1], v[2], v[3]};
 }
 
+namespace {
+// Colour and number readers outside a scene load need a context they never use.
+class NoContext final : public LoadContext {
+ public:
+  GameObject* ResolvePath(const std::string&) override { return nullptr; }
+  Component* ResolveComponent(GameObject*, const std::string&) override { return nullptr; }
+};
+}  // namespace
+
+Color ReadColorValue(const Json& j) {
+  NoContext ctx;
+  Color c;
+  FieldCodec<Color>::Read(j, c, ctx);
+  return c;
+}
+
+float ReadFloatValue(const Json& j) {
+  if (!j.is_number()) throw FieldError("expected a number, got " + JsonTypeName(j));
+  return j.get<float>();
+}
+
 Json WriteObjectRef(const Object* o) {
   if (!o) return nullptr;
   if (auto* g = dynamic_cast<const GameObject*>(o)) return Json{{"ref", g->Path()}};

@@ -67,6 +67,9 @@ class LoadContext {
 };
 
 RefSpec ParseRefSpec(const Json& j);  // throws FieldError
+// A colour or number read outside a scene load (no references involved); throw FieldError.
+Color ReadColorValue(const Json& j);
+float ReadFloatValue(const Json& j);
 std::string JsonTypeName(const Json& j);
 
 template <typename T, typename Enable = void>
@@ -179,23 +182,23 @@ struct FieldCodec<Ref<T>> {
   static void Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
     out = nullptr;
     if (j.is_null()) return;
-    RefSpec spec = ParseRefSpec(j);
+    RefSpec where = ParseRefSpec(j);
     Ref<T>* target = &out;  // the component outlives the load, so the member address is stable
     // Resolve now to report a bad path with the field it belongs to; fill later.
-    ctx.Defer([target, spec, &ctx]() {
-      GameObject* go = ctx.ResolvePath(spec.path);
-      if (!go) throw FieldError("reference \"" + spec.path + "\" names no object");
+    ctx.Defer([target, where, &ctx]() {
+      GameObject* go = ctx.ResolvePath(where.path);
+      if (!go) throw FieldError("reference \"" + where.path + "\" names no object");
       if constexpr (std::is_same_v<T, GameObject>) {
         *target = go;
       } else if constexpr (std::is_same_v<T, Transform>) {
         *target = go->transform();
       } else {
-        Component* c = spec.component.empty() ? static_cast<Component*>(go->GetComponent<T>())
-                                              : ctx.ResolveComponent(go, spec.component);
+        Component* c = where.component.empty() ? static_cast<Component*>(go->GetComponent<T>())
+                                              : ctx.ResolveComponent(go, where.component);
         T* typed = dynamic_cast<T*>(c);
         if (!typed)
-          throw FieldError("reference \"" + spec.path + "\" has no component of the expected type" +
-                           (spec.component.empty() ? std::string() : " " + spec.component));
+          throw FieldError("reference \"" + where.path + "\" has no component of the expected type" +
+                           (where.component.empty() ? std::string() : " " + where.component));
         *target = typed;
       }
     });

@@ -32,8 +32,8 @@ void MeshRenderer::Unlist() {
   listed_ = false;
 }
 
-void MeshRenderer::SetMeshSpec(const MeshSpec& spec) {
-  mesh_ = spec;
+void MeshRenderer::SetMeshSpec(const MeshSpec& desc) {
+  mesh_ = desc;
   meshData_.reset();
   meshResolved_ = false;
 }

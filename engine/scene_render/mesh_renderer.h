@@ -19,10 +19,10 @@ class MeshRenderer : public Component {
 
   // --- Mesh
   const MeshSpec& meshSpec() const { return mesh_; }
-  void SetMeshSpec(const MeshSpec& spec);
-  // A mesh made in code; replaces the spec's mesh.
+  void SetMeshSpec(const MeshSpec& desc);
+  // A mesh made in code; replaces the desc's mesh.
   void SetMesh(std::shared_ptr<const Mesh> mesh);
-  // The mesh to draw, built from the spec (and cached) on first use; nullptr when a
+  // The mesh to draw, built from the desc (and cached) on first use; nullptr when a
   // named mesh is not in the cache.
   const Mesh* GetMesh();
 

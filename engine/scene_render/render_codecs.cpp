@@ -8,24 +8,8 @@
 namespace hw {
 namespace {
 
-// Colour and number readers outside a scene load need a context they never use.
-class NoContext final : public LoadContext {
- public:
-  GameObject* ResolvePath(const std::string&) override { return nullptr; }
-  Component* ResolveComponent(GameObject*, const std::string&) override { return nullptr; }
-};
-
-Color ReadColor(const Json& j) {
-  NoContext ctx;
-  Color c;
-  FieldCodec<Color>::Read(j, c, ctx);
-  return c;
-}
-
-float ReadFloat(const Json& j) {
-  if (!j.is_number()) throw FieldError("expected a number, got " + JsonTypeName(j));
-  return j.get<float>();
-}
+Color ReadColor(const Json& j) { return ReadColorValue(j); }
+float ReadFloat(const Json& j) { return ReadFloatValue(j); }
 
 const Json* Member(const Json& j, const char* key) {
   auto it = j.find(key);

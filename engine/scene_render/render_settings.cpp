@@ -10,23 +10,8 @@
 namespace hw {
 namespace {
 
-class NoContext final : public LoadContext {
- public:
-  GameObject* ResolvePath(const std::string&) override { return nullptr; }
-  Component* ResolveComponent(GameObject*, const std::string&) override { return nullptr; }
-};
-
-Color ReadColor(const Json& j) {
-  NoContext ctx;
-  Color c;
-  FieldCodec<Color>::Read(j, c, ctx);
-  return c;
-}
-
-float ReadNumber(const Json& j) {
-  if (!j.is_number()) throw FieldError("expected a number, got " + JsonTypeName(j));
-  return j.get<float>();
-}
+Color ReadColor(const Json& j) { return ReadColorValue(j); }
+float ReadNumber(const Json& j) { return ReadFloatValue(j); }
 
 FogMode ReadFogMode(const Json& j) {
   if (j.is_number_integer()) {
