@@ -39,6 +39,8 @@ class Texture {
   FilterMode filter = FilterMode::Bilinear;
   WrapMode wrap = WrapMode::Repeat;
   std::uint64_t Version() const { return version_; }
+  // Unique for the life of the process (addresses of freed textures are reused).
+  std::uint64_t Serial() const { return serial_; }
 
   mutable std::unique_ptr<GpuResource> gpu;
   mutable std::uint64_t gpuVersion = 0;
@@ -48,6 +50,13 @@ class Texture {
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 1;
+
+ private:
+  std::uint64_t serial_ = NextSerial();
+  static std::uint64_t NextSerial() {
+    static std::uint64_t next = 0;
+    return ++next;
+  }
 };
 
 // An off-screen colour + depth target. Its pixels live on the GPU only; read them

@@ -55,10 +55,9 @@ bool HasCurrentGlContext() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_G
 struct UiGlRenderer::State {
   GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
   GLint uScreen = -1, uTex = -1, uCoverage = -1;
-  // Keyed by texture address and checked by version; entries of textures that
-  // went away are only reused when a new texture lands at the same address
-  // (its version starts again, so it is uploaded afresh).
-  std::unordered_map<const Texture*, TexEntry> textures;
+  // Keyed by the texture's serial (never reused, unlike its address) and checked by
+  // version.
+  std::unordered_map<std::uint64_t, TexEntry> textures;
   std::vector<GLuint> pages;
   Renderer* renderer = nullptr;
   bool warnedTarget = false;
@@ -72,7 +71,7 @@ struct UiGlRenderer::State {
       warnedTarget = true;
       return 0;
     }
-    TexEntry& e = textures[t];
+    TexEntry& e = textures[t->Serial()];
     if (!e.tex) glGenTextures(1, &e.tex);
     if (e.version != t->Version()) {
       glBindTexture(GL_TEXTURE_2D, e.tex);

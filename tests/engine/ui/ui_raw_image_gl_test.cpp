@@ -148,3 +148,37 @@ TEST(UiRawImageGl, WithoutARendererTheTargetIsSkippedWithOneWarningAndTheRestDra
 
 }  // namespace
 }  // namespace hw
+
+namespace hw {
+namespace {
+
+// A texture freed and replaced by a new one (which may land at the same address,
+// with the same version) must show the new pixels, not the old upload.
+TEST(UiRawImageGl, ANewTextureNeverShowsAFreedOnesPixels) {
+  std::string why;
+  Window* window = test::UiGlWindow(&why);
+  if (!window) GTEST_SKIP() << "no GL context: " << why;
+  test::UiWorld w(window->DrawableWidth(), window->DrawableHeight());
+  auto solid = [](Color c) {
+    std::vector<std::uint8_t> px(4 * 4 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+      px[i] = static_cast<std::uint8_t>(c.r * 255);
+      px[i + 1] = static_cast<std::uint8_t>(c.g * 255);
+      px[i + 2] = static_cast<std::uint8_t>(c.b * 255);
+      px[i + 3] = 255;
+    }
+    return Texture::FromPixels(4, 4, std::move(px));
+  };
+  RawImage* raw = MakeRawImage(w, solid(kRed));
+  UiRenderPass::Install(w.world, window);
+  EXPECT_TRUE(Near(DrawFrame(w, window).At(104, 104), kRed));
+  for (int i = 0; i < 8; ++i) {  // several rounds make an address reuse likely
+    Color want = i % 2 ? kRed : kGreen;
+    raw->texture = nullptr;  // the old texture is freed here
+    raw->texture = solid(want);
+    EXPECT_TRUE(Near(DrawFrame(w, window).At(104, 104), want)) << "round " << i;
+  }
+}
+
+}  // namespace
+}  // namespace hw
