@@ -310,7 +310,9 @@ BuildResult SceneLoader::LoadFileInto(const std::string& path, Scene* scene) {
 void SceneLoader::SetSettingsHandler(std::function<void(const Json&, Scene*)> fn) { SettingsHandler() = std::move(fn); }
 
 void SceneLoader::ApplySettings(const Json& settings, Scene* scene) {
-  if (!settings.is_null() && SettingsHandler()) SettingsHandler()(settings, scene);
+  // Called for every load, with null when the file has no settings block, so a
+  // handler can go back to its defaults.
+  if (SettingsHandler()) SettingsHandler()(settings, scene);
 }
 
 // ---------------------------------------------------------------- copies

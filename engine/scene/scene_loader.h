@@ -50,7 +50,8 @@ class SceneLoader {
   // Reads, builds and activates a whole file into a scene.
   static BuildResult LoadFileInto(const std::string& path, Scene* scene);
 
-  // Handlers for a file's "settings" block (fog, lighting, ...), applied after a load.
+  // Handler for a file's "settings" block (fog, lighting, ...), called after every
+  // load; settings is null when the file has none.
   static void SetSettingsHandler(std::function<void(const Json& settings, Scene* scene)> fn);
   static void ApplySettings(const Json& settings, Scene* scene);
 };

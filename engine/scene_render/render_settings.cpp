@@ -97,6 +97,12 @@ void RenderSettings::Apply(const Json& settings, const std::string& sceneLabel) 
 
 void RenderSettings::InstallSceneHandler() {
   SceneLoader::SetSettingsHandler([](const Json& settings, Scene* scene) {
+    // Sky, fog and ambient belong to the active scene: a newly active scene starts
+    // from the defaults (not the previous scene's fog); scenes loaded on top of it
+    // leave them alone.
+    World* w = World::Current();
+    if (scene && w && scene != w->ActiveScene()) return;
+    Reset();
     Apply(settings, scene ? scene->name() : std::string("(none)"));
   });
 }

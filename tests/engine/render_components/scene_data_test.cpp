@@ -150,5 +150,20 @@ TEST_F(SceneDataTest, SceneFileSettingsReachTheRenderSettings) {
   EXPECT_FLOAT_EQ(RenderSettings::fog().density, 0.05f);
 }
 
+TEST_F(SceneDataTest, ANewlyActiveSceneStartsFromDefaultSettingsAndScenesOnTopLeaveThemAlone) {
+  SceneLoader::ApplySettings(Json::parse(R"({"fog": {"mode": "exponential", "density": 0.05}, "ambient": [1, 0, 0]})"),
+                             scene);
+  ASSERT_EQ(RenderSettings::fog().mode, FogMode::Exponential);
+  // A scene loaded on top (not active) does not touch the active scene's look.
+  Scene* extra = world->CreateScene("Extra");
+  SceneLoader::ApplySettings(Json::parse(R"({"fog": null, "ambient": [0, 1, 0]})"), extra);
+  EXPECT_EQ(RenderSettings::fog().mode, FogMode::Exponential);
+  EXPECT_EQ(RenderSettings::ambientLight(), (Color{1, 0, 0, 1}));
+  // The next active scene without a settings block gets no leftover fog.
+  SceneLoader::ApplySettings(nullptr, scene);
+  EXPECT_EQ(RenderSettings::fog().mode, RenderEnvironment{}.fog.mode);
+  EXPECT_EQ(RenderSettings::ambientLight(), RenderEnvironment{}.ambient);
+}
+
 }  // namespace
 }  // namespace hw::test
