@@ -9,54 +9,36 @@
 
 namespace hw {
 namespace {
-std::vector<Camera*>& List() {
-  static std::vector<Camera*> list;
-  return list;
-}
 int g_screenWidth = 1280;
 int g_screenHeight = 720;
 }  // namespace
 
-Camera::~Camera() { Unlist(); }
+void Camera::OnEnable() { listing_.Add(this); }
 
-void Camera::OnEnable() {
-  if (!listed_) {
-    List().push_back(this);
-    listed_ = true;
-  }
-}
-
-void Camera::OnDisable() { Unlist(); }
-
-void Camera::Unlist() {
-  if (!listed_) return;
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
-  listed_ = false;
-}
+void Camera::OnDisable() { listing_.Remove(); }
 
 Camera* Camera::main() {
-  for (Camera* c : List())
+  for (Camera* c : EnabledList<Camera>::All())
     if (c->isActiveAndEnabled() && !c->IsDestroyRequested() && c->CompareTag("MainCamera")) return c;
   return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  for (Camera* c : List())
+  for (Camera* c : EnabledList<Camera>::All())
     if (c->isActiveAndEnabled()) out.push_back(c);
   return out;
 }
 
 void Camera::GetAllCameras(std::vector<Camera*>& out) {
   out.clear();
-  for (Camera* c : List())
+  for (Camera* c : EnabledList<Camera>::All())
     if (c->isActiveAndEnabled()) out.push_back(c);
 }
 
 int Camera::allCamerasCount() {
   int n = 0;
-  for (Camera* c : List())
+  for (Camera* c : EnabledList<Camera>::All())
     if (c->isActiveAndEnabled()) ++n;
   return n;
 }

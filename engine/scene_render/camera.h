@@ -8,13 +8,13 @@
 
 #include "engine/core/component.h"
 #include "engine/render/camera_view.h"
+#include "engine/scene_render/enabled_list.h"
 
 namespace hw {
 
 class Camera : public Component {
  public:
   Camera() = default;
-  ~Camera() override;
 
   float fieldOfView = 60.0f;  // vertical, degrees
   bool orthographic = false;
@@ -63,9 +63,8 @@ class Camera : public Component {
   void OnDisable() override;
 
  private:
-  void Unlist();
   CameraView view_;
-  bool listed_ = false;
+  EnabledList<Camera> listing_;
 };
 
 }  // namespace hw

@@ -5,34 +5,13 @@
 #include "engine/core/transform.h"
 
 namespace hw {
-namespace {
-std::vector<Light*>& List() {
-  static std::vector<Light*> list;
-  return list;
-}
-}  // namespace
-
-Light::~Light() { Unlist(); }
-
-void Light::OnEnable() {
-  if (!listed_) {
-    List().push_back(this);
-    listed_ = true;
-  }
-}
-void Light::OnDisable() { Unlist(); }
-
-void Light::Unlist() {
-  if (!listed_) return;
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
-  listed_ = false;
-}
+void Light::OnEnable() { listing_.Add(this); }
+void Light::OnDisable() { listing_.Remove(); }
 
 Vec3 Light::direction() const { return transform() ? transform()->forward() : Vec3::Forward(); }
 
 Light* Light::Sun() {
-  for (Light* l : List())
+  for (Light* l : EnabledList<Light>::All())
     if (l->isActiveAndEnabled() && !l->IsDestroyRequested()) return l;
   return nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/scene_render/enabled_list.h"
 
 namespace hw {
 
@@ -13,7 +14,6 @@ enum class LightType { Directional = 0 };
 class Light : public Component {
  public:
   Light() = default;
-  ~Light() override;
 
   LightType type = LightType::Directional;
   Color color{1.0f, 0.96f, 0.9f, 1.0f};
@@ -29,8 +29,7 @@ class Light : public Component {
   void OnDisable() override;
 
  private:
-  void Unlist();
-  bool listed_ = false;
+  EnabledList<Light> listing_;
 };
 
 }  // namespace hw

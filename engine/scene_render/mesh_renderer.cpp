@@ -5,32 +5,11 @@
 #include "engine/render/mesh_cache.h"
 
 namespace hw {
-namespace {
-std::vector<MeshRenderer*>& List() {
-  static std::vector<MeshRenderer*> list;
-  return list;
-}
-}  // namespace
+const std::vector<MeshRenderer*>& MeshRenderer::All() { return EnabledList<MeshRenderer>::All(); }
 
-MeshRenderer::~MeshRenderer() { Unlist(); }
+void MeshRenderer::OnEnable() { listing_.Add(this); }
 
-const std::vector<MeshRenderer*>& MeshRenderer::All() { return List(); }
-
-void MeshRenderer::OnEnable() {
-  if (!listed_) {
-    List().push_back(this);
-    listed_ = true;
-  }
-}
-
-void MeshRenderer::OnDisable() { Unlist(); }
-
-void MeshRenderer::Unlist() {
-  if (!listed_) return;
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
-  listed_ = false;
-}
+void MeshRenderer::OnDisable() { listing_.Remove(); }
 
 void MeshRenderer::SetMeshSpec(const MeshSpec& desc) {
   mesh_ = desc;

@@ -9,13 +9,13 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/scene_render/render_codecs.h"
+#include "engine/scene_render/enabled_list.h"
 
 namespace hw {
 
 class MeshRenderer : public Component {
  public:
   MeshRenderer() = default;
-  ~MeshRenderer() override;
 
   // --- Mesh
   const MeshSpec& meshSpec() const { return mesh_; }
@@ -47,13 +47,12 @@ class MeshRenderer : public Component {
   static const std::vector<MeshRenderer*>& All();
 
  private:
-  void Unlist();
   MeshSpec mesh_;
   std::shared_ptr<const Mesh> meshData_;
   bool meshResolved_ = false;
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> instanced_;  // per slot: already this renderer's own copy
-  bool listed_ = false;
+  EnabledList<MeshRenderer> listing_;
 };
 
 }  // namespace hw

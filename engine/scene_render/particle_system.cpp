@@ -7,33 +7,15 @@
 #include "engine/core/transform.h"
 
 namespace hw {
-namespace {
-std::vector<ParticleSystem*>& List() {
-  static std::vector<ParticleSystem*> list;
-  return list;
-}
-}  // namespace
-
-ParticleSystem::~ParticleSystem() { Unlist(); }
-const std::vector<ParticleSystem*>& ParticleSystem::All() { return List(); }
+const std::vector<ParticleSystem*>& ParticleSystem::All() { return EnabledList<ParticleSystem>::All(); }
 
 void ParticleSystem::OnEnable() {
-  if (!listed_) {
-    List().push_back(this);
-    listed_ = true;
-  }
+  listing_.Add(this);
   SyncPose();
   if (effect_.playOnAwake && !effect_.IsPlaying()) effect_.Play(false);
 }
 
-void ParticleSystem::OnDisable() { Unlist(); }
-
-void ParticleSystem::Unlist() {
-  if (!listed_) return;
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
-  listed_ = false;
-}
+void ParticleSystem::OnDisable() { listing_.Remove(); }
 
 void ParticleSystem::SyncPose() {
   if (Transform* t = transform()) effect_.SetEmitterPose(t->position(), t->rotation());

@@ -7,13 +7,13 @@
 #include "engine/core/component.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_effect.h"
+#include "engine/scene_render/enabled_list.h"
 
 namespace hw {
 
 class ParticleSystem : public Component {
  public:
   ParticleSystem() = default;
-  ~ParticleSystem() override;
 
   // Every setting (duration, lifetime, rate, bursts, colours, material, ...).
   ParticleEffect& effect() { return effect_; }
@@ -49,10 +49,9 @@ class ParticleSystem : public Component {
   template <typename Fn>
   void ForEach(bool withChildren, Fn fn);
   void SyncPose();
-  void Unlist();
   ParticleEffect effect_;
   Mesh mesh_;
-  bool listed_ = false;
+  EnabledList<ParticleSystem> listing_;
 };
 
 }  // namespace hw

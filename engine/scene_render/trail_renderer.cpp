@@ -6,30 +6,10 @@
 #include "engine/core/transform.h"
 
 namespace hw {
-namespace {
-std::vector<TrailRenderer*>& List() {
-  static std::vector<TrailRenderer*> list;
-  return list;
-}
-}  // namespace
+const std::vector<TrailRenderer*>& TrailRenderer::All() { return EnabledList<TrailRenderer>::All(); }
 
-TrailRenderer::~TrailRenderer() { Unlist(); }
-const std::vector<TrailRenderer*>& TrailRenderer::All() { return List(); }
-
-void TrailRenderer::OnEnable() {
-  if (!listed_) {
-    List().push_back(this);
-    listed_ = true;
-  }
-}
-void TrailRenderer::OnDisable() { Unlist(); }
-
-void TrailRenderer::Unlist() {
-  if (!listed_) return;
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
-  listed_ = false;
-}
+void TrailRenderer::OnEnable() { listing_.Add(this); }
+void TrailRenderer::OnDisable() { listing_.Remove(); }
 
 void TrailRenderer::Clear() { trail_.Clear(); }
 

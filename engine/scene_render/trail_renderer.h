@@ -7,13 +7,13 @@
 #include "engine/core/component.h"
 #include "engine/render/mesh.h"
 #include "engine/render/trail.h"
+#include "engine/scene_render/enabled_list.h"
 
 namespace hw {
 
 class TrailRenderer : public Component {
  public:
   TrailRenderer() = default;
-  ~TrailRenderer() override;
 
   float time = 5.0f;
   float minVertexDistance = 0.1f;
@@ -41,10 +41,9 @@ class TrailRenderer : public Component {
 
  private:
   void Sync();
-  void Unlist();
   Trail trail_;
   Mesh mesh_;
-  bool listed_ = false;
+  EnabledList<TrailRenderer> listing_;
 };
 
 }  // namespace hw
