@@ -138,16 +138,22 @@ int RunHeadless(const Options& o) {
     world.RunFrame(static_cast<float>(o.dt));
     startup.AfterFrame(frame, frame + 1 == frames);
     if (trace) {
-      nlohmann::ordered_json w = nlohmann::ordered_json::object();
-      for (auto& p : o.watches) w[p] = nlohmann::ordered_json::parse(ReadWatch(p).dump());
       Scene* s = world.ActiveScene();
       nlohmann::ordered_json line{{"frame", frame},
-                          {"time", Time::timeAsDouble()},
-                          {"unscaledTime", Time::unscaledTimeAsDouble()},
-                          {"timeScale", Time::timeScale()},
-                          {"scene", s ? s->name() : std::string()},
-                          {"watch", w}};
-      *trace << DumpCompact(line) << '\n';
+                                  {"time", Time::timeAsDouble()},
+                                  {"unscaledTime", Time::unscaledTimeAsDouble()},
+                                  {"timeScale", Time::timeScale()},
+                                  {"scene", s ? s->name() : std::string()}};
+      // The watched values go in as written, in the order they were asked for.
+      std::string text = DumpCompact(line);
+      text.pop_back();  // the closing brace
+      text += ",\"watch\":{";
+      for (size_t i = 0; i < o.watches.size(); ++i) {
+        if (i) text += ',';
+        text += DumpCompact(nlohmann::json(o.watches[i])) + ':' + DumpCompact(ReadWatch(o.watches[i]));
+      }
+      text += "}}";
+      *trace << text << '\n';
     }
   }
   if (trace) trace->flush();
