@@ -7,17 +7,32 @@
 
 namespace hw {
 
+namespace {
+Transform::MoveHook g_moveHook = nullptr;
+}  // namespace
+
+void Transform::SetMoveHook(MoveHook hook) { g_moveHook = hook; }
+
+void Transform::NotifyMoved() {
+  if (g_moveHook) g_moveHook(this);
+}
+
+void Transform::AddWatch(int delta) {
+  for (Transform* t = this; t; t = t->parent_) t->watch_ += delta;
+}
+
+void Transform::AdjustAncestorWatch(int delta) {
+  for (Transform* t = parent_; t; t = t->parent_) t->watch_ += delta;
+}
+
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
   return parent_->localToWorldMatrix().MultiplyPoint(localPosition_);
 }
 
 void Transform::set_position(Vec3 p) {
-  if (!parent_) {
-    localPosition_ = p;
-    return;
-  }
-  localPosition_ = parent_->worldToLocalMatrix().MultiplyPoint(p);
+  localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint(p) : p;
+  Moved();
 }
 
 Quat Transform::rotation() const {
@@ -26,11 +41,8 @@ Quat Transform::rotation() const {
 }
 
 void Transform::set_rotation(Quat q) {
-  if (!parent_) {
-    localRotation_ = q.Normalized();
-    return;
-  }
-  localRotation_ = (parent_->rotation().Inverse() * q).Normalized();
+  localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
+  Moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -52,6 +64,7 @@ void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  if (watch_ > 0) AdjustAncestorWatch(-watch_);
   auto& v = parent_->children_;
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
   parent_ = nullptr;
@@ -69,6 +82,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  if (watch_ > 0) AdjustAncestorWatch(watch_);
   if (worldPositionStays) {
     set_position(wp);
     set_rotation(wr);
@@ -79,6 +93,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localScale_ = ws;
     }
   }
+  Moved();
   if (World* w = World::Current()) {
     Scene* target = newParent ? newParent->gameObject()->scene() : go->scene();
     w->OnParentChanged(go, target, wasActive, wasRoot);

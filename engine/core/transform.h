@@ -14,13 +14,22 @@ class Transform final : public Component {
 
   // Local space (relative to the parent).
   Vec3 localPosition() const { return localPosition_; }
-  void set_localPosition(Vec3 p) { localPosition_ = p; }
+  void set_localPosition(Vec3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void set_localRotation(Quat q) { localRotation_ = q; }
+  void set_localRotation(Quat q) {
+    localRotation_ = q;
+    Moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void set_localScale(Vec3 s) { localScale_ = s; }
+  void set_localScale(Vec3 s) {
+    localScale_ = s;
+    Moved();
+  }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void set_localEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  void set_localEulerAngles(Vec3 e) { set_localRotation(Quat::Euler(e)); }
 
   // World space.
   Vec3 position() const;
@@ -42,7 +51,7 @@ class Transform final : public Component {
   Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
 
   void Translate(Vec3 delta) { set_position(position() + delta); }
-  void Rotate(Vec3 eulerDegrees) { localRotation_ = localRotation_ * Quat::Euler(eulerDegrees); }
+  void Rotate(Vec3 eulerDegrees) { set_localRotation(localRotation_ * Quat::Euler(eulerDegrees)); }
   void LookAt(Vec3 worldPoint, Vec3 up = Vec3::Up());
 
   // Hierarchy.
@@ -58,16 +67,32 @@ class Transform final : public Component {
   Transform* root() const;
   bool IsChildOf(const Transform* other) const;
 
+  // Move watching, for systems that cache world poses (static colliders): a
+  // watched transform, or any ancestor of one, calls the process-wide move hook
+  // when its pose changes (set, rotated, re-parented), with itself as the root
+  // of the subtree whose world poses changed. Unwatched transforms pay one test.
+  // Watch counts are per subtree and follow re-parenting.
+  using MoveHook = void (*)(Transform* movedRoot);
+  static void SetMoveHook(MoveHook hook);
+  void AddWatch(int delta);
+  bool Watched() const { return watch_ > 0; }
+
  private:
   friend class GameObject;
   friend class World;
   void DetachFromParent();
+  void Moved() {
+    if (watch_ > 0) NotifyMoved();
+  }
+  void NotifyMoved();
+  void AdjustAncestorWatch(int delta);
 
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  int watch_ = 0;  // watchers in this subtree
 };
 
 }  // namespace hw

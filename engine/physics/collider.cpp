@@ -49,6 +49,12 @@ Bounds Collider::bounds() const { return ShapeBounds(ComputeShape()); }
 
 Vec3 Collider::ClosestPoint(Vec3 point) const { return ShapeClosestPoint(ComputeShape(), point); }
 
+void Collider::ShapeChanged() {
+  if (physicsSlot_ < 0) return;
+  if (World* w = World::Current())
+    if (PhysicsWorld* pw = w->FindExtension<PhysicsWorld>()) pw->ShapeChanged(this);
+}
+
 void Collider::OnEnable() {
   if (World* w = World::Current()) PhysicsWorld::Of(*w).AddCollider(this);
 }

@@ -25,6 +25,9 @@ class Collider : public Component {
   Vec3 ClosestPoint(Vec3 point) const;
   // The shape at the transform's current pose.
   virtual Shape ComputeShape() const = 0;
+  // Tell physics that size, radius, centre or direction changed while enabled
+  // (moving the transform needs nothing: physics watches it).
+  void ShapeChanged();
 
   void OnEnable() override;
   void OnDisable() override;

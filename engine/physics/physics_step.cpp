@@ -40,14 +40,14 @@ void PhysicsWorld::Step(float dt) {
   events_.insert(events_.end(), pendingExits_.begin(), pendingExits_.end());
   pendingExits_.clear();
 
-  RefreshEntries();
-  SortEntries();
+  UpdateStatics();
+  SortBodies();
+  RefreshBodyEntries();
   swept_.clear();
   IntegrateBodies(dt);
   // Bodies have moved: pose their colliders again.
-  for (Entry& e : entries_)
-    if (e.collider && e.body) RefreshEntry(e);
-  SortEntries();
+  RefreshBodyEntries();
+  SortBodies();
   FindCandidates();
   candidates_.insert(candidates_.end(), swept_.begin(), swept_.end());
   std::sort(candidates_.begin(), candidates_.end(),
@@ -156,8 +156,8 @@ void PhysicsWorld::SweepBody(Rigidbody* b, Vec3 from, Vec3 to) {
   Bounds start;
   bool any = false;
   sweepOwn_.clear();
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
+  for (int slot : bodyOrder_) {
+    const Entry& e = entries_[static_cast<size_t>(slot)];
     if (!e.collider || !e.active || e.body != b) continue;
     inner = std::min(inner, ShapeInnerRadius(e.shape));
     Bounds moved = e.bounds;
@@ -173,7 +173,7 @@ void PhysicsWorld::SweepBody(Rigidbody* b, Vec3 from, Vec3 to) {
           Vec3{std::min(start.min().x, u.min().x), std::min(start.min().y, u.min().y), std::min(start.min().z, u.min().z)},
           Vec3{std::max(start.max().x, u.max().x), std::max(start.max().y, u.max().y), std::max(start.max().z, u.max().z)});
     any = true;
-    sweepOwn_.push_back(static_cast<int>(i));
+    sweepOwn_.push_back(slot);
   }
   if (!any) return;
   // Sub-steps no longer than the body's inner radius cannot skip a thin volume.
@@ -182,9 +182,9 @@ void PhysicsWorld::SweepBody(Rigidbody* b, Vec3 from, Vec3 to) {
   if (n <= 1) return;
   n = std::min(n, kMaxSweepSteps);
 
-  // Everything the swept box reaches.
-  sweepOthers_.clear();
-  for (int slot : order_) {
+  // Everything the swept box reaches: statics from the index, then other bodies.
+  QueryStatics(start, sweepOthers_);
+  for (int slot : bodyOrder_) {
     const Entry& o = entries_[static_cast<size_t>(slot)];
     if (o.minX > start.max().x) break;
     if (!o.active || o.body == b || o.maxX < start.min().x || !o.bounds.Intersects(start)) continue;
@@ -230,11 +230,13 @@ void PhysicsWorld::PushOut(Rigidbody* body, Vec3 delta) {
   Transform* t = body->transform();
   t->set_position(t->position() + delta);
   // Keep this step's later tests in line with the moved body.
-  for (Entry& e : entries_)
+  for (int slot : bodyOrder_) {
+    Entry& e = entries_[static_cast<size_t>(slot)];
     if (e.collider && e.active && e.body == body) {
       e.shape.Translate(delta);
       e.bounds.center += delta;
     }
+  }
 }
 
 void PhysicsWorld::ResolveAndCollect() {

@@ -2,11 +2,21 @@
 // The per-world physics state: registered colliders and bodies, the contact pairs
 // of the last step and the settings (gravity, layer matrix). It lives as a World
 // extension and steps from the FixedStep hook, after FixedUpdate:
-//   1. bodies integrate (sorted by instance id), fast continuous bodies are swept;
-//   2. collider shapes are posed and sorted by their lowest X;
-//   3. a sweep along X pairs colliders whose boxes overlap, exact tests follow;
+//   1. static colliders that moved since the last step are posed again;
+//   2. colliders of bodies are posed, bodies integrate (sorted by instance id),
+//      fast continuous bodies are swept;
+//   3. body colliders are sorted by their lowest X; a sweep along X pairs bodies
+//      with bodies, and each body's box asks the static index for what it meets;
+//      exact tests follow;
 //   4. solid contacts push dynamic bodies out and remove their approach speed;
 //   5. the pair set is compared with the last step's and the events dispatched.
+//
+// Static colliders (no body on their object or above it) are posed once and
+// kept in an index sorted by lowest X, so a step costs the bodies and what they
+// touch, not the size of the level; static colliders are never paired with each
+// other. Moving a static collider's transform (or any parent of it) re-poses it
+// through the transform's move hook. Changing a collider's size, radius,
+// centre or direction from code while it is enabled needs ShapeChanged() on it.
 //
 // Trigger and collision events need a body on at least one side (kinematic
 // counts). A collider switched off while touching reports OnTriggerExit after the
@@ -16,6 +26,7 @@
 // different one; inactive objects and destroyed components get none.
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -28,6 +39,7 @@ namespace hw {
 class Collider;
 class Component;
 class Rigidbody;
+class Transform;
 class World;
 
 class PhysicsWorld {
@@ -59,12 +71,15 @@ class PhysicsWorld {
 
   std::size_t ColliderCount() const { return liveColliders_; }
   std::size_t PairCount() const { return pairs_.size(); }
+  // How many static colliders were posed since the world began (for tests and benchmarks).
+  std::uint64_t StaticPoseCount() const { return staticPoses_; }
 
   // Used by the components.
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c, bool reportExits);
   void AddBody(Rigidbody* b);
   void RemoveBody(Rigidbody* b);
+  void ShapeChanged(Collider* c);
 
  private:
   struct Entry {
@@ -76,7 +91,14 @@ class PhysicsWorld {
     float minX = 0, maxX = 0;
     int layer = 0;
     bool trigger = false;
-    bool active = false;  // usable this step
+    bool active = false;   // usable this step
+    bool isStatic = false; // no body: posed on change, kept in the static index
+    bool dirty = false;    // static that must be posed again
+    bool indexed = false;  // in staticOrder_ or wideStatics_
+    bool wide = false;     // too long along X for the sorted index (floors, ceilings)
+    float keyMinX = 0;     // the minX it is filed under in the index
+    const Transform* owner = nullptr;  // watched transform (statics)
+    int nextOnOwner = -1;              // next static slot on the same transform
   };
   struct PairKey {
     std::int32_t a = 0, b = 0;  // instance ids, a < b
@@ -104,9 +126,22 @@ class PhysicsWorld {
   };
 
   void Attach(World& w);
-  void RefreshEntries();
+  static void OnTransformMoved(Transform* root);
+  void MarkSubtreeDirty(Transform* root);
+  void MarkDirty(int slot);
+  void Classify(int slot);
+  void Watch(int slot);
+  void Unwatch(int slot);
+  void IndexStatic(int slot);
+  void UnindexStatic(int slot);
+  void ReclassifyIfBodiesChanged();
+  void UpdateStatics();
+  void RefreshBodyEntries();
   void RefreshEntry(Entry& e);
-  void SortEntries();
+  bool RefreshStaticFlags(Entry& e);
+  void SortBodies();
+  // Static slots whose boxes meet q (statics that are gone are dropped on the way).
+  void QueryStatics(const Bounds& q, std::vector<int>& out);
   void IntegrateBodies(float dt);
   void SweepBody(Rigidbody* b, Vec3 from, Vec3 to);
   bool PairAllowed(const Entry& x, const Entry& y) const;
@@ -124,10 +159,19 @@ class PhysicsWorld {
 
   std::vector<Entry> entries_;
   std::vector<int> freeSlots_;
-  std::vector<int> order_;  // live entry slots sorted by (minX, id)
-  bool orderDirty_ = false;
+  std::vector<int> bodyOrder_;    // slots of body colliders, sorted by (minX, id) each step
+  bool bodyOrderDirty_ = false;
+  std::vector<int> staticOrder_;  // indexed static slots sorted by (keyMinX, id)
+  std::vector<int> wideStatics_;  // statics longer than kWideX, tested one by one
+  float staticMaxWidth_ = 0;      // widest X extent in staticOrder_ (only grows)
+  std::vector<int> dirtyStatics_;
+  std::vector<int> queryHits_;
+  std::vector<Transform*> moveStack_;
+  std::unordered_map<const Transform*, int> staticsOnTransform_;  // first slot per watched transform
+  std::uint64_t staticPoses_ = 0;
   std::size_t liveColliders_ = 0;
   unsigned bodyVersion_ = 0, entriesBodyVersion_ = ~0u;
+  static constexpr float kWideX = 40.0f;
 
   std::vector<Rigidbody*> bodies_;  // sorted by instance id
 
@@ -135,6 +179,7 @@ class PhysicsWorld {
   std::vector<Pair> nextPairs_;
   std::vector<Candidate> candidates_;
   std::vector<int> active_;       // sweep scratch
+  std::vector<Collider*> overlapHits_;
   std::vector<Candidate> swept_;  // trigger pairs met during a continuous body's sweep
   std::vector<int> sweepOwn_, sweepOthers_;
   std::vector<Event> events_;
