@@ -111,12 +111,21 @@ void EventSystem::UpdateHover(GameObject* hit, PointerEventData& e) {
 
 void EventSystem::Update() {
   Vec2 pos = PointerScreenPosition();
+  const UiSystem* ui = UiSystem::Find();
+  const unsigned screen = ui ? ui->ScreenVersion() : 0;
+  const bool buttons =
+      Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) || (Input::GetMouseButton(0) && dragTarget_);
+  const bool still = hasLast_ && pos.x == lastPosition_.x && pos.y == lastPosition_.y;
+  if (still && !buttons && seenGraphics_ == Graphic::SetVersion() && seenScreen_ == screen) return;
+  seenGraphics_ = Graphic::SetVersion();
+  seenScreen_ = screen;
   PointerEventData e;
   e.position = pos;
   e.delta = hasLast_ ? pos - lastPosition_ : Vec2{};
   lastPosition_ = pos;
   hasLast_ = true;
 
+  ++hitTestFrames_;
   GameObject* hit = RaycastTop(pos);
   UpdateHover(hit, e);
   e.pointerEnter = hit;

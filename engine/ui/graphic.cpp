@@ -5,6 +5,14 @@
 
 namespace hw {
 
+namespace {
+unsigned g_graphicSetVersion = 1;
+}  // namespace
+
+void Graphic::OnEnable() { ++g_graphicSetVersion; }
+void Graphic::OnDisable() { ++g_graphicSetVersion; }
+unsigned Graphic::SetVersion() { return g_graphicSetVersion; }
+
 Canvas* Graphic::canvas() const {
   RectTransformUI* r = rectTransform();
   return r ? r->canvas() : nullptr;

@@ -45,6 +45,12 @@ class Graphic : public Component {
   // Whether the pointer at this screen point hits the graphic.
   virtual bool Raycast(Vec2 screenPoint) const;
 
+  void OnEnable() override;
+  void OnDisable() override;
+  // Changes whenever a graphic is enabled or disabled anywhere (objects shown,
+  // hidden, created or destroyed): the event system hit-tests again then.
+  static unsigned SetVersion();
+
  private:
   Color tint_ = Color::White();
 };

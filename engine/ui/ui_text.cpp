@@ -10,13 +10,17 @@
 namespace hw {
 
 void Text::OnEnable() {
+  Graphic::OnEnable();
   if (wordId >= 0) {
     Subscribe();
     RefreshLocalizedText();
   }
 }
 
-void Text::OnDisable() { Unsubscribe(); }
+void Text::OnDisable() {
+  Graphic::OnDisable();
+  Unsubscribe();
+}
 
 void Text::Subscribe() {
   if (subscribed_) return;

@@ -249,5 +249,43 @@ TEST(SliderTest, PressAndDragSetTheValue) {
   EXPECT_EQ(s.seen.size(), 2u);
 }
 
+TEST(UiEvents, AStillPointerOverAnUnchangedUiIsNotHitTestedAgain) {
+  Scene s;
+  std::vector<std::string> log;
+  int clicks = 0;
+  for (int i = 0; i < 50; ++i) s.MakeButton("Filler", s.canvas->gameObject(), {500, 10.0f * i, 20, 8}, &clicks);
+  s.w.MoveTo(150, s.w.WinY(150));
+  s.w.Frame();
+  const int afterMove = s.events->HitTestFrames();
+  s.w.Frame(20);
+  EXPECT_EQ(s.events->HitTestFrames(), afterMove);
+
+  // A panel shown under the still pointer is entered at once.
+  Button* shown = s.MakeButton("Shown", s.canvas->gameObject(), {100, 100, 100, 100}, &clicks);
+  shown->gameObject()->SetActive(false);
+  s.w.Frame();
+  auto* rec = shown->gameObject()->AddComponent<Recorder>();
+  rec->log = &log;
+  shown->gameObject()->SetActive(true);
+  s.w.Frame();
+  EXPECT_EQ(log, std::vector<std::string>{"enter Shown"});
+  // Holding the button down without moving costs nothing either; the press and
+  // the release land on what is there.
+  s.w.Down(150, s.w.WinY(150));
+  s.w.Frame();
+  const int afterDown = s.events->HitTestFrames();
+  s.w.Frame(10);
+  EXPECT_EQ(s.events->HitTestFrames(), afterDown);
+  s.w.Up(150, s.w.WinY(150));
+  s.w.Frame();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(log.back(), "click Shown");
+  // Hidden again: the pointer leaves it without moving.
+  shown->gameObject()->SetActive(false);
+  s.w.Frame();
+  s.w.Frame();
+  EXPECT_EQ(s.events->hoveredObject(), nullptr);
+}
+
 }  // namespace
 }  // namespace hw
