@@ -16,8 +16,12 @@ inline std::atomic<long> g_allocations{0};
 
 inline long AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 
+// Called on every counted allocation when set (a benchmark can print where they come from).
+inline void (*g_onAllocation)() = nullptr;
+
 inline void* CountedAlloc(std::size_t n) noexcept {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_onAllocation) g_onAllocation();
   return std::malloc(n ? n : 1);
 }
 

@@ -13,6 +13,7 @@ const SilentBackend::Voice* SilentBackend::Get(int voice) const {
 }
 
 int SilentBackend::CreateVoice() {
+  if (voices_.capacity() == 0) voices_.reserve(64);
   for (std::size_t i = 0; i < voices_.size(); ++i) {
     if (!voices_[i].used) {
       voices_[i] = Voice{};

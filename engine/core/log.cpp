@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace hw {
@@ -8,7 +9,8 @@ namespace {
 
 struct SinkEntry {
   int id;
-  Log::Sink sink;
+  // Shared, so a line can hold its sink while it runs without copying the callable.
+  std::shared_ptr<Log::Sink> sink;
 };
 
 struct LogState {
@@ -41,15 +43,15 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
   // A sink may add or remove sinks while it runs; walk a copy of the ids.
   for (size_t i = 0; i < s.sinks.size(); ++i) {
-    Sink sink = s.sinks[i].sink;
-    sink(level, text);
+    std::shared_ptr<Sink> sink = s.sinks[i].sink;
+    (*sink)(level, text);
   }
 }
 
 int Log::AddSink(Sink sink) {
   LogState& s = State();
   int id = s.nextId++;
-  s.sinks.push_back({id, std::move(sink)});
+  s.sinks.push_back({id, std::make_shared<Sink>(std::move(sink))});
   return id;
 }
 
@@ -61,6 +63,11 @@ void Log::RemoveSink(int id) {
       return;
     }
   }
+}
+
+bool Log::Wants(LogLevel level) {
+  const LogState& s = State();
+  return !s.sinks.empty() || (s.stderrEnabled && level >= s.stderrLevel);
 }
 
 void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }

@@ -25,6 +25,9 @@ class Log {
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
   static void Write(LogLevel level, std::string_view text);
+  // Whether a line of this level would go anywhere (stderr or a sink): code on a
+  // per-frame path asks first, so it builds no text that nobody reads.
+  static bool Wants(LogLevel level);
 
   // Sinks get every line; returns an id for RemoveSink.
   static int AddSink(Sink sink);

@@ -20,13 +20,19 @@
 // All coroutine machinery lives in this header, so a shim can replace
 // <coroutine> on a standard library that lacks it.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
 
+#include "engine/core/inplace_function.h"
+
 namespace hw {
 
 class Component;
+
+// A wait condition; small lambdas are kept without the heap.
+using RoutineCondition = InplaceFunction<bool(), 48>;
 
 enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, SecondsRealtime, EndOfFrame, Condition };
 
@@ -34,7 +40,11 @@ struct RoutineEntry;  // scheduler bookkeeping, one per started routine
 
 // The routine entry whose coroutine is running right now (set by the scheduler).
 RoutineEntry* CurrentRoutineEntry();
-void SetRoutineWait(WaitKind kind, double seconds, std::function<bool()> condition);
+void SetRoutineWait(WaitKind kind, double seconds, RoutineCondition condition);
+// Coroutine frames come from a pool of recycled blocks, so starting a routine in
+// a frame costs no heap allocation once the pool has warmed up.
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
 void SetRoutineLeaf(std::coroutine_handle<> leaf);
 void ReportRoutineException();
 
@@ -42,6 +52,9 @@ class Routine {
  public:
   struct promise_type {
     std::coroutine_handle<> continuation{};
+
+    static void* operator new(std::size_t size) { return AllocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FreeRoutineFrame(frame, size); }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -106,7 +119,7 @@ namespace detail {
 struct WaitAwaiter {
   WaitKind kind;
   double seconds;
-  std::function<bool()> condition;
+  RoutineCondition condition;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<>) { SetRoutineWait(kind, seconds, std::move(condition)); }
   void await_resume() noexcept {}
@@ -117,8 +130,8 @@ inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; 
 inline detail::WaitAwaiter WaitForSeconds(double s) { return {WaitKind::Seconds, s, {}}; }
 inline detail::WaitAwaiter WaitForSecondsRealtime(double s) { return {WaitKind::SecondsRealtime, s, {}}; }
 inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> cond) { return {WaitKind::Condition, 0.0, std::move(cond)}; }
-inline detail::WaitAwaiter WaitWhile(std::function<bool()> cond) {
+inline detail::WaitAwaiter WaitUntil(RoutineCondition cond) { return {WaitKind::Condition, 0.0, std::move(cond)}; }
+inline detail::WaitAwaiter WaitWhile(RoutineCondition cond) {
   return {WaitKind::Condition, 0.0, [c = std::move(cond)] { return !c(); }};
 }
 

@@ -15,7 +15,42 @@ RoutineEntry* g_current = nullptr;
 
 RoutineEntry* CurrentRoutineEntry() { return g_current; }
 
-void SetRoutineWait(WaitKind kind, double seconds, std::function<bool()> condition) {
+// ---------------------------------------------------------------- frame pool
+// Blocks are sized in steps of 64 bytes up to 4 KB and kept on one free list per
+// size once freed; bigger frames go to the heap directly. One thread only.
+namespace {
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 64;  // up to 4 KB
+struct FreeBlock {
+  FreeBlock* next;
+};
+FreeBlock* g_freeFrames[kFrameClasses] = {};
+std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep; }
+}  // namespace
+
+void* AllocateRoutineFrame(std::size_t size) {
+  const std::size_t c = FrameClass(size);
+  if (c == 0 || c >= kFrameClasses) return ::operator new(size);
+  if (FreeBlock* b = g_freeFrames[c]) {
+    g_freeFrames[c] = b->next;
+    return b;
+  }
+  return ::operator new(c * kFrameStep);
+}
+
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
+  if (!frame) return;
+  const std::size_t c = FrameClass(size);
+  if (c == 0 || c >= kFrameClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(frame);
+  b->next = g_freeFrames[c];
+  g_freeFrames[c] = b;
+}
+
+void SetRoutineWait(WaitKind kind, double seconds, RoutineCondition condition) {
   RoutineEntry* e = g_current;
   if (!e) return;
   e->kind = kind;
@@ -43,7 +78,14 @@ RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   if (!routine.Valid()) return {};
-  auto entry = std::make_unique<RoutineEntry>();
+  std::unique_ptr<RoutineEntry> entry;
+  if (!spare_.empty()) {
+    entry = std::move(spare_.back());
+    spare_.pop_back();
+    *entry = RoutineEntry{};
+  } else {
+    entry = std::make_unique<RoutineEntry>();
+  }
   entry->id = nextId_++;
   entry->owner = owner;
   entry->ownerRaw = owner;
@@ -151,11 +193,15 @@ void RoutineScheduler::RunEndOfFrame() {
 void RoutineScheduler::Compact() {
   // Destroying a frame may run destructors that stop other routines; loop until stable.
   for (;;) {
-    std::vector<std::coroutine_handle<Routine::promise_type>> dead;
+    std::vector<std::coroutine_handle<Routine::promise_type>>& dead = dead_;
+    dead.clear();
     std::size_t w = 0;
     for (std::size_t r = 0; r < entries_.size(); ++r) {
       if (entries_[r]->done && !entries_[r]->running) {
         if (entries_[r]->top) dead.push_back(entries_[r]->top);
+        entries_[r]->top = {};
+        entries_[r]->condition = nullptr;
+        spare_.push_back(std::move(entries_[r]));
       } else {
         entries_[w++] = std::move(entries_[r]);
       }
@@ -163,7 +209,9 @@ void RoutineScheduler::Compact() {
     entries_.resize(w);
     if (dead.empty()) return;
     ++passDepth_;
-    for (auto h : dead) h.destroy();
+    // Destroying may stop other routines and compact again: work from a copy-free swap.
+    for (std::size_t i = 0; i < dead.size(); ++i) dead[i].destroy();
+    dead.clear();
     --passDepth_;
   }
 }

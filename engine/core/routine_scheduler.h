@@ -17,7 +17,7 @@ struct RoutineEntry {
   std::coroutine_handle<> leaf{};
   WaitKind kind = WaitKind::None;
   double until = 0.0;
-  std::function<bool()> condition;
+  RoutineCondition condition;
   int suspendFrame = 0;
   bool running = false;
   bool done = false;
@@ -48,6 +48,8 @@ class RoutineScheduler {
   void Compact();
 
   std::vector<std::unique_ptr<RoutineEntry>> entries_;
+  std::vector<std::unique_ptr<RoutineEntry>> spare_;  // finished entries, reused
+  std::vector<std::coroutine_handle<Routine::promise_type>> dead_;
   std::uint64_t nextId_ = 1;
   int passDepth_ = 0;
 };

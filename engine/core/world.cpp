@@ -11,6 +11,10 @@ namespace hw {
 World::World() {
   previous_ = current_;
   current_ = this;
+  // Lists that grow as objects are shown in play start with room, so the first
+  // activations of a run do not allocate.
+  for (auto* v : {&all_, &updates_, &fixed_, &late_, &startQueue_}) v->reserve(512);
+  propagateChildren_.reserve(256);
   Time::Reset();
   persistent_ = CreateScene("DontDestroyOnLoad");
   active_ = nullptr;
@@ -293,11 +297,17 @@ void World::Propagate(GameObject* g, bool nowActive) {
       DisableIfEnabled(c);
     }
   }
-  auto children = g->transform()->children();
-  for (Transform* t : children) {
-    GameObject* cg = t->gameObject();
+  // Callbacks may re-parent children meanwhile: walk the list as it was, kept on
+  // one shared stack (this call's part starts at `base`) instead of a copy.
+  const std::size_t base = propagateChildren_.size();
+  const auto& children = g->transform()->children();
+  propagateChildren_.insert(propagateChildren_.end(), children.begin(), children.end());
+  const std::size_t end = propagateChildren_.size();
+  for (std::size_t i = base; i < end; ++i) {
+    GameObject* cg = propagateChildren_[i]->gameObject();
     if (cg->activeSelf_) Propagate(cg, nowActive);
   }
+  propagateChildren_.resize(base);
 }
 
 void World::DiscardBuilt(const std::vector<GameObject*>& roots) {
@@ -469,22 +479,22 @@ void World::RunInvokes() {
 
 int World::AddHook(FrameStage stage, std::function<void()> fn) {
   int id = nextHookId_++;
-  hooks_.push_back({id, stage, std::move(fn)});
+  hooks_.push_back({id, stage, std::make_shared<std::function<void()>>(std::move(fn))});
   return id;
 }
 
 void World::RemoveHook(int id) {
   for (auto& h : hooks_)
-    if (h.id == id) h.fn = nullptr;
+    if (h.id == id) h.fn.reset();
 }
 
 void World::RunHooks(FrameStage stage) {
   const size_t n = hooks_.size();
   for (size_t i = 0; i < n; ++i)
     if (hooks_[i].stage == stage && hooks_[i].fn) {
-      // A hook may add hooks (and move the list); call a copy.
-      auto fn = hooks_[i].fn;
-      fn();
+      // A hook may add hooks (and move the list) or remove itself: hold it meanwhile.
+      std::shared_ptr<std::function<void()>> fn = hooks_[i].fn;
+      (*fn)();
     }
 }
 

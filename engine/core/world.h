@@ -151,7 +151,9 @@ class World {
   struct Hook {
     int id;
     FrameStage stage;
-    std::function<void()> fn;
+    // Shared, so a pass can hold the hook while it runs (it may remove itself or
+    // add hooks) without copying the callable, which could allocate.
+    std::shared_ptr<std::function<void()>> fn;
   };
   struct DelayedDestroy {
     Ref<Object> target;
@@ -194,6 +196,7 @@ class World {
   std::vector<Component*> all_;
   std::vector<Component*> updates_, fixed_, late_;
   std::vector<Component*> startQueue_;
+  std::vector<Transform*> propagateChildren_;  // Propagate's walk, shared by its nested calls
   std::vector<Object*> pendingDestroy_;
   std::vector<DelayedDestroy> delayedDestroy_;
   std::vector<InvokeEntry> invokes_;

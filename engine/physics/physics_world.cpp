@@ -32,6 +32,10 @@ void PhysicsWorld::Attach(World& w) {
   world_ = &w;
   layerMatrix_.fill(0xFFFFFFFFu);
   hookId_ = w.AddHook(FrameStage::FixedStep, [this] { Step(Time::fixedDeltaTime()); });
+  // Room for a busy step, so contacts in play do not grow these lists.
+  for (auto* v : {&pairs_, &nextPairs_}) v->reserve(64);
+  for (auto* v : {&events_, &enters_, &pendingExits_}) v->reserve(64);
+  candidates_.reserve(128);
   Transform::SetMoveHook(&PhysicsWorld::OnTransformMoved);
 }
 

@@ -32,7 +32,12 @@ class EnabledList {
 
  private:
   static std::vector<T*>& Items() {
-    static std::vector<T*> items;
+    // Room up front: showing an object in play should not grow the list.
+    static std::vector<T*> items = [] {
+      std::vector<T*> v;
+      v.reserve(256);
+      return v;
+    }();
     return items;
   }
   T* owner_ = nullptr;

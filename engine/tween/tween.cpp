@@ -151,7 +151,7 @@ void TweenRef::SetRelativeImpl(bool relative) const {
   if (Slot* s = Resolve(); s && !s->started) s->relative = relative;
 }
 
-void TweenRef::SetCallbackImpl(Callback which, std::function<void()> fn) const {
+void TweenRef::SetCallbackImpl(Callback which, TweenCallback fn) const {
   Slot* s = Resolve();
   if (!s) return;
   switch (which) {
@@ -190,7 +190,7 @@ template <> Color Load<Color>(const float* in) { return {in[0], in[1], in[2], in
 template <> Quat Load<Quat>(const float* in) { return {in[0], in[1], in[2], in[3]}; }
 
 template <typename V, int N>
-Tween MakeTyped(std::function<V()> get, std::function<void(V)> set, V end, float duration, ValueType type) {
+Tween MakeTyped(TweenGetter<V> get, TweenSetter<V> set, V end, float duration, ValueType type) {
   TweenManager& m = TweenManager::Current();
   std::uint32_t i = m.NewSlot(SlotKind::Value);
   Slot& s = m.At(i);
@@ -205,19 +205,19 @@ Tween MakeTyped(std::function<V()> get, std::function<void(V)> set, V end, float
 
 }  // namespace
 
-Tween Tween::Make(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
+Tween Tween::Make(TweenGetter<float> get, TweenSetter<float> set, float end, float duration) {
   return MakeTyped<float, 1>(std::move(get), std::move(set), end, duration, ValueType::Float);
 }
-Tween Tween::Make(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, float duration) {
+Tween Tween::Make(TweenGetter<Vec2> get, TweenSetter<Vec2> set, Vec2 end, float duration) {
   return MakeTyped<Vec2, 2>(std::move(get), std::move(set), end, duration, ValueType::Vec2);
 }
-Tween Tween::Make(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float duration) {
+Tween Tween::Make(TweenGetter<Vec3> get, TweenSetter<Vec3> set, Vec3 end, float duration) {
   return MakeTyped<Vec3, 3>(std::move(get), std::move(set), end, duration, ValueType::Vec3);
 }
-Tween Tween::Make(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration) {
+Tween Tween::Make(TweenGetter<Color> get, TweenSetter<Color> set, Color end, float duration) {
   return MakeTyped<Color, 4>(std::move(get), std::move(set), end, duration, ValueType::Color);
 }
-Tween Tween::Make(std::function<Quat()> get, std::function<void(Quat)> set, Quat end, float duration) {
+Tween Tween::Make(TweenGetter<Quat> get, TweenSetter<Quat> set, Quat end, float duration) {
   return MakeTyped<Quat, 4>(std::move(get), std::move(set), end, duration, ValueType::Quat);
 }
 
@@ -252,12 +252,12 @@ Sequence& Sequence::Insert(float at, const TweenRef& t) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+Sequence& Sequence::AppendCallback(TweenCallback fn) {
   if (Slot* q = Resolve()) Manager()->AddSequenceCallback(idx_, q->seqDuration, std::move(fn));
   return *this;
 }
 
-Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
+Sequence& Sequence::InsertCallback(float at, TweenCallback fn) {
   if (Resolve()) Manager()->AddSequenceCallback(idx_, at, std::move(fn));
   return *this;
 }

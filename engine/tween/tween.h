@@ -61,7 +61,7 @@ class TweenRef {
   void SetAutoKillImpl(bool autoKill) const;
   void SetRelativeImpl(bool relative) const;
   enum class Callback { Start, Update, Complete, Kill, StepComplete };
-  void SetCallbackImpl(Callback which, std::function<void()> fn) const;
+  void SetCallbackImpl(Callback which, TweenCallback fn) const;
 
   std::uint32_t mgr_ = 0;
   std::uint32_t idx_ = 0;
@@ -94,11 +94,11 @@ class TweenFluent : public TweenRef {
   Self& SetAutoKill(bool autoKill) { SetAutoKillImpl(autoKill); return self(); }
   // The end value counts from the start value (start + end; for rotations start * end).
   Self& SetRelative(bool relative = true) { SetRelativeImpl(relative); return self(); }
-  Self& OnStart(std::function<void()> fn) { SetCallbackImpl(Callback::Start, std::move(fn)); return self(); }
-  Self& OnUpdate(std::function<void()> fn) { SetCallbackImpl(Callback::Update, std::move(fn)); return self(); }
-  Self& OnComplete(std::function<void()> fn) { SetCallbackImpl(Callback::Complete, std::move(fn)); return self(); }
-  Self& OnKill(std::function<void()> fn) { SetCallbackImpl(Callback::Kill, std::move(fn)); return self(); }
-  Self& OnStepComplete(std::function<void()> fn) { SetCallbackImpl(Callback::StepComplete, std::move(fn)); return self(); }
+  Self& OnStart(TweenCallback fn) { SetCallbackImpl(Callback::Start, std::move(fn)); return self(); }
+  Self& OnUpdate(TweenCallback fn) { SetCallbackImpl(Callback::Update, std::move(fn)); return self(); }
+  Self& OnComplete(TweenCallback fn) { SetCallbackImpl(Callback::Complete, std::move(fn)); return self(); }
+  Self& OnKill(TweenCallback fn) { SetCallbackImpl(Callback::Kill, std::move(fn)); return self(); }
+  Self& OnStepComplete(TweenCallback fn) { SetCallbackImpl(Callback::StepComplete, std::move(fn)); return self(); }
 
  private:
   Self& self() { return static_cast<Self&>(*this); }
@@ -119,15 +119,15 @@ class Tween : public TweenFluent<Tween> {
   template <typename G, typename S, typename T>
   static Tween To(G getter, S setter, T end, float duration) {
     using V = TweenValueOf<T>;
-    return Make(std::function<V()>(std::move(getter)), std::function<void(V)>(std::move(setter)),
+    return Make(TweenGetter<V>(std::move(getter)), TweenSetter<V>(std::move(setter)),
                 static_cast<V>(end), duration);
   }
 
-  static Tween Make(std::function<float()> get, std::function<void(float)> set, float end, float duration);
-  static Tween Make(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, float duration);
-  static Tween Make(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float duration);
-  static Tween Make(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration);
-  static Tween Make(std::function<Quat()> get, std::function<void(Quat)> set, Quat end, float duration);
+  static Tween Make(TweenGetter<float> get, TweenSetter<float> set, float end, float duration);
+  static Tween Make(TweenGetter<Vec2> get, TweenSetter<Vec2> set, Vec2 end, float duration);
+  static Tween Make(TweenGetter<Vec3> get, TweenSetter<Vec3> set, Vec3 end, float duration);
+  static Tween Make(TweenGetter<Color> get, TweenSetter<Color> set, Color end, float duration);
+  static Tween Make(TweenGetter<Quat> get, TweenSetter<Quat> set, Quat end, float duration);
 
   // Internal constructors used by the library's own factories.
   static Tween FromSlot(TweenManager& m, std::uint32_t index);
@@ -144,8 +144,8 @@ class Sequence : public TweenFluent<Sequence> {
   Sequence& Append(const TweenRef& t);              // at the current end
   Sequence& Join(const TweenRef& t);                // with the previously added tween
   Sequence& Insert(float at, const TweenRef& t);    // at a time (seconds from the start)
-  Sequence& AppendCallback(std::function<void()> fn);
-  Sequence& InsertCallback(float at, std::function<void()> fn);
+  Sequence& AppendCallback(TweenCallback fn);
+  Sequence& InsertCallback(float at, TweenCallback fn);
   Sequence& AppendInterval(float seconds);
   Sequence& PrependInterval(float seconds);         // shifts everything later
 };

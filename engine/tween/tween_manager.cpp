@@ -81,7 +81,11 @@ void TweenManager::Configure(const TweenSettings& settings) {
 
 void TweenManager::Grow(std::size_t count) {
   std::size_t first = slots_.size();
-  for (std::size_t i = 0; i < count; ++i) slots_.emplace_back();
+  for (std::size_t i = 0; i < count; ++i) {
+    // Any slot may become a sequence: room for its usual few entries up front, so
+    // building one in a frame allocates nothing.
+    slots_.emplace_back().entries.reserve(8);
+  }
   free_.reserve(slots_.size());
   // Lowest indices are handed out first.
   for (std::size_t i = slots_.size(); i > first; --i) free_.push_back(static_cast<std::uint32_t>(i - 1));
@@ -136,7 +140,7 @@ TweenManager::Slot* TweenManager::Resolve(std::uint32_t index, std::uint32_t gen
 
 bool TweenManager::TargetGone(const Slot& s) const { return s.hasTarget && s.target.Get() == nullptr; }
 
-bool TweenManager::Call(std::function<void()>& fn) {
+bool TweenManager::Call(TweenCallback& fn) {
   if (!fn) return true;
   ++callbackDepth_;
   bool ok = true;
@@ -321,7 +325,7 @@ bool TweenManager::Adopt(std::uint32_t sequence, std::uint32_t child, float at) 
   return true;
 }
 
-void TweenManager::AddSequenceCallback(std::uint32_t sequence, float at, std::function<void()> fn) {
+void TweenManager::AddSequenceCallback(std::uint32_t sequence, float at, TweenCallback fn) {
   Slot& q = slots_[sequence];
   if (!q.Alive() || q.kind != SlotKind::Sequence) return;
   if (q.started || q.pos > 0.0 || q.nested) {
@@ -343,8 +347,8 @@ bool TweenManager::MatchesTarget(const Slot& s, const Object* target) const {
   return s.hasTarget && target && s.target.Get() == target;
 }
 
-template <typename Pred>
-int TweenManager::ForEachMatch(Pred pred, bool topLevelOnly, const std::function<void(std::uint32_t)>& op) {
+template <typename Pred, typename Op>
+int TweenManager::ForEachMatch(Pred pred, bool topLevelOnly, Op&& op) {
   int count = 0;
   ++callbackDepth_;
   const std::size_t n = active_.size();

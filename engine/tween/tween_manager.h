@@ -49,7 +49,7 @@ class TweenManager {
   void Restart(std::uint32_t index);
   // Puts a fresh tween into a sequence; false (with an error line) when it cannot go there.
   bool Adopt(std::uint32_t sequence, std::uint32_t child, float at);
-  void AddSequenceCallback(std::uint32_t sequence, float at, std::function<void()> fn);
+  void AddSequenceCallback(std::uint32_t sequence, float at, TweenCallback fn);
   bool SequenceLocked(std::uint32_t sequence);
 
   // --- filtered operations; each returns how many tweens it touched
@@ -75,8 +75,8 @@ class TweenManager {
   void LogError(std::string_view text) const;
 
  private:
-  template <typename Pred>
-  int ForEachMatch(Pred pred, bool topLevelOnly, const std::function<void(std::uint32_t)>& op);
+  template <typename Pred, typename Op>
+  int ForEachMatch(Pred pred, bool topLevelOnly, Op&& op);
   bool MatchesTarget(const Slot& s, const Object* target) const;
   void Grow(std::size_t count);
   void KillNow(std::uint32_t index, bool runOnKill);
@@ -91,7 +91,7 @@ class TweenManager {
   void RewindChildren(std::uint32_t seq, double to);
   void FinishChild(std::uint32_t child);
   void SortEntries(Slot& s);
-  bool Call(std::function<void()>& fn);
+  bool Call(TweenCallback& fn);
   bool TargetGone(const Slot& s) const;
   std::uint32_t NextRandom();
   float RandomRange(float lo, float hi);

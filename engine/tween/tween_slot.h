@@ -25,7 +25,7 @@ struct SeqEntry {
   float at = 0.0f;         // start time inside the sequence
   bool isCallback = false;
   bool fired = false;
-  std::function<void()> callback;
+  TweenCallback callback;
 };
 
 struct Slot {
@@ -58,13 +58,14 @@ struct Slot {
   float start[4] = {0, 0, 0, 0};
   float end[4] = {0, 0, 0, 0};
   float change[4] = {0, 0, 0, 0};
-  std::function<void(float*)> get;
-  std::function<void(const float*)> set;
+  // Room for a wrapped getter or setter of the public API (see tween_types.h).
+  InplaceFunction<void(float*), 72> get;
+  InplaceFunction<void(const float*), 72> set;
   Ref<Object> target;
   IdKind idKind = IdKind::None;
   std::int64_t intId = 0;
   std::string strId;
-  std::function<void()> onStart, onUpdate, onComplete, onKill, onStepComplete;
+  TweenCallback onStart, onUpdate, onComplete, onKill, onStepComplete;
   std::vector<Vec3> path;  // waypoint offsets; the last one is zero
   std::vector<SeqEntry> entries;
   float seqDuration = 0.0f;

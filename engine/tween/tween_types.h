@@ -2,7 +2,17 @@
 // Small enums and settings shared by the tweening headers.
 #include <cstdint>
 
+#include "engine/core/inplace_function.h"
+
 namespace hw {
+
+// Callables kept inside the tween pool: lambdas capturing a few handles and
+// values need no heap, so starting a tween in a frame allocates nothing.
+using TweenCallback = InplaceFunction<void(), 64>;
+template <typename V>
+using TweenGetter = InplaceFunction<V(), 48>;
+template <typename V>
+using TweenSetter = InplaceFunction<void(V), 48>;
 
 // How a looping tween starts its next loop. Numbered as scene files write them.
 enum class LoopType : std::int32_t {

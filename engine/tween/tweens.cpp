@@ -38,13 +38,13 @@ const TweenSettings& Tweens::Settings() { return ProcessTweenSettings(); }
 TweenManager& Tweens::Manager() { return TweenManager::Current(); }
 void Tweens::Update(float deltaTime, float unscaledDeltaTime) { Manager().Update(deltaTime, unscaledDeltaTime); }
 
-Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> onValue) {
+Tween Tweens::Value(float from, float to, float duration, TweenSetter<float> onValue) {
   return Tween::Make([from] { return from; }, std::move(onValue), to, duration);
 }
-Tween Tweens::Value(Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> onValue) {
+Tween Tweens::Value(Vec3 from, Vec3 to, float duration, TweenSetter<Vec3> onValue) {
   return Tween::Make([from] { return from; }, std::move(onValue), to, duration);
 }
-Tween Tweens::Value(Color from, Color to, float duration, std::function<void(Color)> onValue) {
+Tween Tweens::Value(Color from, Color to, float duration, TweenSetter<Color> onValue) {
   return Tween::Make([from] { return from; }, std::move(onValue), to, duration);
 }
 
@@ -170,7 +170,7 @@ Tween Tweens::DOPunchRotation(Transform* t, Vec3 punch, float duration, int vibr
   return tw;
 }
 
-Tween Tweens::DelayedCall(float seconds, std::function<void()> fn, bool ignoreTimeScale) {
+Tween Tweens::DelayedCall(float seconds, TweenCallback fn, bool ignoreTimeScale) {
   TweenManager& m = Manager();
   std::uint32_t i = m.NewSlot(SlotKind::Call);
   Slot& s = m.At(i);

@@ -78,9 +78,9 @@ class Tweens {
   static Tween To(Object* target, G getter, S setter, T end, float duration) {
     return Tween::To(std::move(getter), std::move(setter), end, duration).SetTarget(target);
   }
-  static Tween Value(float from, float to, float duration, std::function<void(float)> onValue);
-  static Tween Value(Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> onValue);
-  static Tween Value(Color from, Color to, float duration, std::function<void(Color)> onValue);
+  static Tween Value(float from, float to, float duration, TweenSetter<float> onValue);
+  static Tween Value(Vec3 from, Vec3 to, float duration, TweenSetter<Vec3> onValue);
+  static Tween Value(Color from, Color to, float duration, TweenSetter<Color> onValue);
 
   // --- transforms; the transform is the target
   static Tween DOMove(Transform* t, Vec3 end, float duration);
@@ -113,7 +113,7 @@ class Tweens {
   static Tween DOPunchRotation(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
 
   // --- delayed calls (0 seconds: at the library's next update)
-  static Tween DelayedCall(float seconds, std::function<void()> fn, bool ignoreTimeScale = true);
+  static Tween DelayedCall(float seconds, TweenCallback fn, bool ignoreTimeScale = true);
 
   // --- filtered control; each returns how many tweens it touched
   static int Kill(const Object* target, bool complete = false);

@@ -46,11 +46,11 @@ void RingSfxController::PlayRing(int streak, bool comboActive) {
   AudioClipPtr clip;
   if (comboActive) {
     if (ringClips.size() > 4) clip = ringClips[4];
-    Log::Info("[RingSfx] Playing: 5th ring (combo active) - " + ClipName(clip));
+    if (Log::Wants(LogLevel::Info)) Log::Info("[RingSfx] Playing: 5th ring (combo active) - " + ClipName(clip));
   } else {
     const int k = std::clamp(streak - 1, 0, 4);
     if (static_cast<std::size_t>(k) < ringClips.size()) clip = ringClips[static_cast<std::size_t>(k)];
-    Log::Info("[RingSfx] Playing: Ring " + std::to_string(streak) + " (streak " + std::to_string(k + 1) + ") - " +
+    if (Log::Wants(LogLevel::Info)) Log::Info("[RingSfx] Playing: Ring " + std::to_string(streak) + " (streak " + std::to_string(k + 1) + ") - " +
               ClipName(clip));
   }
   if (clip) PlayClip(clip);
@@ -62,10 +62,10 @@ void RingSfxController::PlayCoinClip(const AudioClipPtr& clip, const char* label
   if (coinMinInterval > now - lastCoinPlayTime) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "[RingSfx] Coin blocked by coinMinInterval (%.3fs)", static_cast<double>(coinMinInterval));
-    Log::Info(buf);
+    if (Log::Wants(LogLevel::Info)) Log::Info(buf);
     return;
   }
-  Log::Info(std::string("[RingSfx] Playing: ") + label + " - " + ClipName(clip));
+  if (Log::Wants(LogLevel::Info)) Log::Info(std::string("[RingSfx] Playing: ") + label + " - " + ClipName(clip));
   if (clip) {
     PlayClip(clip);
     lastCoinPlayTime = now;
@@ -83,7 +83,7 @@ void RingSfxController::PlayCoin10x() {
 
 void RingSfxController::PlaySingle(const AudioClipPtr& clip, const char* label) {
   if (!audioSource || !clip) return;
-  Log::Info(std::string("[RingSfx] Playing: ") + label + " - " + clip->Name());
+  if (Log::Wants(LogLevel::Info)) Log::Info(std::string("[RingSfx] Playing: ") + label + " - " + clip->Name());
   PlayClip(clip);
 }
 
@@ -100,7 +100,7 @@ void RingSfxController::PlayCountdownEnd() { PlaySingle(countdownEnd, "Countdown
 
 void RingSfxController::PlayComboActiveSound() {
   if (!audioSource || !ComboSound || !ComboSound2) return;
-  Log::Info("[RingSfx] Playing: ComboActiveSound - " + ComboSound->Name());
+  if (Log::Wants(LogLevel::Info)) Log::Info("[RingSfx] Playing: ComboActiveSound - " + ComboSound->Name());
   PlayClip(ComboSound);
   PlayClip(ComboSound2);
 }
@@ -121,7 +121,7 @@ void RingSfxController::PlayOn(AudioSourceComponent& v, const AudioClipPtr& clip
 }
 
 void RingSfxController::PlayClip(const AudioClipPtr& clip) {
-  Log::Info("[RingSfx] PlayClip called with: " + ClipName(clip));
+  if (Log::Wants(LogLevel::Info)) Log::Info("[RingSfx] PlayClip called with: " + ClipName(clip));
   if (!voiceSources.empty()) {
     const int count = static_cast<int>(voiceSources.size());
     const int idx = ((nextVoiceIdx % count) + count) % count;
@@ -131,10 +131,10 @@ void RingSfxController::PlayClip(const AudioClipPtr& clip) {
     if (!v) return;
     const float base = static_cast<std::size_t>(idx) < basePitch_.size() ? basePitch_[static_cast<std::size_t>(idx)] : v->pitch();
     PlayOn(*v, clip, base);
-    Log::Info("[RingSfx] Played on voice " + std::to_string(idx) + ": " + ClipName(clip));
+    if (Log::Wants(LogLevel::Info)) Log::Info("[RingSfx] Played on voice " + std::to_string(idx) + ": " + ClipName(clip));
   } else if (audioSource) {
     PlayOn(*audioSource, clip, audioSource->pitch());
-    Log::Info("[RingSfx] Played on main AudioSource: " + ClipName(clip));
+    if (Log::Wants(LogLevel::Info)) Log::Info("[RingSfx] Played on main AudioSource: " + ClipName(clip));
   }
 }
 
