@@ -8,7 +8,8 @@ const char* UsageText() {
   return "usage: hoopwing [--scene NAME] [--prefs PATH] [--content DIR]\n"
          "       hoopwing --headless --scene NAME [--frames N] [--dt SECONDS] [--input FILE]\n"
          "                [--trace FILE] [--watch \"Object/Path/Component.field\"]... [--prefs PATH]\n"
-         "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE]\n";
+         "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE]\n"
+         "       any run: [--net on|off]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -74,6 +75,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       const char* v = value("--screenshot");
       if (!v) return std::nullopt;
       o.screenshot = v;
+    } else if (a == "--net") {
+      const char* v = value("--net");
+      if (!v) return std::nullopt;
+      o.net = v;
+      if (o.net != "on" && o.net != "off") {
+        error = "--net needs on or off, got \"" + o.net + "\"";
+        return std::nullopt;
+      }
     } else {
       error = "unknown argument \"" + a + "\"";
       return std::nullopt;

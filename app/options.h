@@ -17,6 +17,7 @@ struct Options {
   std::string prefsPath;      // empty: the user's data folder
   std::string contentDir;     // empty: the content folder the build knows
   std::string screenshot;     // write a PNG of the last frame and exit
+  std::string net;            // "on" / "off"; empty: on in windowed play, off in headless and screenshot runs
   bool help = false;
 };
 

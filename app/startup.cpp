@@ -7,6 +7,8 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/l10n/localization.h"
+#include "engine/net/http_client.h"
+#include "engine/net/url_opener.h"
 #include "game/core/word_ids.h"
 #include "engine/core/paths.h"
 #include "engine/prefs/prefs.h"
@@ -29,6 +31,7 @@ bool Startup::Begin(const Options& o) {
   words.SetLanguageFile(std::filesystem::path(prefsPath).parent_path() / "language");
   words.RestoreLanguage();
   StartAudio(o);
+  StartNet(o);
   RegisterAllTypes();
   std::string error;
   if (!SceneManager::LoadBuildList(&error)) return false;
@@ -57,10 +60,20 @@ void Startup::StartAudio(const Options& o) {
     audioHook_ = world->AddHook(FrameStage::Render, [] { AudioSystem::Get().Update(Time::unscaledDeltaTime()); });
 }
 
+void Startup::StartNet(const Options& o) {
+  // Headless and screenshot runs touch no network and launch no browser unless asked,
+  // so tests and CI never depend on one.
+  const bool unattended = o.headless || !o.screenshot.empty();
+  const bool online = o.net == "on" || (o.net.empty() && !unattended);
+  SetHttpClient(online ? MakeCurlHttpClient() : MakeOfflineHttpClient());
+  SetUrlOpener(unattended ? std::make_unique<RecordingUrlOpener>() : MakeSystemUrlOpener());
+}
+
 int Startup::End() {
   if (audioHook_ >= 0 && World::Current()) World::Current()->RemoveHook(audioHook_);
   audioHook_ = -1;
   AudioSystem::Shutdown();
+  SetHttpClient(nullptr);
   Prefs::Flush();
   return exitCode_;
 }

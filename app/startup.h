@@ -16,6 +16,7 @@ class Startup {
 
  private:
   void StartAudio(const Options& options);
+  void StartNet(const Options& options);
 
   Options options_;
   int audioHook_ = -1;

@@ -1,0 +1,114 @@
+#include "game/ads/promo_fetcher.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/net/http_client.h"
+#include "engine/net/image_decode.h"
+#include "engine/net/url_opener.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+
+namespace hw {
+
+std::string PromoFetcher::Reflink() const { return "?utm_source=Rode5Zavu&utm_medium=" + gameNameRef + "_QRX"; }
+
+void PromoFetcher::Start() { StartRoutine(FetchPromoById(promoId)); }
+
+HttpLimits PromoFetcher::Limits(std::size_t maxBytes) const {
+  HttpLimits limits;
+  limits.maxBytes = maxBytes;
+  const float seconds = requestTimeoutSeconds > 0.05f && requestTimeoutSeconds < 120.0f ? requestTimeoutSeconds : 10.0f;
+  limits.totalTimeoutMs = static_cast<long>(seconds * 1000.0f);
+  limits.connectTimeoutMs = limits.totalTimeoutMs < 5000 ? limits.totalTimeoutMs : 5000;
+  return limits;
+}
+
+Routine PromoFetcher::FetchPromoById(int id) {
+  const HttpLimits limits = Limits(kRecordBytes);
+  // Released when the routine ends, whichever way it ends.
+  HttpRequest request(apiUrl + "?id=" + std::to_string(id), limits);
+  co_await WaitUntil([&request] { return request.Done(); });
+  const HttpResult& result = request.Result();
+  if (result.status != HttpStatus::Succeeded) {
+    Log::Warning("Promosyon verisi çekilemedi: " + result.error);
+    ShowFallback();
+    co_return;
+  }
+  Promo promo;
+  switch (ReadPromo(result.BodyText(), &promo)) {
+    case PromoRead::Record:
+      if (!promo.promo_title.empty()) {
+        ShowPromo(promo);
+        co_return;
+      }
+      break;
+    case PromoRead::NoRecord:
+      break;
+    case PromoRead::Malformed:
+      Log::Warning("JSON parse hatası veya beklenmeyen veri.");
+      ShowFallback();
+      co_return;
+  }
+  Log::Warning("API'den promosyon gelmedi.");
+  ShowFallback();
+}
+
+void PromoFetcher::ShowPromo(const Promo& promo) {
+  if (Text* title = titleText.Get()) title->text = promo.promo_title;
+  if (!promoImage) return;
+  StartRoutine(LoadImage(promo.promo_thumbnail));
+  // Plain concatenation, even when the link already carries a query.
+  currentPromoLink = promo.promo_link + Reflink();
+  AddImageClickListener();
+}
+
+void PromoFetcher::ShowFallback() {
+  if (Text* title = titleText.Get()) title->text = fallbackTitle;
+  UIImage* image = promoImage.Get();
+  if (!image) return;
+  if (fallbackImageSprite) {
+    image->sprite = fallbackImageSprite;
+  } else {
+    StartRoutine(LoadImage(fallbackImageUrl));
+  }
+  currentPromoLink = fallbackLink;
+  AddImageClickListener();
+}
+
+void PromoFetcher::AddImageClickListener() {
+  UIImage* image = promoImage.Get();
+  if (!image) return;
+  GameObject* go = image->gameObject();
+  Button* button = go->GetComponent<Button>();
+  if (!button) button = go->AddComponent<Button>();
+  button->onClick.RemoveAllListeners();
+  // The button may outlive this component (another scene object): it holds a handle.
+  Ref<PromoFetcher> self(this);
+  button->onClick.AddListener(this, [self] {
+    if (PromoFetcher* f = self.Get()) f->OnPromoImageClicked();
+  });
+}
+
+void PromoFetcher::OnPromoImageClicked() {
+  if (currentPromoLink.empty()) return;
+  OpenUrl(currentPromoLink);
+}
+
+Routine PromoFetcher::LoadImage(std::string url) {
+  const HttpLimits limits = Limits(kPictureBytes);
+  HttpRequest request(url, limits);
+  co_await WaitUntil([&request] { return request.Done(); });
+  const HttpResult& result = request.Result();
+  if (result.status != HttpStatus::Succeeded) co_return;
+  Image picture;
+  const ImageLimits caps{kPictureMaxSide, kPictureMaxSide};
+  if (!DecodeImage(result.body.data(), result.body.size(), caps, &picture)) co_return;
+  auto texture = Texture::FromImage(picture);
+  if (!texture) co_return;
+  UIImage* image = promoImage.Get();
+  if (!image) co_return;
+  // The whole texture, centred.
+  image->sprite = Sprite::FromTexture(std::move(texture), "promo");
+}
+
+}  // namespace hw
