@@ -7,6 +7,7 @@
 #include "engine/scene_render/render_types.h"
 #include "game/player/register_camera_types.h"
 #include "game/player/register_player_types.h"
+#include "game/run/register_run_types.h"
 #include "game/ui/register_ui_parts_types.h"
 
 namespace hw {
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
   RegisterPhysicsTypes();
   RegisterPlayerTypes();
   RegisterUiPartsTypes();
+  RegisterRunTypes();
 }
 
 }  // namespace hw
