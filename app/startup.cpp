@@ -11,12 +11,14 @@
 #include "engine/core/paths.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
+#include "game/core/dev_mode.h"
 #include "game/register_types.h"
 
 namespace hw::app {
 
 bool Startup::Begin(const Options& o) {
   options_ = o;
+  dev::SetEnabled(o.dev);
   if (!o.contentDir.empty()) Paths::SetContentDir(o.contentDir);
   std::string prefsPath = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
   Prefs::Use(PrefStore::Open(prefsPath));

@@ -86,10 +86,10 @@ def button(name, r, word, color, calls, size=40, label_text=None):
                [obj("Label", [full(), lab, outline(1.5, 0.5)])])
 
 
-def slider(name, r, fill_color, back_color=(0.0, 0.0, 0.0, 0.45), interactable=False):
+def slider(name, r, fill_color, back_color=(0.0, 0.0, 0.0, 0.45), interactable=False, value=0):
     return obj(name, [r, image(list(back_color)),
                       {"type": "Slider", "fields": {"fillRect": {"ref": None}, "minValue": 0, "maxValue": 100,
-                                                    "interactable": interactable}}],
+                                                    "value": value, "interactable": interactable}}],
                [obj("FillArea", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-8, -8])],
                     [obj("Fill", [full(), image(fill_color)])])])
 
@@ -232,10 +232,11 @@ def fail_screen():
 
 
 def completed_screen():
-    return card("CompletedScreen", "LEVELCOMPLETED", [0.55, 1, 0.6, 1], 700, [
+    return card("CompletedScreen", "LEVELCOMPLETED", [0.55, 1, 0.6, 1], 680, [
         label("LevelText", at(0.5, 1, [0, -122], [560, 50]), "LEVEL 1", 34, GOLD),
         obj("Progress", [at(0.5, 1, [0, -176], [520, 44])], [
-            slider("ProgressSlider", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [-60, 0], [-120, 24]), [0.4, 0.95, 0.5, 1]),
+            slider("ProgressSlider", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [-60, 0], [-120, 24]), [0.4, 0.95, 0.5, 1],
+                   value=100),
             label("PercentText", rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [110, 44]), "100%", 32, WHITE, 5),
         ]),
         coin_row("RunCoins", -236, "COLLECTEDGEMS", "CollectedText"),
@@ -243,12 +244,13 @@ def completed_screen():
             obj("Icon", [rect([1, 0.5], [1, 0.5], [1, 0.5], [-132, 0], [38, 38]),
                          image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False)]),
             label("BalanceText", rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [124, 56]), "0", 40, GOLD, 5),
-            obj("Bar", [rect([0, 0.5], [0, 0.5], [0, 0.5], [0, 0], [300, 4]), image([1, 1, 1, 0.15], "builtin/white", False)]),
+            # A sum line: the balance below the run's coins already holds them.
+            obj("SumLine", [rect([0, 1], [1, 1], [0.5, 0.5], [0, 2], [0, 3]), image([1, 1, 1, 0.18], "builtin/white", False)]),
         ]),
         button("NextLevelButton", at(0.5, 1, [0, -390], [460, 88]), "NEXTLEVEL", GREEN_BTN, [call(LM, "NextLevel")]),
         button("DoubleButton", at(0.5, 1, [0, -488], [460, 84]), "XAWARD", ORANGE_BTN, [call(LM, "NextLevel2X")]),
         button("MenuButton", at(0.5, 1, [0, -584], [460, 76]), "MAINMENU", GREY_BTN, [call(GM, "MainMenu")]),
-        label("KeysHint", at(0.5, 0, [0, 20], [560, 32]), "Enter   ·   2   ·   M", 24, [1, 1, 1, 0.6]),
+        label("KeysHint", at(0.5, 0, [0, 18], [560, 32]), "Enter   ·   M", 24, [1, 1, 1, 0.6]),
     ], extra=[shortcuts([("Return", [call(LM, "NextLevel")]), ("N", [call(LM, "NextLevel")]),
                          ("M", [call(GM, "MainMenu")])])])
 
