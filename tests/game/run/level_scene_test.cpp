@@ -223,7 +223,7 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
 TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
   const int click = kDeathFrame + 80;
   std::string script = CourseScript(490, 700) + std::to_string(click) + " click " + std::to_string(kReviveX) + " " +
-                       std::to_string(kReviveY) + "\n" + "760 down Space\n762 up Space\n";
+                       std::to_string(kReviveY) + "\n" + "720 focus-lost\n760 down Space\n762 up Space\n";
   SceneRun run = Play(script, 1000);
   ASSERT_EQ(run.exitCode, 0);
   ASSERT_EQ(run.First("Player/PlayerController.isDead", true), kDeathFrame);
@@ -250,6 +250,9 @@ TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
     ASSERT_EQ(run.At(f)["Player/Transform.position"], r["Player/Transform.position"]) << f;
     ASSERT_EQ(run.At(f)["Player/PlayerController.gameStarted"], false) << f;
   }
+  // A focus loss does not pause a craft waiting after its revival.
+  EXPECT_EQ(run.Count("xxxxxx4444"), 0);
+  EXPECT_FALSE(run.At(740).Shown("PauseMenu"));
   // The next input starts the craft after its start delay; it flies on from the checkpoint.
   int flying = run.First("Player/PlayerController.gameStarted", true, revived);
   EXPECT_NEAR(flying, 760 + 90, 2);
@@ -345,6 +348,21 @@ TEST_F(LevelScene, EscapeAndPPauseAndResumeWithTheMusic) {
   EXPECT_FALSE(run.At(360).Shown("PauseMenu"));
   EXPECT_EQ(run.At(360).timeScale, 1.0f);
   EXPECT_EQ(run.Count("xxxxxx4444"), 2);
+}
+
+TEST_F(LevelScene, ThePauseMenuLeavesForTheMenuWhichReloadsTheSceneWhileThereIsNone) {
+  SceneRun run = Play("5 down Space\n7 up Space\n200 down P\n201 up P\n230 down M\n231 up M\n", 560);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.At(220).Shown("PauseMenu"));
+  EXPECT_GE(run.LogFrame("Showing interstitial ad."), 230);
+  const std::string line = "The main menu scene \"MainMenu\" is not in the build list: reloading this scene instead";
+  EXPECT_EQ(run.LogFrame(line), 231);  // one frame after the press
+  EXPECT_EQ(run.Count(line), 1);
+  EXPECT_EQ(run.At(232)["GameManager/GameManager.isGameOver"], true);
+  // The overlay's four seconds later the level starts afresh, waiting for the first input.
+  EXPECT_EQ(run.Count("xxxxxx7777"), 2);
+  EXPECT_FALSE(run.frames.back().Shown("PauseMenu"));
+  EXPECT_EQ(run.frames.back()["Player/PlayerController.gameStarted"], false);
 }
 
 TEST_F(LevelScene, LosingFocusBeforeTheStartOrDuringTheOfferDoesNotPause) {
