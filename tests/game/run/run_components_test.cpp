@@ -24,6 +24,7 @@
 #include "game/run/fail_progress_updater.h"
 #include "game/run/finish_line_script.h"
 #include "game/run/game_manager.h"
+#include "game/run/level_manager.h"
 #include "game/run/progress_bar_manager.h"
 #include "game/run/revival_countdown_ui.h"
 #include "tests/support/world_fixture.h"
@@ -300,6 +301,56 @@ TEST_F(RunComponents, DeveloperActionsNeedTheDevOption) {
   EXPECT_TRUE(progress::IsLevelUnlocked(19));
   gm->ResetAllData();
   EXPECT_FALSE(Prefs::HasKey(keys::kCoin));
+}
+
+// Twelve coins were picked up (and banked one by one) before the level is left.
+class LeavingALevel : public RunComponents {
+ protected:
+  LeavingALevel() {
+    craft = Make("Player")->AddComponent<PlayerController>();
+    Make("GameManager")->AddComponent<GameManager>();
+    lm = Make("LevelManager")->AddComponent<LevelManager>();
+    craft->gameCoins = 12;
+    PlayerController::sharedCoins = 112;
+    Prefs::SetInt(keys::kCoin, 112);
+  }
+  PlayerController* craft = nullptr;
+  LevelManager* lm = nullptr;
+};
+
+TEST_F(LeavingALevel, NextLevelBanksTheRunCoinsOnceMoreAndHandsOffToTheLevelPanel) {
+  lm->NextLevel();
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 124);
+  EXPECT_EQ(PlayerController::sharedCoins, 124);
+  EXPECT_EQ(Prefs::GetInt(keys::kReturnFromGame, 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::kOpenPanelMode, 0), 1);
+  // A second press while the menu loads banks nothing more.
+  lm->NextLevel();
+  lm->NextLevel2X();
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 124);
+}
+
+TEST_F(LeavingALevel, NextLevel2XBanksThemTwiceMore) {
+  lm->NextLevel2X();  // no advertisement controller here: granted at once
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 136);
+  EXPECT_EQ(Prefs::GetInt(keys::kReturnFromGame, 0), 1);
+}
+
+TEST_F(LeavingALevel, PreviousLevelStepsBackWithTheCheckpointForgottenAndStopsAtTheFirst) {
+  Prefs::SetFloat(keys::kCheckpointX, 20.0f);
+  Prefs::SetFloat(keys::kCheckpointY, 3.0f);
+  craft->hasCheckpoint = true;
+  lm->currentLevelIndex = 2;
+  lm->PreviousLevel();
+  EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -1), 1);
+  EXPECT_FALSE(Prefs::HasKey(keys::kCheckpointX));
+  EXPECT_TRUE(Prefs::HasKey(keys::kCheckpointY));
+  EXPECT_FALSE(craft->hasCheckpoint);
+  lm->currentLevelIndex = 0;
+  Prefs::SetInt(keys::kLevelIndex, 0);
+  lm->PreviousLevel();
+  EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -1), 0);
+  EXPECT_EQ(lm->currentLevelIndex, 0);
 }
 
 }  // namespace
