@@ -167,6 +167,7 @@ class GameManager : public Component {
   static void SetShown(const Ref<GameObject>& obj, bool shown);
   static bool IsShown(const Ref<GameObject>& obj);
   bool revivalBound_ = false;
+  bool leaving_ = false;  // a scene load is under way: later presses of restart or menu do nothing
 };
 
 }  // namespace hw

@@ -9,6 +9,8 @@
 namespace hw {
 
 void GameManager::RestartLevel() {
+  if (leaving_) return;
+  leaving_ = true;
   run::ShowInterstitial();
   isRevivalActive = false;
   revivalUsageCount = 0;

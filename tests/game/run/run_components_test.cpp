@@ -346,11 +346,12 @@ TEST_F(LeavingALevel, PreviousLevelStepsBackWithTheCheckpointForgottenAndStopsAt
   EXPECT_FALSE(Prefs::HasKey(keys::kCheckpointX));
   EXPECT_TRUE(Prefs::HasKey(keys::kCheckpointY));
   EXPECT_FALSE(craft->hasCheckpoint);
-  lm->currentLevelIndex = 0;
+  auto* first = Make("LevelManager2")->AddComponent<LevelManager>();
   Prefs::SetInt(keys::kLevelIndex, 0);
-  lm->PreviousLevel();
+  first->PreviousLevel();
   EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -1), 0);
-  EXPECT_EQ(lm->currentLevelIndex, 0);
+  EXPECT_EQ(first->currentLevelIndex, 0);
+  EXPECT_TRUE(log.Contains("[LevelManager] PreviousLevel: already at the first level"));
 }
 
 }  // namespace
