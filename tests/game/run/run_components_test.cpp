@@ -19,6 +19,7 @@
 #include "game/core/dev_mode.h"
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
+#include "game/player/aspect_field_of_view.h"
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
 #include "game/run/fail_progress_updater.h"
@@ -301,6 +302,13 @@ TEST_F(RunComponents, DeveloperActionsNeedTheDevOption) {
   EXPECT_TRUE(progress::IsLevelUnlocked(19));
   gm->ResetAllData();
   EXPECT_FALSE(Prefs::HasKey(keys::kCoin));
+}
+
+TEST(AspectFieldOfViewRule, TallScreensWidenTheVerticalViewToKeepTheSidewaysOne) {
+  struct Case { float aspect, fov; };
+  for (const Case& c : {Case{16.0f / 9.0f, 60.0f}, Case{1.0f, 62.0f}, Case{0.5625f, 93.78f}, Case{0.3f, 100.0f},
+                        Case{0.0f, 60.0f}})
+    EXPECT_NEAR(AspectFieldOfView::VerticalFovFor(c.aspect, 60.0f, 62.0f, 100.0f), c.fov, 0.01f) << c.aspect;
 }
 
 // Twelve coins were picked up (and banked one by one) before the level is left.
