@@ -147,6 +147,8 @@ class GameManager : public Component {
 
   // --- Restarts, backgrounds and colours
   void RestartLevel();
+  // The endless scene's restart with the run's coins banked once more, after a rewarded advertisement.
+  void RestartLevelEndless2X();
   void LevelBackground(int levelIndex);
   void ShowBackground(int index);
   void NextBackground();
@@ -162,6 +164,7 @@ class GameManager : public Component {
   Routine LeaveForMenu();
   Routine ReloadAfterFrame();
   void StopRunRoutines();
+  void ResetForRestart();
   void InitializeProgressSystem();
   PlayerController* Craft() const;
   static void SetShown(const Ref<GameObject>& obj, bool shown);
