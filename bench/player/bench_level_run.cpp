@@ -1,10 +1,12 @@
-// The whole scripted course of the FlightTest level, flown from the first press to
-// the finish: heap allocations in each frame after the first ring (the goal is none:
-// ring passes, checkpoints, sounds, logs and the finish included) and the cost of a
-// frame. With --where, prints a stack trace of every such allocation.
+// The whole scripted course of the FlightTest level (or of level 1 of the level
+// scene, which follows the same course), flown from the first press to the finish:
+// heap allocations in each frame after the first ring (the goal is none: ring
+// passes, coins, checkpoints, sounds, logs and the finish included) and the cost of
+// a frame. With --where, prints a stack trace of every such allocation.
 //
-//   bench_level_run [--where] [--runs N]
+//   bench_level_run [--scene FlightTest|_Level_1-10] [--where] [--runs N]
 #include "bench/support/alloc_counter.h"
+#include "bench/support/game_content.h"
 
 #include <execinfo.h>
 #include <unistd.h>
@@ -24,27 +26,13 @@
 #include "engine/scene/scene_manager.h"
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
+#include "tests/support/flight_course.h"
 
 namespace {
 
 using namespace hw;
 
 constexpr float kDt = 1.0f / 60.0f;
-
-// Presses (frame, down?) that fly the course to its finish.
-std::vector<std::pair<int, bool>> CourseScript() {
-  const std::pair<int, int> pattern[] = {{40, 26}, {40, 26}, {40, 30}, {30, 40}, {26, 40}, {26, 40}, {36, 36},
-                                         {40, 28}, {40, 28}, {30, 40}, {26, 44}, {36, 36}, {36, 36}, {36, 36},
-                                         {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}};
-  std::vector<std::pair<int, bool>> s = {{5, true}, {7, false}};
-  int f = 100;
-  for (auto [hold, release] : pattern) {
-    s.push_back({f, true});
-    s.push_back({f + hold, false});
-    f += hold + release;
-  }
-  return s;
-}
 
 bool g_tracing = false;
 void PrintWhere() {
@@ -67,17 +55,17 @@ struct RunResult {
   bool finished = false;
 };
 
-RunResult FlyOnce(bool where) {
+RunResult FlyOnce(const char* scene, bool where) {
   RunResult r;
   Input::State().ReleaseAll();
   auto world = std::make_unique<World>();
-  SceneManager::LoadSceneNow("FlightTest");
-  const auto script = CourseScript();
+  SceneManager::LoadSceneNow(scene);
+  const std::vector<int> edges = test::FlightCourseEdges();
   size_t next = 0;
   int frame = 0;
   world->AddHook(FrameStage::Input, [&] {
-    while (next < script.size() && script[next].first == frame) {
-      if (script[next].second) Input::State().KeyDown(KeyCode::Space);
+    while (next < edges.size() && edges[next] == frame) {
+      if (next % 2 == 0) Input::State().KeyDown(KeyCode::Space);
       else Input::State().KeyUp(KeyCode::Space);
       ++next;
     }
@@ -111,25 +99,22 @@ RunResult FlyOnce(bool where) {
 int main(int argc, char** argv) {
   bool where = false;
   int runs = 5;
+  const char* scene = "FlightTest";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--where") == 0) where = true;
+    if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) scene = argv[++i];
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
   }
-  Log::SetStderrLevel(LogLevel::Warning);
-  Prefs::Use(nullptr);
-  Paths::SetContentDir(HW_BENCH_CONTENT_DIR);
-  Paths::SetGeneratedContentDir(HW_BENCH_GENERATED_CONTENT_DIR);
-  RegisterAllTypes();
-  SceneManager::LoadBuildList();
+  bench::UseGameContent();
   bench::g_onAllocation = &PrintWhere;
   std::vector<double> micros;
   RunResult last;
   for (int i = 0; i < runs; ++i) {
-    last = FlyOnce(where && i == runs - 1);
+    last = FlyOnce(scene, where && i == runs - 1);
     micros.push_back(last.microsPerFrame);
   }
   std::sort(micros.begin(), micros.end());
-  std::printf("course: score %d, %s; %ld frames after the first ring\n", last.score,
+  std::printf("%s course: score %d, %s; %ld frames after the first ring\n", scene, last.score,
               last.finished ? "finished" : "did not finish", last.framesAfterFirstRing);
   std::printf("allocations after the first ring: %ld (%.4f per frame, worst frame %ld)\n",
               last.allocationsAfterFirstRing,

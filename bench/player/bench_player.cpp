@@ -4,6 +4,7 @@
 //
 //   bench_player [--benchmark_filter=...]
 #include "bench/support/alloc_counter.h"
+#include "bench/support/game_content.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -31,12 +32,7 @@ constexpr float kDt = 1.0f / 60.0f;
 // Flies the level from its start; the world is rebuilt (untimed) whenever the craft
 // has run out of course, so every timed frame is a flying frame.
 void BM_FlightTestFrame(benchmark::State& state) {
-  Log::SetStderrLevel(LogLevel::Warning);
-  Prefs::Use(nullptr);
-  Paths::SetContentDir(HW_BENCH_CONTENT_DIR);
-  Paths::SetGeneratedContentDir(HW_BENCH_GENERATED_CONTENT_DIR);
-  RegisterAllTypes();
-  SceneManager::LoadBuildList();
+  bench::UseGameContent();
   std::unique_ptr<World> world;
   PlayerController* pc = nullptr;
   int frame = 0;

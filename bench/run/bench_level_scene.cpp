@@ -7,6 +7,7 @@
 //
 //   bench_run [--benchmark_filter=...]
 #include "bench/support/alloc_counter.h"
+#include "bench/support/game_content.h"
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,24 +25,16 @@
 #include "game/register_types.h"
 #include "game/run/game_manager.h"
 
+#include "tests/support/flight_course.h"
+
 namespace {
 
 using namespace hw;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// The first level's course: holds and releases in frames from the craft's start.
-const std::vector<std::pair<int, int>> kCourse = {
-    {40, 26}, {40, 26}, {40, 30}, {30, 40}, {26, 40}, {26, 40}, {36, 36}, {40, 28}, {40, 28}, {30, 40},
-    {26, 44}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}};
-
 void BM_LevelSceneFrame(benchmark::State& state) {
-  Log::SetStderrLevel(LogLevel::Warning);
-  Prefs::Use(nullptr);
-  Paths::SetContentDir(HW_BENCH_CONTENT_DIR);
-  Paths::SetGeneratedContentDir(HW_BENCH_GENERATED_CONTENT_DIR);
-  RegisterAllTypes();
-  SceneManager::LoadBuildList();
+  bench::UseGameContent();
   std::unique_ptr<World> world;
   PlayerController* pc = nullptr;
   GameManager* gm = nullptr;
@@ -72,11 +65,10 @@ void BM_LevelSceneFrame(benchmark::State& state) {
     // A few frames so that every lazily made buffer exists before timing.
     for (int i = 0; i < 5; ++i, ++frame) world->RunFrame(kDt);
   };
-  int f = 5;
-  for (auto [hold, release] : kCourse) {
-    edges.push_back(f);
-    edges.push_back(f + hold);
-    f += hold + release;
+  // The course from its first wave, counted from the craft's start (its waves
+  // begin at frame 100 of a run whose starting press is at frame 5).
+  for (int e : test::FlightCourseEdges()) {
+    if (e >= 100) edges.push_back(e - 95);
   }
   fresh();
   if (!pc->gameStarted) {

@@ -26,28 +26,15 @@
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
 
+#include "tests/support/flight_course.h"
+
 namespace hw::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The press that starts the craft, then holds and releases (frames) that follow the rings.
-const std::vector<std::pair<int, int>> kCoursePattern = {
-    {40, 26}, {40, 26}, {40, 30}, {30, 40}, {26, 40}, {26, 40}, {36, 36}, {40, 28}, {40, 28}, {30, 40},
-    {26, 44}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}};
-
-// holdFrom >= 0: the script stops following the course there and holds on (a climb into the high block).
-std::string CourseScript(int holdFrom = -1) {
-  std::string s = "5 down Space\n7 up Space\n";
-  int f = 100;
-  for (auto [hold, release] : kCoursePattern) {
-    if (holdFrom >= 0 && f + hold >= holdFrom) break;
-    s += std::to_string(f) + " down Space\n" + std::to_string(f + hold) + " up Space\n";
-    f += hold + release;
-  }
-  if (holdFrom >= 0) s += std::to_string(holdFrom) + " down Space\n";
-  return s;
-}
+// The course (tests/support/flight_course.h); holdFrom >= 0 climbs into the high block.
+std::string CourseScript(int holdFrom = -1) { return FlightCourseScript(holdFrom); }
 
 struct Frame {
   int frame = 0;

@@ -19,32 +19,15 @@
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
 #include "game/player/player_controller.h"
+#include "tests/support/flight_course.h"
 
 namespace hw::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Level01 follows the flight test course: these holds and releases (frames) pass
-// every ring and reach the finish.
-const std::vector<std::pair<int, int>> kCoursePattern = {
-    {40, 26}, {40, 26}, {40, 30}, {30, 40}, {26, 40}, {26, 40}, {36, 36}, {40, 28}, {40, 28}, {30, 40},
-    {26, 44}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}};
-
-// holdFrom >= 0: the flight leaves the course there and climbs into the high block
-// (after the first checkpoint); the hold is released at releaseAt when given.
-std::string CourseScript(int holdFrom = -1, int releaseAt = -1) {
-  std::string s = "5 down Space\n7 up Space\n";
-  int f = 100;
-  for (auto [hold, release] : kCoursePattern) {
-    if (holdFrom >= 0 && f + hold >= holdFrom) break;
-    s += std::to_string(f) + " down Space\n" + std::to_string(f + hold) + " up Space\n";
-    f += hold + release;
-  }
-  if (holdFrom >= 0) s += std::to_string(holdFrom) + " down Space\n";
-  if (releaseAt >= 0) s += std::to_string(releaseAt) + " up Space\n";
-  return s;
-}
+// Level01 follows the flight test course (tests/support/flight_course.h).
+std::string CourseScript(int holdFrom = -1, int releaseAt = -1) { return FlightCourseScript(holdFrom, releaseAt); }
 
 constexpr int kDeathFrame = 573;  // the high block, with the script above holding from 490
 // The revival button's centre on a 1280x720 screen.
