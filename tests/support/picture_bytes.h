@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <unistd.h>
 
 #include "engine/platform/image.h"
 
