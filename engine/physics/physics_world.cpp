@@ -36,6 +36,8 @@ void PhysicsWorld::Attach(World& w) {
   for (auto* v : {&pairs_, &nextPairs_}) v->reserve(64);
   for (auto* v : {&events_, &enters_, &pendingExits_}) v->reserve(64);
   candidates_.reserve(128);
+  queryHits_.reserve(64);
+  freeSlots_.reserve(256);
   Transform::SetMoveHook(&PhysicsWorld::OnTransformMoved);
 }
 

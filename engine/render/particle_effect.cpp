@@ -197,6 +197,7 @@ void ParticleEffect::Spawn(int count, float age) {
       p.age = age;
     }
     if (p.age >= p.lifetime) continue;
+    if (particles_.capacity() == 0) particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 1, 128)));
     particles_.push_back(p);
   }
 }

@@ -29,7 +29,9 @@ void ParticleSystem::ForEach(bool withChildren, Fn fn) {
     fn(*this);
     return;
   }
-  std::vector<ParticleSystem*> systems;
+  // The list is kept between calls (fn works on one system at a time, never back here).
+  std::vector<ParticleSystem*>& systems = familyScratch_;
+  systems.clear();
   gameObject()->GetComponentsInChildren<ParticleSystem>(systems, true);
   for (ParticleSystem* ps : systems) fn(*ps);
 }
@@ -59,7 +61,8 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
 bool ParticleSystem::IsAlive(bool withChildren) const {
   if (effect_.IsAlive(false)) return true;
   if (!withChildren || !gameObject()) return false;
-  std::vector<ParticleSystem*> systems;
+  std::vector<ParticleSystem*>& systems = familyScratch_;
+  systems.clear();
   gameObject()->GetComponentsInChildren<ParticleSystem>(systems, true);
   for (ParticleSystem* ps : systems)
     if (ps->effect_.IsAlive(false)) return true;

@@ -52,6 +52,7 @@ class ParticleSystem : public Component {
   ParticleEffect effect_;
   Mesh mesh_;
   EnabledList<ParticleSystem> listing_;
+  mutable std::vector<ParticleSystem*> familyScratch_;  // this system and those below it
 };
 
 }  // namespace hw

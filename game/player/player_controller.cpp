@@ -34,6 +34,7 @@ void PlayerController::Start() {
   if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayStartPlayer();
   checkpointsEnabled = !scenes::IsTwoPlayerExact(scenes::ActiveSceneName());
   SetupGame();
+  PrewarmCoinEffects();
   // The breath has already contracted the craft, so the base taken here is the
   // contracted scale: every later reset of the breath returns to it.
   if (!idleBreathTarget) idleBreathTarget = transform();

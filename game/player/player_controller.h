@@ -116,6 +116,7 @@ class PlayerController : public Component {
   Vec3 coinPopupPrefabTransform{0, 0, 0};  // every popup's position inside its parent
   std::string coinCollectParticlePrefab;    // collect effect of a plain coin
   std::string coinCollect5xParticlePrefab;  // collect effect of 5x and 10x coins
+  static constexpr int kCoinEffectCopies = 8;  // of each, made when the craft starts
   std::int32_t consecutiveRingCount = 0;
   bool comboActive = false;
   bool dontBreakComboOnSingleRingOut = false;
@@ -193,6 +194,7 @@ class PlayerController : public Component {
   void CoinPickup(GameObject* coin);
   void ApplyCoinMagnetEffect();
   void UpdateCoin();
+  void PrewarmCoinEffects();
   void SpawnCoinPopup(int amount, Vec3 worldPos, bool forceShow);
   void TriggerCoinCollectEffect(Transform* coinTransform, bool isFiveX);
   static void PlayCoinCollectSequence(GameObject* coin, bool fromMagnet);

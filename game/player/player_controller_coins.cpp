@@ -14,6 +14,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/template_pool.h"
 #include "engine/scene_render/particle_system.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_rect.h"
@@ -150,25 +151,39 @@ void PlayerController::UpdateCoin() {
   ShowBalance(label);
 }
 
+void PlayerController::PrewarmCoinEffects() {
+  // Popups and bursts are taken from pools filled here, so picking coins up in
+  // play builds no objects.
+  World* world = World::Current();
+  if (!world) return;
+  TemplatePool& pool = TemplatePool::Of(*world);
+  if (!coinPopupPrefab.empty())
+    if (RectTransformUI* parent = coinPopupParent.Get()) pool.Prewarm(coinPopupPrefab, kCoinEffectCopies, parent->transform());
+  if (!coinCollectParticlePrefab.empty()) pool.Prewarm(coinCollectParticlePrefab, kCoinEffectCopies);
+  if (!coinCollect5xParticlePrefab.empty()) pool.Prewarm(coinCollect5xParticlePrefab, kCoinEffectCopies);
+}
+
 void PlayerController::SpawnCoinPopup(int amount, Vec3 /*worldPos*/, bool forceShow) {
   // Every popup shows at the same spot of its parent; the coin's position does not move it.
   if (!comboActive && !forceShow) return;
   RectTransformUI* parent = coinPopupParent.Get();
   if (coinPopupPrefab.empty() || !parent) return;
-  GameObject* popup = InstantiateTemplate(coinPopupPrefab, parent->transform());
+  TemplatePool& pool = TemplatePool::Of(*World::Current());
+  GameObject* popup = pool.Take(coinPopupPrefab, parent->transform());
   if (!popup) return;  // the loader said why
   if (auto* rect = popup->GetComponent<RectTransformUI>()) rect->set_anchoredPosition3D(coinPopupPrefabTransform);
   else popup->transform()->set_localPosition(coinPopupPrefabTransform);
   if (Text* label = popup->GetComponentInChildren<Text>(/*includeInactive=*/true))
     label->text = "+" + std::to_string(amount);
-  Destroy(popup, 1.0f);
+  pool.Release(popup, 1.0f);
 }
 
 void PlayerController::TriggerCoinCollectEffect(Transform* coinTransform, bool isFiveX) {
   const std::string& name =
       isFiveX && !coinCollect5xParticlePrefab.empty() ? coinCollect5xParticlePrefab : coinCollectParticlePrefab;
   if (!name.empty()) {
-    GameObject* fx = InstantiateTemplate(name);
+    TemplatePool& pool = TemplatePool::Of(*World::Current());
+    GameObject* fx = pool.Take(name);
     if (!fx) return;
     fx->transform()->set_position(coinTransform->position());  // its own rotation stays
     ParticleSystem* ps = fx->GetComponentInChildren<ParticleSystem>(/*includeInactive=*/true);
@@ -177,7 +192,7 @@ void PlayerController::TriggerCoinCollectEffect(Transform* coinTransform, bool i
       ps->Play();
       life = ps->duration() + ps->effect().MaxStartLifetime();
     }
-    Destroy(fx, life);
+    pool.Release(fx, life);
     return;
   }
   ParticleSystem* ps = nullptr;
