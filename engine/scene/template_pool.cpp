@@ -26,6 +26,8 @@ GameObject* TemplatePool::Take(const std::string& templateName, Transform* paren
     if (it.taken || it.name != templateName || g->IsDestroyRequested()) continue;
     it.taken = true;
     if (g->transform()->parent() != parent) g->transform()->SetParent(parent, /*worldPositionStays=*/false);
+    // Last among its siblings, as a new copy would be: drawn above the older ones.
+    if (parent) g->transform()->SetSiblingIndex(parent->childCount() - 1);
     g->SetActive(true);
     return g;
   }

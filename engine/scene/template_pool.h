@@ -6,7 +6,8 @@
 //
 // One pool per world (a world extension), so copies die with their world. A copy
 // taken again is re-parented, shown (its OnEnable runs again) and otherwise left as
-// it was hidden: callers set what they change. A copy destroyed from outside is
+// it was hidden: callers set what they change. It goes last among its siblings,
+// as a new copy would. A copy destroyed from outside is
 // forgotten. Prewarm() makes copies up front, hidden, typically when a level starts.
 #include <string>
 #include <string_view>

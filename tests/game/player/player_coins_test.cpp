@@ -56,15 +56,27 @@ class CoinTest : public CraftTest {
     EXPECT_NE(c, nullptr) << templateName;
     return c;
   }
+  // Popups on screen (the pool keeps hidden ones under the same parent).
   int Popups() const {
     int n = 0;
-    for (Transform* t : popupParent->transform()->children()) n += t->gameObject()->name() == "CoinPopup";
+    for (Transform* t : popupParent->transform()->children())
+      n += t->gameObject()->name() == "CoinPopup" && t->gameObject()->activeSelf();
     return n;
   }
+  // The newest popup shows last among its siblings.
   std::string LastPopupText() const {
     auto& ch = popupParent->transform()->children();
-    if (ch.empty()) return "";
+    if (ch.empty() || !ch.back()->gameObject()->activeSelf()) return "";
     return ch.back()->gameObject()->GetComponentInChildren<Text>(true)->text;
+  }
+  GameObject* ShownEffect(const char* name) const {
+    GameObject* found = nullptr;
+    world->ForEachObject([&](GameObject* g) {
+      if (g->name() != name) return true;
+      found = g;
+      return false;
+    }, /*includeInactive=*/false);
+    return found;
   }
   // Frames the craft's magnet runs in without the flight law moving it.
   void HoldStill() {
@@ -144,8 +156,10 @@ TEST_F(CoinTest, CollectedCoinsAndPopupsGoAwayOnGameTime) {
   Step(24, 1.0f / 60.0f);  // 0.9 s: the collect sequence (0.8 s) is over
   EXPECT_FALSE(coinRef);
   EXPECT_TRUE(popup);
-  Step(9, 1.0f / 60.0f);  // 1.05 s
-  EXPECT_FALSE(popup);
+  Step(9, 1.0f / 60.0f);  // 1.05 s: hidden, back in its pool
+  ASSERT_TRUE(popup);
+  EXPECT_FALSE(popup->activeSelf());
+  EXPECT_EQ(Popups(), 0);
 }
 
 TEST_F(CoinTest, CollectEffectsByCoinKind) {
@@ -157,7 +171,7 @@ TEST_F(CoinTest, CollectEffectsByCoinKind) {
                         Case{"Coin10x", "CoinCollect5xFx"}}) {
     SCOPED_TRACE(c.templateName);
     craft->HandleTriggerObject(MakeCoin(c.templateName, {4, 1, 0}));
-    GameObject* fx = world->FindByName(c.effect);
+    GameObject* fx = ShownEffect(c.effect);
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->transform()->position(), (Vec3{4, 1, 0}));
     EXPECT_TRUE(fx->GetComponent<ParticleSystem>()->isPlaying());
