@@ -8,7 +8,7 @@ const char* UsageText() {
   return "usage: hoopwing [--scene NAME] [--prefs PATH] [--content DIR]\n"
          "       hoopwing --headless --scene NAME [--frames N] [--dt SECONDS] [--input FILE]\n"
          "                [--trace FILE] [--watch \"Object/Path/Component.field\"]... [--prefs PATH]\n"
-         "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE]\n";
+         "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE] [--size WxH]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -74,6 +74,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       const char* v = value("--screenshot");
       if (!v) return std::nullopt;
       o.screenshot = v;
+    } else if (a == "--size") {
+      const char* v = value("--size");
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      long w = std::strtol(v, &end, 10);
+      long h = (end && *end == 'x') ? std::strtol(end + 1, &end, 10) : 0;
+      if (!end || *end || w < 64 || h < 64 || w > 8192 || h > 8192) {
+        error = "--size needs WIDTHxHEIGHT pixels (64..8192 each), got \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else {
       error = "unknown argument \"" + a + "\"";
       return std::nullopt;

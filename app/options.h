@@ -17,6 +17,8 @@ struct Options {
   std::string prefsPath;      // empty: the user's data folder
   std::string contentDir;     // empty: the content folder the build knows
   std::string screenshot;     // write a PNG of the last frame and exit
+  int width = 1280;           // window (or off-screen picture) size
+  int height = 720;
   bool help = false;
 };
 

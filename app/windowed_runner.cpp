@@ -44,6 +44,8 @@ bool WindowedRunner::Open(const Options& options, bool hidden, std::string* erro
   WindowSettings ws;
   ws.hidden = hidden;
   ws.vsync = !hidden;
+  ws.width = options.width;
+  ws.height = options.height;
   std::string why;
   window_ = Window::Create(ws, &why);
   if (!window_) {

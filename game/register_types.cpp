@@ -8,6 +8,7 @@
 #include "game/player/register_camera_types.h"
 #include "game/player/register_player_types.h"
 #include "game/ui/register_ui_parts_types.h"
+#include "game/menu/register_menu_types.h"
 
 namespace hw {
 
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
   RegisterPhysicsTypes();
   RegisterPlayerTypes();
   RegisterUiPartsTypes();
+  RegisterMenuTypes();
 }
 
 }  // namespace hw
