@@ -1,6 +1,10 @@
 #include "game/menu/menu_widgets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/world.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
@@ -68,6 +72,23 @@ void hover_controller1::clickekstra() {
       PlayClick(a);
       return;
     }
+}
+
+float FitInParent::FitScale(Vec2 size, Vec2 parent) {
+  if (size.x <= 0 || size.y <= 0 || parent.x <= 0 || parent.y <= 0) return 1.0f;
+  float s = std::min(parent.x / size.x, parent.y / size.y);
+  return s < 1.0f ? s : 1.0f;
+}
+
+void FitInParent::Update() {
+  auto* rt = GetComponent<RectTransformUI>();
+  Transform* parent = transform()->parent();
+  auto* prt = parent ? parent->gameObject()->GetComponent<RectTransformUI>() : nullptr;
+  if (!rt || !prt) return;
+  UiRect own = rt->rect(), outer = prt->rect();
+  float s = FitScale({own.width, own.height}, {outer.width, outer.height});
+  Vec3 cur = transform()->localScale();
+  if (std::fabs(cur.x - s) > 1e-4f || std::fabs(cur.y - s) > 1e-4f) transform()->set_localScale({s, s, 1});
 }
 
 bool MobileExtraUI::IsTouchDevice() const { return forceTouch || Input::TouchCount() > 0; }

@@ -64,6 +64,15 @@ class hover_controller1 : public Component,
   void PlayClick(AudioSourceComponent* on);
 };
 
+// Scales its element down (never up) so that it fits its parent's rectangle:
+// a menu column laid out for 640 x 640 canvas units stays whole on a tall phone.
+class FitInParent : public Component {
+ public:
+  void Update() override;
+  // The scale for an element of `size` inside a parent of `parent` (pure rule).
+  static float FitScale(Vec2 size, Vec2 parent);
+};
+
 class MobileExtraUI : public Component {
  public:
   std::vector<Ref<GameObject>> TouchToControlImage;

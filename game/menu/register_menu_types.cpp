@@ -273,6 +273,7 @@ void RegisterMenuTypes() {
       .Op("end_hover", &HC::end_hover)
       .Op("click", &HC::click)
       .Op("clickekstra", &HC::clickekstra);
+  Registry::Register<FitInParent>("FitInParent");
   Registry::Register<MobileExtraUI>("MobileExtraUI")
       .Field("TouchToControlImage", &MobileExtraUI::TouchToControlImage)
       .Field("ClickToControlImage", &MobileExtraUI::ClickToControlImage)
@@ -282,7 +283,11 @@ void RegisterMenuTypes() {
       .Field("layers", &MenuNavigator::layers)
       .Field("focusFrame", &MenuNavigator::focusFrame)
       .Field("baseBackButton", &MenuNavigator::baseBackButton)
-      .Field("baseFirstSelected", &MenuNavigator::baseFirstSelected);
+      .Field("baseFirstSelected", &MenuNavigator::baseFirstSelected)
+      // The object path of the focused element ("" for none), for traces and checks.
+      .Property<MenuNavigator, std::string>("focusedPath", std::function<std::string(const MenuNavigator*)>([](const MenuNavigator* n) {
+        return n->focused() ? n->focused()->gameObject()->Path() : std::string();
+      }));
   Registry::Register<AttractReplay>("AttractReplay")
       .Field("recording", &AttractReplay::recording)
       .Field("craft", &AttractReplay::craft)

@@ -237,7 +237,7 @@ def title_view():
     langs = [text_button(f"Lang_{code}", rect((0.5, 0), pivot=(0.5, 0), pos=((i - 3) * 88, 0), size=(82, 44)),
                          [call("LanguageSettings", "SwitchGameLanguage", code)], None, code.upper(), INK, 20)
              for i, (code, _) in enumerate(LANGS)]
-    return obj("TitleView", [stretch()], [obj("Safe", [stretch(0.05)], [
+    return obj("TitleView", [stretch()], [obj("Safe", [stretch(0.05)], [obj("Column", [rect((0.5, 0.5), size=(640, 640)), {"type": "FitInParent"}], [
         obj("Logo", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(640, 110)),
                      text("HOOPWING", 84, color=[1, 0.85, 0.3, 1]), {"type": "Outline", "fields": {"effectColor": [0.1, 0.05, 0.2, 0.9], "effectDistance": [4, -4]}}]),
         side("Play", (0, 110), [call("MenuManager", "ShowLevelPanel")], "PLAY", GREEN),
@@ -250,7 +250,7 @@ def title_view():
         side("Settings", (160, -180), [call("SettingsPanel", "ActivateObjectsInOrder")], "SETTINGS", [0.35, 0.38, 0.48, 1]),
         obj("Languages", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 6), size=(640, 44))], langs),
         obj("PromoSlot", [rect((1, 0), pivot=(1, 0), pos=(0, 60), size=(1, 1))]),
-    ])])
+    ])])])
 
 
 def settings_panel():
@@ -311,13 +311,13 @@ def preview_images():
     imgs = [obj(f"Preview{p}Image", [rect((0.5, 1), pivot=(0.5, 1), pos=(-195, -75), size=(240, 230)),
                                     {"type": "RawImage", "fields": {"color": WHITE, "raycastTarget": False}}], active=False)
             for p in (1, 2)]
-    return obj("PreviewImages", [stretch()], [obj("Safe", [stretch(0.05)], [obj("Column", [rect((0.5, 0.5), size=(640, 640))], imgs)])])
+    return obj("PreviewImages", [stretch()], [obj("Safe", [stretch(0.05)], [obj("Column", [rect((0.5, 0.5), size=(640, 640)), {"type": "FitInParent"}], imgs)])])
 
 
 def wrap_centre(panel_obj, width=640, height=640):
     """Puts a panel's safe-area content in a centred column that fits every screen shape."""
     safe = panel_obj["children"][0]
-    safe["children"] = [obj("Column", [rect((0.5, 0.5), size=(width, height))], safe["children"])]
+    safe["children"] = [obj("Column", [rect((0.5, 0.5), size=(width, height)), {"type": "FitInParent"}], safe["children"])]
     return panel_obj
 
 
@@ -331,6 +331,18 @@ def fix_refs(node, old, new):
     elif isinstance(node, list):
         for v in node:
             fix_refs(v, old, new)
+
+
+def fix_calls(node, old, new):
+    """Points bound calls whose target is exactly `old` at `new`."""
+    if isinstance(node, dict):
+        if node.get("target") == old:
+            node["target"] = new
+        for v in node.values():
+            fix_calls(v, old, new)
+    elif isinstance(node, list):
+        for v in node:
+            fix_calls(v, old, new)
 
 
 def preview_craft(p):
@@ -358,14 +370,13 @@ def main():
                         obj("FocusFrame", [rect(size=(10, 10)), image([1, 0.85, 0.3, 0.95], fillCenter=False)], active=False)]
     for c in canvas_children:
         fix_refs(c, f"MenuCanvas/{c['name']}/Safe/", f"MenuCanvas/{c['name']}/Safe/Column/")
-    # Panels opened and closed by ObjectActivator (settings, player selector).
-    for c in canvas_children:
-        if c["name"] in ("SettingsPanel", "PlayerSelector"):
-            c["components"].append({"type": "ObjectActivator", "fields": {"objectList": [{"ref": f"MenuCanvas/{c['name']}"}],
-                                                                          "numberToActivate": 1}})
-    # Calls bound to the panel objects by name go to their full path.
-    fix_refs(canvas_children, "SettingsPanel", "MenuCanvas/SettingsPanel")
-    fix_refs(canvas_children, "PlayerSelector", "MenuCanvas/PlayerSelector")
+    # Panels opened and closed through an always-active switch object each (settings, player selector).
+    toggles = [obj(f"{n}Switch", [{"type": "ObjectActivator", "fields": {"objectList": [{"ref": f"MenuCanvas/{n}"}],
+                                                                        "numberToActivate": 1}}])
+               for n in ("SettingsPanel", "PlayerSelector")]
+    for n in ("SettingsPanel", "PlayerSelector"):
+        for c in canvas_children:
+            fix_calls(c, n, f"{n}Switch")
 
     canvas = obj("MenuCanvas", [rect(size=(0, 0)), {"type": "Canvas", "fields": {"renderMode": 0, "sortingOrder": 10}},
                                 {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
@@ -377,7 +388,7 @@ def main():
     menu_fields = {
         "LevelPanel": {"ref": "MenuCanvas/LevelPanel"}, "twoPlayerLevelPanel": {"ref": "MenuCanvas/TwoPlayerLevelPanel"},
         "mainMenuBg": {"ref": "MenuCanvas/TitleView"},
-        "BestScoreText": {"ref": "MenuCanvas/TitleView/Safe/BestDistance/Value"},
+        "BestScoreText": {"ref": "MenuCanvas/TitleView/Safe/Column/BestDistance/Value"},
         "musicSlider": {"ref": C("SettingsPanel", "Music/Slider")}, "sfxSlider": {"ref": C("SettingsPanel", "Effects/Slider")},
         "shopSingle": {"ref": "MenuCanvas/ShopSingle"}, "shopP1": {"ref": "MenuCanvas/ShopP1"},
         "shopP2": {"ref": "MenuCanvas/ShopP2"}, "shopEndless": {"ref": "MenuCanvas/ShopEndless"},
@@ -437,9 +448,10 @@ def main():
             "rotationSpeed": 30, "autoRotate": True}}]),
         obj("MenuNavigator", [{"type": "MenuNavigator", "fields": {"baseRoot": {"ref": "MenuCanvas/TitleView"},
                                                                    "layers": nav_layers,
-                                                                   "baseFirstSelected": {"ref": "MenuCanvas/TitleView/Safe/Play"},
+                                                                   "baseFirstSelected": {"ref": "MenuCanvas/TitleView/Safe/Column/Play"},
                                                                    "focusFrame": {"ref": "MenuCanvas/FocusFrame"}}}]),
         obj("LanguageSettings", [{"type": "LanguageSettings"}]),
+    ] + toggles + [
         obj("UiAudio", [{"type": "AudioSource", "fields": {"playOnAwake": False, "output": "SFX"}}]),
     ]
     objects += preview_craft(1) + preview_craft(2)
@@ -448,7 +460,13 @@ def main():
     for c in sound["components"]:
         if c["type"] == "SoundManager":
             c["fields"]["backgroundMusic"] = "music_menu"
-    objects += [sound, copy.deepcopy(by_name["LoadingCanvas"])]
+    loading = copy.deepcopy(by_name["LoadingCanvas"])
+    # The overlay's title keeps inside a portrait phone's safe area.
+    for c in loading["children"][0]["children"]:
+        for comp in c["components"]:
+            if comp["type"] == "RectTransform" and comp["fields"]["sizeDelta"][0] > 560:
+                comp["fields"]["sizeDelta"][0] = 560
+    objects += [sound, loading]
     doc = {"comment": "Generated by tools/menu_scene/make_main_menu.py; edit the generator, not this file.",
            "objects": objects, "settings": flight.get("settings", {})}
     out = os.path.join(CONTENT, "scenes", "MainMenu.json")
