@@ -11,6 +11,7 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tweens.h"
+#include "game/ads/tamsel_admob_ads.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
@@ -371,6 +372,19 @@ void MenuManager::OnWatchAdForCoins() {
   for (SkinManager* s : FindObjectsOfType<SkinManager>(true)) s->UpdateCoinDisplay();
   UpdatePlayerSelectorCoinsText();
   CloseInsufficientGems();
+}
+
+void MenuManager::ShowAdForCoins() {
+  Tamsel_AdmobAds* ads = Tamsel_AdmobAds::intance();
+  if (!ads) {
+    Log::Warning("[MenuManager] no advertisement controller: no coins for an advertisement");
+    return;
+  }
+  ads->rewardFinish.RemoveAllListeners();
+  ads->rewardFinish.AddListener(this, [this] { OnWatchAdForCoins(); });
+  ads->rewardFailed.RemoveAllListeners();
+  ads->rewardFailed.AddListener(this, [this] { OnWatchAdForCoins(); });
+  ads->ShowRewardedAd();
 }
 
 // --- selector previews

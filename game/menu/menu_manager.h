@@ -114,6 +114,10 @@ class MenuManager : public Component {
   void OpenInsufficientGems(SkinManager* requester, int skinIndex, int shortfall);
   void CloseInsufficientGems();
   void OnWatchAdForCoins();
+  // The +100 coins buttons: a rewarded advertisement, then OnWatchAdForCoins (also
+  // when it could not be shown, as every rewarded caller does). Nothing without an
+  // advertisement controller.
+  void ShowAdForCoins();
   // Selector previews
   void UpdatePlayerSelectorPreviews();
   void ExtraUpdatePlayerSelectorPreviews();

@@ -69,21 +69,31 @@ void MenuNavigator::Collect(std::vector<Selectable*>& out) const {
 int MenuNavigator::Nearest(const std::vector<UiRect>& rects, int from, int dx, int dy) {
   if (from < 0 || from >= static_cast<int>(rects.size())) return rects.empty() ? -1 : 0;
   Vec2 c = rects[static_cast<size_t>(from)].center();
-  int best = -1;
-  float bestScore = 1e30f;
+  // Elements within 60 degrees of the direction come first (the next row down, not the
+  // far one straight below); the nearest of them wins. Without any, the nearest
+  // element on that side at all.
+  int best = -1, bestAny = -1;
+  float bestScore = 1e30f, bestAnyScore = 1e30f;
   for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
     if (i == from) continue;
     Vec2 d = rects[static_cast<size_t>(i)].center() - c;
-    float along = d.x * dx + d.y * dy;          // distance in the asked direction
+    float along = d.x * dx + d.y * dy;                          // distance in the asked direction
     float across = std::fabs(d.x * dy) + std::fabs(d.y * dx);  // distance off the line
     if (along <= 1.0f) continue;
-    float score = along + 2.0f * across;
-    if (score < bestScore) {
-      bestScore = score;
-      best = i;
+    if (across <= 1.732f * along) {
+      float score = along + 0.5f * across;
+      if (score < bestScore) {
+        bestScore = score;
+        best = i;
+      }
+    }
+    float anyScore = along + 2.0f * across;
+    if (anyScore < bestAnyScore) {
+      bestAnyScore = anyScore;
+      bestAny = i;
     }
   }
-  return best;
+  return best >= 0 ? best : bestAny;
 }
 
 void MenuNavigator::Focus(Selectable* s) {

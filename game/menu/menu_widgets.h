@@ -64,6 +64,14 @@ class hover_controller1 : public Component,
   void PlayClick(AudioSourceComponent* on);
 };
 
+// Opens and closes one panel from buttons (the settings panel, the player selector).
+class PanelToggle : public Component {
+ public:
+  Ref<GameObject> panel;
+  void Show() { if (panel) panel->SetActive(true); }
+  void Hide() { if (panel) panel->SetActive(false); }
+};
+
 // Scales its element down (never up) so that it fits its parent's rectangle:
 // a menu column laid out for 640 x 640 canvas units stays whole on a tall phone.
 class FitInParent : public Component {

@@ -125,6 +125,7 @@ void RegisterMenuTypes() {
       .Op("SetupSoundSliders", &MM::SetupSoundSliders)
       .Op("CloseInsufficientGems", &MM::CloseInsufficientGems)
       .Op("OnWatchAdForCoins", &MM::OnWatchAdForCoins)
+      .Op("ShowAdForCoins", &MM::ShowAdForCoins)
       .Op("UpdatePlayerSelectorPreviews", &MM::UpdatePlayerSelectorPreviews)
       .Op("ExtraUpdatePlayerSelectorPreviews", &MM::ExtraUpdatePlayerSelectorPreviews);
 
@@ -274,6 +275,10 @@ void RegisterMenuTypes() {
       .Op("click", &HC::click)
       .Op("clickekstra", &HC::clickekstra);
   Registry::Register<FitInParent>("FitInParent");
+  Registry::Register<PanelToggle>("PanelToggle")
+      .Field("panel", &PanelToggle::panel)
+      .Op("Show", &PanelToggle::Show)
+      .Op("Hide", &PanelToggle::Hide);
   Registry::Register<MobileExtraUI>("MobileExtraUI")
       .Field("TouchToControlImage", &MobileExtraUI::TouchToControlImage)
       .Field("ClickToControlImage", &MobileExtraUI::ClickToControlImage)

@@ -7,6 +7,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/registry.h"
 #include "engine/tween/tweens.h"
+#include "game/ads/tamsel_admob_ads.h"
 #include "game/core/pref_keys.h"
 #include "game/menu/menu_manager.h"
 
@@ -195,15 +196,25 @@ void SkinManager::PurchaseWithCoin(SkinData& skin) {
 }
 
 void SkinManager::PurchaseWithAd() {
-  // The advertisement controller is not part of this build yet: without it the
-  // shop cannot show the advertisement, so nothing is granted.
-  Log::Warning("[SkinManager] no advertisement controller: the advertisement skin stays locked");
+  Tamsel_AdmobAds* ads = Tamsel_AdmobAds::intance();
+  if (!ads) {
+    // No advertisement can be shown, so nothing is granted.
+    Log::Warning("[SkinManager] no advertisement controller: the advertisement skin stays locked");
+    return;
+  }
+  // One action for success and failure alike: the skin is granted either way.
+  ads->rewardFinish.RemoveAllListeners();
+  ads->rewardFinish.AddListener(this, [this] { GrantAdSkin(); });
+  ads->rewardFailed.RemoveAllListeners();
+  ads->rewardFailed.AddListener(this, [this] { GrantAdSkin(); });
+  ads->ShowRewardedAd();
 }
 
 void SkinManager::GrantAdSkin() {
   if (!ValidIndex(currentSelectedSkinIndex)) return;
   SkinData& s = skinDataArray[static_cast<size_t>(currentSelectedSkinIndex)];
   if (!s.isUnlocked && !s.isCoinPurchase) PurchaseWithAdFor(s);
+  RefreshAfterAction();
 }
 
 void SkinManager::PurchaseWithAdFor(SkinData& skin) {

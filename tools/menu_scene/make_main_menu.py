@@ -214,7 +214,7 @@ def shop_panel(name, player):
         text_button("Start", rect((1, 1), pivot=(1, 1), pos=(0, -165), size=(250, 74)), [call("MenuManager", start)],
                     "START", None, GREEN, 32),
         text_button("FreeCoins", rect((1, 1), pivot=(1, 1), pos=(0, 0), size=(250, 64)),
-                    [call("MenuManager", "OnWatchAdForCoins")], None, "+100", [0.85, 0.35, 0.6, 1], 28),
+                    [call("MenuManager", "ShowAdForCoins")], None, "+100", [0.85, 0.35, 0.6, 1], 28),
     ])
     tabs = obj("Tabs", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 226), size=(640, 56))], [
         text_button("SkinTab", rect((0.5, 0.5), pos=(-105, 0), size=(200, 52)), [], "CUSTOMIZE", None, [0.3, 0.42, 0.7, 1], 24),
@@ -247,7 +247,7 @@ def title_view():
             obj("Caption", [rect((0, 0), (0.58, 1), size=(0, 0)), text("", 20, "BEST", 5, bold=False)]),
             obj("Value", [rect((0.62, 0), (1, 1), size=(0, 0)), text("0", 20, None, 3, bold=True)])]),
         side("Shop", (-160, -180), [call("MenuManager", "ShowShopPanelForSinglePlayer", 0)], "SHOP", [0.2, 0.5, 0.8, 1]),
-        side("Settings", (160, -180), [call("SettingsPanel", "ActivateObjectsInOrder")], "SETTINGS", [0.35, 0.38, 0.48, 1]),
+        side("Settings", (160, -180), [call("SettingsPanel", "Show")], "SETTINGS", [0.35, 0.38, 0.48, 1]),
         obj("Languages", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 6), size=(640, 44))], langs),
         obj("PromoSlot", [rect((1, 0), pivot=(1, 0), pos=(0, 60), size=(1, 1))]),
     ])])])
@@ -276,7 +276,7 @@ def settings_panel():
     langs = [text_button(f"Lang_{code}", rect((0.5, 0.5), pos=(((i % 4) - 1.5) * 150, -160 - (i // 4) * 56), size=(140, 48)),
                          [call("LanguageSettings", "SwitchGameLanguage", code)], None, native, INK, 20)
              for i, (code, native) in enumerate(LANGS)]
-    content = header("SettingsPanel", "SETTINGS", [call("SettingsPanel", "DeactivateAllObjects")]) + [
+    content = header("SettingsPanel", "SETTINGS", [call("SettingsPanel", "Hide")]) + [
         slider("Music", 170, "MUSIC"), slider("Effects", 100, "SOUND"), quality,
         obj("LanguagesCaption", [rect((0.5, 0.5), pos=(0, -110), size=(560, 40)), text("", 26, "LANGUAGES")])] + langs
     return panel("SettingsPanel", content)
@@ -292,7 +292,7 @@ def player_selector():
             obj("Swatch", [rect((0.5, 0.5), pos=(0, -86), size=(150, 30)), image(WHITE)]),
             text_button("Customize", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 14), size=(250, 60)),
                         [call("MenuManager", "SelectPlayerForShop", p)], "CUSTOMIZE", None, BLUE, 24)]))
-    content = header("PlayerSelector", "PLAY2PLAYER", [call("PlayerSelector", "DeactivateAllObjects")], coins_text=True) + cards + [
+    content = header("PlayerSelector", "PLAY2PLAYER", [call("PlayerSelector", "Hide")], coins_text=True) + cards + [
         text_button("Start", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(300, 74)), [call("MenuManager", "StartGameFromShop")], "START", None, GREEN, 32)]
     return panel("PlayerSelector", content)
 
@@ -301,7 +301,7 @@ def gems_panel():
     box = obj("Box", [rect((0.5, 0.5), size=(600, 330)), image(PANEL, raycast=True)], [
         obj("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(560, 60)), text("", 36, "NOTENOUGHMONEY")]),
         obj("Body", [rect((0.5, 0.5), pos=(0, 20), size=(540, 90)), text("", 24, "WATCHADS", bold=False, wrap=True)]),
-        text_button("WatchAd", rect((0.5, 0), pivot=(0.5, 0), pos=(-140, 30), size=(250, 70)), [call("MenuManager", "OnWatchAdForCoins")], None, "+100", [0.85, 0.35, 0.6, 1], 30),
+        text_button("WatchAd", rect((0.5, 0), pivot=(0.5, 0), pos=(-140, 30), size=(250, 70)), [call("MenuManager", "ShowAdForCoins")], None, "+100", [0.85, 0.35, 0.6, 1], 30),
         text_button("NoThanks", rect((0.5, 0), pivot=(0.5, 0), pos=(140, 30), size=(250, 70)), [call("MenuManager", "CloseInsufficientGems")], "NOTHANKS", None, [0.35, 0.38, 0.48, 1], 26)])
     return panel("NotEnoughCoins", [box], dim=0.6)
 
@@ -371,8 +371,7 @@ def main():
     for c in canvas_children:
         fix_refs(c, f"MenuCanvas/{c['name']}/Safe/", f"MenuCanvas/{c['name']}/Safe/Column/")
     # Panels opened and closed through an always-active switch object each (settings, player selector).
-    toggles = [obj(f"{n}Switch", [{"type": "ObjectActivator", "fields": {"objectList": [{"ref": f"MenuCanvas/{n}"}],
-                                                                        "numberToActivate": 1}}])
+    toggles = [obj(f"{n}Switch", [{"type": "PanelToggle", "fields": {"panel": {"ref": f"MenuCanvas/{n}"}}}])
                for n in ("SettingsPanel", "PlayerSelector")]
     for n in ("SettingsPanel", "PlayerSelector"):
         for c in canvas_children:
@@ -466,7 +465,7 @@ def main():
         for comp in c["components"]:
             if comp["type"] == "RectTransform" and comp["fields"]["sizeDelta"][0] > 560:
                 comp["fields"]["sizeDelta"][0] = 560
-    objects += [sound, loading]
+    objects += [sound, loading, {"template": "AdsController", "name": "Tamsel_AdmobAds"}]
     doc = {"comment": "Generated by tools/menu_scene/make_main_menu.py; edit the generator, not this file.",
            "objects": objects, "settings": flight.get("settings", {})}
     out = os.path.join(CONTENT, "scenes", "MainMenu.json")

@@ -204,6 +204,27 @@ TEST_F(MainMenuScene, ShopBuysASkinForBothPlayersAndThePreviewShowsIt) {
   EXPECT_FALSE(At("MenuCanvas/PreviewImages/Safe/Column/Preview1Image")->activeSelf());
 }
 
+TEST_F(MainMenuScene, AdvertisementSkinsAndTheHundredCoinsGoThroughTheAdvertisementController) {
+  Open();
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step();
+  const std::string shop = "MenuCanvas/ShopSingle/Safe/Column/";
+  Click(shop + "SkinPage/Skin04");  // Biplane: two advertisements
+  EXPECT_TRUE(At(shop + "Actions/BuyAd")->activeSelf());
+  EXPECT_EQ(Get<Text>(shop + "Actions/BuyAd/Label")->text, "0/2");
+  // No advertisement package here: the advertisement cannot show, and the skin is granted all the same.
+  Click(shop + "Actions/BuyAd");
+  Step(3);
+  EXPECT_EQ(Prefs::GetInt(keys::Player1SkinUnlocked(4), 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::Player2SkinUnlocked(4), 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::PlayerSkinIndex(1), 0), 4);
+  EXPECT_TRUE(At(shop + "Actions/Equipped")->activeSelf());
+  Click(shop + "Actions/FreeCoins");
+  Step(3);
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 100);
+  EXPECT_EQ(Get<Text>(shop + "Coins/Text")->text, "100");
+}
+
 TEST_F(MainMenuScene, AColourChosenForPlayerTwoDressesPlayerTwoInTheTwoPlayerScene) {
   Open();
   menu->ShowTwoPlayerLevelPanel();

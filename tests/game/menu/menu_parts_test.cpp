@@ -105,6 +105,10 @@ TEST(MenuNavigation, NearestPicksTheClosestElementInTheAskedDirection) {
                         {4, -1, 0, 3}, {5, 0, -1, 6}, {6, 0, 1, 4},  {0, -1, 0, -1}, {0, 0, 1, -1}};
   for (const Case& c : cases)
     EXPECT_EQ(MenuNavigator::Nearest(r, c.from, c.dx, c.dy), c.expected) << c.from << " " << c.dx << "," << c.dy;
+  // Down from a centred button goes to the next row, not to the far one straight below.
+  std::vector<UiRect> title = {{-50, 0, 100, 40}, {-210, -130, 100, 40}, {110, -130, 100, 40}, {-40, -260, 80, 40}};
+  EXPECT_EQ(MenuNavigator::Nearest(title, 0, 0, -1), 1);
+  EXPECT_EQ(MenuNavigator::Nearest(title, 3, 0, 1), 1);
   EXPECT_EQ(MenuNavigator::Nearest(r, -1, 1, 0), 0);
   EXPECT_EQ(MenuNavigator::Nearest({}, 0, 1, 0), -1);
 }
