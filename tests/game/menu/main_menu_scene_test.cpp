@@ -177,6 +177,11 @@ TEST_F(MainMenuScene, ShopBuysASkinForBothPlayersAndThePreviewShowsIt) {
   EXPECT_TRUE(At("MenuCanvas/PreviewImages/Safe/Column/Preview1Image")->activeSelf());
   EXPECT_FALSE(At("MenuCanvas/PreviewImages/Safe/Column/Preview2Image")->activeSelf());
   EXPECT_EQ(Get<Text>(shop + "Coins/Text")->text, "120");
+  // While the shop is open its preview is drawn every frame.
+  auto* previews = FindObjectOfType<PreviewManager>();
+  int renders = previews->RenderCount();
+  Step(3);
+  EXPECT_EQ(previews->RenderCount(), renders + 3);
   Click(shop + "SkinPage/Skin01");  // Falcon, 50 coins
   EXPECT_TRUE(At(shop + "Actions/BuyCoin")->activeSelf());
   EXPECT_EQ(Get<Text>(shop + "Actions/BuyCoin/Label")->text, "50");
