@@ -282,7 +282,9 @@ void MenuManager::StartGameFromShop() {
   if (isLoadingScene || selectedLevelIndex < 0) return;
   Log::Info("WaitForInputAfterRevival");
   Time::setTimeScale(1.0f);
-  isLoadingScene = true;
+  // A scene the build does not hold is not loading: the overlay says so and goes, and
+  // the menu must still start the next choice.
+  isLoadingScene = SceneManager::BuildIndexOf(isTwoPlayerMode ? scenes::kTwoPlayer : scenes::kLevels) >= 0;
   if (isTwoPlayerMode) StartTwoPlayerGame(selectedLevelIndex);
   else StartLevelGame(selectedLevelIndex);
 }

@@ -68,20 +68,23 @@ void MenuNavigator::Collect(std::vector<Selectable*>& out) const {
 
 int MenuNavigator::Nearest(const std::vector<UiRect>& rects, int from, int dx, int dy) {
   if (from < 0 || from >= static_cast<int>(rects.size())) return rects.empty() ? -1 : 0;
-  Vec2 c = rects[static_cast<size_t>(from)].center();
-  // Elements within 60 degrees of the direction come first (the next row down, not the
-  // far one straight below); the nearest of them wins. Without any, the nearest
-  // element on that side at all.
+  const UiRect& a = rects[static_cast<size_t>(from)];
+  Vec2 c = a.center();
+  // Elements that share the current one's row (moving sideways) or column (moving up
+  // or down) come first, the nearest of them; without any, the nearest element on
+  // that side at all.
   int best = -1, bestAny = -1;
   float bestScore = 1e30f, bestAnyScore = 1e30f;
   for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
     if (i == from) continue;
-    Vec2 d = rects[static_cast<size_t>(i)].center() - c;
+    const UiRect& b = rects[static_cast<size_t>(i)];
+    Vec2 d = b.center() - c;
     float along = d.x * dx + d.y * dy;                          // distance in the asked direction
     float across = std::fabs(d.x * dy) + std::fabs(d.y * dx);  // distance off the line
     if (along <= 1.0f) continue;
-    if (across <= 1.732f * along) {
-      float score = along + 0.5f * across;
+    bool sameBand = dx != 0 ? (b.y < a.yMax() && b.yMax() > a.y) : (b.x < a.xMax() && b.xMax() > a.x);
+    if (sameBand) {
+      float score = along + 0.25f * across;
       if (score < bestScore) {
         bestScore = score;
         best = i;

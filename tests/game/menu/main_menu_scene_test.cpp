@@ -141,6 +141,28 @@ TEST_F(MainMenuScene, LockedLevelsDoNothingWhenClicked) {
   EXPECT_EQ(menu->selectedLevelIndex, -1);
 }
 
+TEST_F(MainMenuScene, TwoPlayerAndEndlessRunsGoThroughTheOverlayByName) {
+  Open();
+  menu->ShowShopPanelForTwoPlayer(2);  // locked levels are refused only by the WithLock variants
+  Step();
+  Click("MenuCanvas/PlayerSelector/Safe/Column/Start");
+  EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -1), 2);
+  EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=TwoPlayer, min=4"));
+  // That scene is not in this build: the menu is not left waiting for it.
+  EXPECT_FALSE(menu->isLoadingScene);
+  StepSeconds(4.5f);
+  EXPECT_FALSE(menu->isLoadingScene);
+  menu->StartEndlessGame();
+  Step();
+  EXPECT_TRUE(At("MenuCanvas/ShopEndless")->activeSelf());
+  Click("MenuCanvas/ShopEndless/Safe/Column/Actions/Start");
+  Step(2);
+  EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=Endless, min=4"));
+  // The endless shop's start never starts a level.
+  menu->StartGameFromShop();
+  EXPECT_FALSE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=_Level_1-10, min=4"));
+}
+
 TEST_F(MainMenuScene, HandOffOpensTheTwoPlayerPanelOnce) {
   progress::WriteMenuHandOff(true);
   Open();

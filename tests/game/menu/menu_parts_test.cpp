@@ -105,10 +105,18 @@ TEST(MenuNavigation, NearestPicksTheClosestElementInTheAskedDirection) {
                         {4, -1, 0, 3}, {5, 0, -1, 6}, {6, 0, 1, 4},  {0, -1, 0, -1}, {0, 0, 1, -1}};
   for (const Case& c : cases)
     EXPECT_EQ(MenuNavigator::Nearest(r, c.from, c.dx, c.dy), c.expected) << c.from << " " << c.dx << "," << c.dy;
-  // Down from a centred button goes to the next row, not to the far one straight below.
-  std::vector<UiRect> title = {{-50, 0, 100, 40}, {-210, -130, 100, 40}, {110, -130, 100, 40}, {-40, -260, 80, 40}};
+  // A title view: a wide button, two half-width ones under it, a row of small ones below.
+  // Down goes to the next row, sideways stays in the row, up from the small row finds
+  // the half-width button over it.
+  std::vector<UiRect> title = {{-150, 0, 300, 40},    {-310, -130, 300, 40}, {10, -130, 300, 40},
+                               {-130, -260, 80, 40}, {-40, -260, 80, 40},    {50, -260, 80, 40}};
   EXPECT_EQ(MenuNavigator::Nearest(title, 0, 0, -1), 1);
+  EXPECT_EQ(MenuNavigator::Nearest(title, 1, 1, 0), 2);
+  EXPECT_EQ(MenuNavigator::Nearest(title, 2, -1, 0), 1);
   EXPECT_EQ(MenuNavigator::Nearest(title, 3, 0, 1), 1);
+  EXPECT_EQ(MenuNavigator::Nearest(title, 5, 0, 1), 2);
+  EXPECT_EQ(MenuNavigator::Nearest(title, 4, 1, 0), 5);
+  EXPECT_EQ(MenuNavigator::Nearest(title, 2, 0, -1), 5);
   EXPECT_EQ(MenuNavigator::Nearest(r, -1, 1, 0), 0);
   EXPECT_EQ(MenuNavigator::Nearest({}, 0, 1, 0), -1);
 }
