@@ -141,6 +141,20 @@ TEST_F(MainMenuScene, LockedLevelsDoNothingWhenClicked) {
   EXPECT_EQ(menu->selectedLevelIndex, -1);
 }
 
+TEST_F(MainMenuScene, VolumeSlidersShowTheStoredVolumesAndSaveChanges) {
+  Prefs::SetFloat(keys::kMusicVolume, 0.3f);
+  Open();
+  Click("MenuCanvas/TitleView/Safe/Column/Settings");
+  Slider* music = Get<Slider>("MenuCanvas/SettingsPanel/Safe/Column/Music/Slider");
+  Slider* sfx = Get<Slider>("MenuCanvas/SettingsPanel/Safe/Column/Effects/Slider");
+  EXPECT_FLOAT_EQ(music->value(), 0.3f);
+  EXPECT_FLOAT_EQ(sfx->value(), 1.0f);
+  music->set_value(0.55f);
+  sfx->set_value(0.25f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::kMusicVolume, -1), 0.55f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::kSfxVolume, -1), 0.25f);
+}
+
 TEST_F(MainMenuScene, TwoPlayerAndEndlessRunsGoThroughTheOverlayByName) {
   Open();
   menu->ShowShopPanelForTwoPlayer(2);  // locked levels are refused only by the WithLock variants
