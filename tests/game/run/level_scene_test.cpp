@@ -68,6 +68,10 @@ const char* kWatches[] = {
     "Canvas/HUD/ProgressBarContainer/ProgressText/Text.text",
     "Levels/Level01/Transform.activeSelf", "Levels/Level02/Transform.activeSelf",
     "Levels/Level03/Transform.activeSelf", "SoundManager/SoundManager.lastAppliedMusicTarget01",
+    "Player/PlayerController.gameCoins", "Canvas/HUD/CoinPanel/CoinText/Text.text",
+    "Canvas/FailScreen/Card/RunCoins/RunCoinsText/Text.text",
+    "Canvas/CompletedScreen/Card/Balance/BalanceText/Text.text",
+    "Canvas/CompletedScreen/Card/RunCoins/CollectedText/Text.text",
     "MenuCanvas/LevelPanel/Transform.activeSelf", "MenuCanvas/TitleView/Transform.activeSelf"};
 
 struct Frame {
@@ -220,6 +224,11 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
   EXPECT_EQ(failed["Canvas/FailScreen/Card/Best/BestText/Text.text"],
             failed["Canvas/FailScreen/Card/Progress/PercentText/Text.text"]);
   EXPECT_NEAR(Prefs::GetFloat(keys::LevelProgress(0), -1), progress, 0.11f);
+  const int coins = failed["Player/PlayerController.gameCoins"].get<int>();
+  EXPECT_GT(coins, 0);
+  EXPECT_EQ(failed["Canvas/FailScreen/Card/RunCoins/RunCoinsText/Text.text"], std::to_string(coins));
+  // Banked as collected, and once more by the death.
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 2 * coins);
   EXPECT_LE(Prefs::GetFloat(keys::LevelProgress(0), -1), 99.9f);
   // R restarts: the craft is set up again in a fresh scene.
   EXPECT_EQ(run.Count("xxxxxx7777"), 2);
@@ -291,7 +300,9 @@ TEST_F(LevelScene, ARewardedAdvertisementClosedEarlyLetsTheCountdownRunOn) {
 }
 
 TEST_F(LevelScene, TheFinishCompletesTheLevelAndUnlocksTheNext) {
-  SceneRun run = Play(CourseScript() + "1300 down Return\n1301 up Return\n", 1600);
+  app::Options o = Base(CourseScript() + "1300 down Return\n1301 up Return\n", 1600);
+  AddPref(o, keys::kCoin, 100);
+  SceneRun run = Play(o);
   ASSERT_EQ(run.exitCode, 0);
   int finished = run.First("Player/PlayerController.hasFinished", true);
   ASSERT_GT(finished, 0);
@@ -303,6 +314,12 @@ TEST_F(LevelScene, TheFinishCompletesTheLevelAndUnlocksTheNext) {
   EXPECT_EQ(c["GameManager/GameManager.bestProgress"], 100);
   EXPECT_EQ(c["GameManager/GameManager.isGameOver"], true);
   EXPECT_EQ(c["Canvas/HUD/ProgressBarContainer/ProgressText/Text.text"], "100.0%");
+  // The run's coins, and the balance that already holds them.
+  const int coins = c["Player/PlayerController.gameCoins"].get<int>();
+  EXPECT_GT(coins, 20);
+  EXPECT_EQ(c["Canvas/CompletedScreen/Card/RunCoins/CollectedText/Text.text"], std::to_string(coins));
+  EXPECT_EQ(c["Canvas/CompletedScreen/Card/Balance/BalanceText/Text.text"], std::to_string(100 + coins));
+  EXPECT_EQ(c["Canvas/HUD/CoinPanel/CoinText/Text.text"], std::to_string(100 + coins));
   EXPECT_EQ(run.At(completed + 1)["Canvas/HUD/PauseButton/Transform.activeSelf"], false);
   // The music comes back up from the in-flight limit.
   EXPECT_FLOAT_EQ(c["SoundManager/SoundManager.lastAppliedMusicTarget01"].get<float>(), 0.8f);
@@ -322,7 +339,22 @@ TEST_F(LevelScene, TheFinishCompletesTheLevelAndUnlocksTheNext) {
   EXPECT_EQ(run.At(menu + 1)["MenuCanvas/TitleView/Transform.activeSelf"], false);
   EXPECT_FALSE(Prefs::HasKey(keys::kReturnFromGame));  // the menu used the hand-off and deleted it
   EXPECT_FALSE(Prefs::HasKey(keys::kOpenPanelMode));
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 100 + 2 * coins);  // banked once more on the way out
   EXPECT_EQ(run.Count("xxxxxx7777"), 1);
+}
+
+TEST_F(LevelScene, TheDoubleRewardBanksTheRunsCoinsTwiceMoreAfterTheRewardedAdvertisement) {
+  // The double-reward button sits 488 below the top of the completed card.
+  app::Options o = Base(CourseScript() + "1300 click 640 508\n", 1310);
+  AddPref(o, keys::kCoin, 100);
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_GT(run.FirstPanel("CompletedScreen"), 0);
+  const int coins = run.At(1300)["Player/PlayerController.gameCoins"].get<int>();
+  EXPECT_EQ(run.LogFrame("Showing rewarded ad."), 1301);
+  EXPECT_EQ(run.LogFrame("Showing interstitial ad."), -1);  // none on this path
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 100 + 3 * coins);
+  EXPECT_EQ(Prefs::GetInt(keys::kReturnFromGame, 0), 1);
 }
 
 TEST_F(LevelScene, EscapeAndPPauseAndResumeWithTheMusic) {
