@@ -6,6 +6,7 @@
 // --frames 1`, a new process per iteration).
 //
 //   bench_menu [--benchmark_filter=...]
+#include "bench/support/alloc_counter.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -76,6 +77,7 @@ void MenuFrame(benchmark::State& state, Screen screen) {
   Camera* second = previews->player2PreviewCamera.Get();
   GameObject* secondCraft = previews->player2PreviewObject.Get();
   int rendersBefore = previews->RenderCount();
+  long allocsBefore = bench::AllocationCount();
   for (auto _ : state) {
     runner->RunFixedFrame(kDt);
     if (screen == Screen::ShopTwoPreviews && second && secondCraft) {
@@ -85,6 +87,8 @@ void MenuFrame(benchmark::State& state, Screen screen) {
       second->Render();
     }
   }
+  state.counters["allocsPerFrame"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocsBefore) / static_cast<double>(state.iterations()));
   state.counters["previewRendersPerFrame"] =
       benchmark::Counter(static_cast<double>(previews->RenderCount() - rendersBefore) / static_cast<double>(state.iterations()));
 }

@@ -14,7 +14,9 @@ namespace hw {
 
 void TintRenderers(GameObject* root, Color c, bool includeInactive) {
   if (!root) return;
-  std::vector<MeshRenderer*> rs;
+  // Reused between calls (the previews tint every frame; everything runs on the main thread).
+  static std::vector<MeshRenderer*> rs;
+  rs.clear();
   root->GetComponentsInChildren(rs, includeInactive);
   for (MeshRenderer* r : rs)
     if (Material* m = r->material()) m->SetMainColor(c);

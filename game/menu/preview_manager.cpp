@@ -26,6 +26,24 @@ bool Active(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
 
 }  // namespace
 
+const std::string& PreviewManager::SkinKey(int p) {
+  std::string& k = skinKeys_[p == 2 ? 1 : 0];
+  if (k.empty()) k = keys::PlayerSkinIndex(p == 2 ? 2 : 1);
+  return k;
+}
+
+const std::string& PreviewManager::ColorKey(int p) {
+  std::string& k = colorKeys_[p == 2 ? 1 : 0];
+  if (k.empty()) k = keys::PlayerColorIndex(p == 2 ? 2 : 1);
+  return k;
+}
+
+int PreviewManager::StoredColor(int p) {
+  // The default is worked out only when nothing is stored (it searches the loaded shops).
+  const std::string& k = ColorKey(p);
+  return Prefs::HasKey(k) ? Prefs::GetInt(k, 0) : ResolveDefaultColorIndex(p);
+}
+
 void PreviewManager::Start() {
   InitializePreviewSystem();
   UpdatePreview(1);
@@ -116,8 +134,9 @@ void PreviewManager::SetActiveShopPanel(Component* m, int p) {
 }
 
 void PreviewManager::UpdatePreview(int p) {
-  int skin = Prefs::GetInt(keys::PlayerSkinIndex(p), 0);
-  int colour = Prefs::GetInt(keys::PlayerColorIndex(p), ResolveDefaultColorIndex(p));
+  if (p != 1 && p != 2) return;
+  int skin = Prefs::GetInt(SkinKey(p), 0);
+  int colour = StoredColor(p);
   UpdateSkinPreview(p, skin);
   UpdateColorPreview(p, colour);
   UpdatePreviewUI(p);
@@ -151,7 +170,7 @@ void PreviewManager::UpdateColorPreview(int p, int i) {
   if (!skins || !o->activeInHierarchy()) return;
   const auto& models = skins->transform()->children();
   if (models.empty()) return;
-  int shown = ShownModel(Prefs::GetInt(keys::PlayerSkinIndex(p), 0), static_cast<int>(models.size()));
+  int shown = ShownModel(Prefs::GetInt(SkinKey(p), 0), static_cast<int>(models.size()));
   GameObject* model = models[static_cast<size_t>(shown)]->gameObject();
   if (model->activeSelf()) TintRenderers(model, c, true);
 }
@@ -161,7 +180,7 @@ void PreviewManager::UpdateSkinMaterial(int p, GameObject* model) {
   ColorManager* cm = FindActiveColorManager();
   Color c = ColorManager::GetStaticFallbackColorValue(p);
   if (cm) {
-    int index = Prefs::GetInt(keys::PlayerColorIndex(p), ResolveDefaultColorIndex(p));
+    int index = StoredColor(p);
     if (index >= 0 && index < static_cast<int>(cm->colorDataArray.size()))
       c = cm->colorDataArray[static_cast<size_t>(index)]._colorValue;
   }

@@ -9,6 +9,7 @@
 // shows an empty stage; a stored colour outside the active colour shop's list
 // shows the player's fallback colour.
 #include <memory>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/render/texture.h"
@@ -81,6 +82,11 @@ class PreviewManager : public Component {
   Camera* PreviewCamera(int p) const { return p == 1 ? player1PreviewCamera.Get() : player2PreviewCamera.Get(); }
   // The model the stored index shows (skin 0 when the index is outside the models).
   static int ShownModel(int index, int count) { return index >= 0 && index < count ? index : 0; }
+  // The preference keys of players 1 and 2, made once (the previews read them every frame).
+  const std::string& SkinKey(int p);
+  const std::string& ColorKey(int p);
+  int StoredColor(int p);
+  std::string skinKeys_[2], colorKeys_[2];
   bool initialized_ = false;
   int renders_ = 0;
 };
