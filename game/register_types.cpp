@@ -11,6 +11,7 @@
 #include "game/player/register_player_types.h"
 #include "game/run/register_run_types.h"
 #include "game/ui/register_ui_parts_types.h"
+#include "game/menu/register_menu_types.h"
 
 namespace hw {
 
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
   RegisterPromoTypes();
   RegisterRunTypes();
   RegisterAdsTypes();
+  RegisterMenuTypes();
 }
 
 }  // namespace hw

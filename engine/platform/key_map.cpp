@@ -38,6 +38,11 @@ KeyCode KeyFromControllerButton(int b) {
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::JoystickButton5;
     case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::JoystickButton6;
     case SDL_CONTROLLER_BUTTON_START: return KeyCode::JoystickButton7;
+    // The d-pad drives menus like the arrow keys.
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::Right;
     default: return KeyCode::None;
   }
 }

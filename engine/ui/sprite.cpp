@@ -81,8 +81,19 @@ std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& path, std::string* er
   return FromTexture(t, path);
 }
 
-std::shared_ptr<Sprite> Sprite::Named(const std::string& name, std::string* error) {
+namespace {
+std::map<std::string, std::shared_ptr<Sprite>>& NamedCache() {
   static std::map<std::string, std::shared_ptr<Sprite>> cache;
+  return cache;
+}
+}  // namespace
+
+void Sprite::RegisterNamed(const std::string& name, std::shared_ptr<Sprite> sprite) {
+  if (sprite) NamedCache()[name] = std::move(sprite);
+}
+
+std::shared_ptr<Sprite> Sprite::Named(const std::string& name, std::string* error) {
+  auto& cache = NamedCache();
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   std::shared_ptr<Sprite> s;
   if (name == "builtin/white") s = White();

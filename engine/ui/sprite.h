@@ -46,6 +46,9 @@ struct Sprite {
   static std::shared_ptr<Sprite> LoadPng(const std::string& path, std::string* error = nullptr);
   // By scene-file name (see above), shared between users; nullptr and a reason when unknown.
   static std::shared_ptr<Sprite> Named(const std::string& name, std::string* error = nullptr);
+  // Makes a picture built in code reachable by name (for example "skin/dart");
+  // a later registration under the same name replaces it.
+  static void RegisterNamed(const std::string& name, std::shared_ptr<Sprite> sprite);
 };
 
 using SpriteRef = std::shared_ptr<Sprite>;

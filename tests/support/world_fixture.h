@@ -22,6 +22,13 @@ class WorldTest : public ::testing::Test {
   }
   ~WorldTest() override { world.reset(); }
 
+  // Replaces the world by an empty one whose active scene has this name.
+  void NewWorld(const char* sceneName) {
+    world.reset();
+    world = std::make_unique<World>();
+    scene = world->CreateScene(sceneName);
+    world->SetActiveScene(scene);
+  }
   GameObject* Make(const char* name, Transform* parent = nullptr) { return world->CreateGameObject(name, parent); }
   void Step(int frames = 1, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < frames; ++i) world->RunFrame(dt);

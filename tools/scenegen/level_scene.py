@@ -160,7 +160,13 @@ def hud():
     # The mobile hint shares the spot; the desktop one is shown.
     kids[9]["active"] = False
     kids[6]["active"] = False
-    return obj("HUD", [full()], kids)
+    # Touch hints on touch devices, key hints elsewhere. The click start hint stays: the
+    # craft hides both start hints on the first input only while the click one is up.
+    hud = obj("HUD", [full()], kids)
+    hud["components"].append({"type": "MobileExtraUI", "fields": {
+        "TouchToControlImage": [{"ref": "Canvas/HUD/StartHintMobile"}],
+        "ClickToControlImage": [{"ref": "Canvas/HUD/PauseKeyHint"}]}})
+    return hud
 
 
 def pause_menu():
@@ -344,6 +350,31 @@ def backgrounds():
     return {"name": "Backgrounds", "children": kids}
 
 
+# The shop's skins, in skin order (game/menu/skin_meshes.cpp builds the meshes); the
+# customization manager shows the stored one. Skin 0 is the default craft shape.
+SKIN_IDS = ["dart", "falcon", "hornet", "manta", "biplane", "rocket", "saucer", "glider", "twinboom",
+            "arrowhead", "ringwing", "dragonfly"]
+# The shop's colour list, indexed as in the menu.
+SKIN_COLORS = [[1, 0, 0], [0, 0, 1], [0, 1, 0], [1, 0.92156863, 0.015686275], [0, 1, 1], [1, 0, 1], [1, 1, 1],
+               [0, 0, 0], [0.5, 0.5, 0.5], [1, 0.5, 0], [0.5, 0, 1], [0, 1, 0.5]]
+
+
+def skin_models():
+    models = []
+    for i, sid in enumerate(SKIN_IDS):
+        mesh = {"primitive": "craft"} if i == 0 else {"mesh": "skin/" + sid}
+        models.append({"name": "Body" if i == 0 else "Skin%02d" % i, "active": i == 0, "components": [
+            {"type": "MeshRenderer", "fields": {"mesh": mesh, "material": {
+                "shader": "Standard", "name": "CraftBody", "color": [0.95, 0.45, 0.15], "floats": {"_Glossiness": 0.6}}}}]})
+    return models
+
+
+def customization():
+    return {"name": "CustomizationManager", "components": [{"type": "CustomizationManager", "fields": {
+        "player1": {"ref": "Player"}, "player1SkinsParent": {"ref": "Player/Skins"},
+        "player1AvailableColors": SKIN_COLORS}}]}
+
+
 def craft():
     return {"name": "Player", "tag": "Player", "position": [0, 2, 0], "components": [
         {"type": "Rigidbody", "fields": {"interpolation": 1}},
@@ -369,10 +400,7 @@ def craft():
             "coinCollectParticlePrefab": "CoinCollectFx",
             "coinCollect5xParticlePrefab": "CoinCollect5xFx"}}],
         "children": [
-            {"name": "Skins", "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "fields": {
-                "mesh": {"primitive": "craft"},
-                "material": {"shader": "Standard", "name": "CraftBody", "color": [0.95, 0.45, 0.15],
-                             "floats": {"_Glossiness": 0.6}}}}]}]},
+            {"name": "Skins", "children": skin_models()},
             trail("DefaultTrail", [1, 1, 1], True),
             trail("ComboTrail", [1, 0, 0], False),
         ]}
@@ -444,6 +472,7 @@ def scene():
         {"name": "Directional Light", "rotation": [50, -30, 0], "components": [
             {"type": "Light", "fields": {"color": [1, 0.96, 0.88], "intensity": 1.1}}]},
         craft(),
+        customization(),
         game_manager(),
         level_manager(),
         # Where the level environments attach (sky and environment scenes per level).

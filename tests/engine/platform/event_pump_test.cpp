@@ -36,7 +36,12 @@ TEST(KeyMapping, SdlKeysAndPadButtons) {
   for (const Case& c : cases) EXPECT_EQ(KeyFromSdlKeycode(c.sym), c.key) << SDL_GetKeyName(c.sym);
   EXPECT_EQ(KeyFromControllerButton(SDL_CONTROLLER_BUTTON_A), KeyCode::JoystickButton0);
   EXPECT_EQ(KeyFromControllerButton(SDL_CONTROLLER_BUTTON_START), KeyCode::JoystickButton7);
-  EXPECT_EQ(KeyFromControllerButton(SDL_CONTROLLER_BUTTON_DPAD_UP), KeyCode::None);
+  // The d-pad drives menus as the arrow keys do.
+  EXPECT_EQ(KeyFromControllerButton(SDL_CONTROLLER_BUTTON_DPAD_UP), KeyCode::Up);
+  EXPECT_EQ(KeyFromControllerButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN), KeyCode::Down);
+  EXPECT_EQ(KeyFromControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT), KeyCode::Left);
+  EXPECT_EQ(KeyFromControllerButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), KeyCode::Right);
+  EXPECT_EQ(KeyFromControllerButton(SDL_CONTROLLER_BUTTON_GUIDE), KeyCode::None);
 }
 
 class EventPumpTest : public ::testing::Test {

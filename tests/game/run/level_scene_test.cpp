@@ -54,7 +54,8 @@ const char* kWatches[] = {
     "Player/PlayerController.gameCoins", "Canvas/HUD/CoinPanel/CoinText/Text.text",
     "Canvas/FailScreen/Card/RunCoins/RunCoinsText/Text.text",
     "Canvas/CompletedScreen/Card/Balance/BalanceText/Text.text",
-    "Canvas/CompletedScreen/Card/RunCoins/CollectedText/Text.text"};
+    "Canvas/CompletedScreen/Card/RunCoins/CollectedText/Text.text",
+    "MenuCanvas/LevelPanel/Transform.activeSelf", "MenuCanvas/TitleView/Transform.activeSelf"};
 
 struct Frame {
   int frame = 0;
@@ -96,6 +97,12 @@ struct SceneRun {
     return First("Canvas/" + panel + "/Transform.activeSelf", true, from);
   }
   const Frame& At(int frame) const { return frames.at(static_cast<size_t>(frame)); }
+  // The first frame run in the named scene, or -1.
+  int FirstScene(const std::string& name) const {
+    for (const Frame& f : frames)
+      if (f.scene == name) return f.frame;
+    return -1;
+  }
 };
 
 class LevelScene : public testing::Test {
@@ -305,17 +312,18 @@ TEST_F(LevelScene, TheFinishCompletesTheLevelAndUnlocksTheNext) {
   EXPECT_NEAR(frozen, completed + 180, 1);
   EXPECT_EQ(run.At(frozen).timeScale, 0.0f);
   EXPECT_GT(run.At(frozen).X(), run.At(completed).X() + 10.0f);
-  // Stored, unlocked, and Enter goes on to the menu's level panel (absent here: the scene reloads).
+  // Stored, unlocked, and Enter goes on to the menu, which opens its level panel once.
   EXPECT_EQ(Prefs::GetFloat(keys::LevelProgress(0), 0), 100.0f);
   EXPECT_TRUE(progress::IsLevelUnlocked(1));
   EXPECT_FALSE(progress::IsLevelUnlocked(2));
-  EXPECT_EQ(Prefs::GetInt(keys::kReturnFromGame, 0), 1);
-  EXPECT_EQ(Prefs::GetInt(keys::kOpenPanelMode, 0), 1);
+  int menu = run.FirstScene("MainMenu");
+  ASSERT_GT(menu, 1300);
+  EXPECT_EQ(run.At(menu + 1)["MenuCanvas/LevelPanel/Transform.activeSelf"], true);
+  EXPECT_EQ(run.At(menu + 1)["MenuCanvas/TitleView/Transform.activeSelf"], false);
+  EXPECT_FALSE(Prefs::HasKey(keys::kReturnFromGame));  // the menu used the hand-off and deleted it
+  EXPECT_FALSE(Prefs::HasKey(keys::kOpenPanelMode));
   EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 100 + 2 * coins);  // banked once more on the way out
-  int leave = run.LogFrame("The main menu scene \"MainMenu\" is not in the build list: reloading this scene instead");
-  EXPECT_EQ(leave, 1300);
-  EXPECT_EQ(run.Count("xxxxxx7777"), 2);
-  EXPECT_FALSE(run.frames.back().Shown("CompletedScreen"));
+  EXPECT_EQ(run.Count("xxxxxx7777"), 1);
 }
 
 TEST_F(LevelScene, TheDoubleRewardBanksTheRunsCoinsTwiceMoreAfterTheRewardedAdvertisement) {
@@ -365,11 +373,27 @@ TEST_F(LevelScene, EscapeAndPPauseAndResumeWithTheMusic) {
   EXPECT_EQ(run.Count("xxxxxx4444"), 2);
 }
 
-TEST_F(LevelScene, ThePauseMenuLeavesForTheMenuWhichReloadsTheSceneWhileThereIsNone) {
+TEST_F(LevelScene, ThePauseMenuLeavesForTheMenuTitleView) {
   SceneRun run = Play("5 down Space\n7 up Space\n200 down P\n201 up P\n230 down M\n231 up M\n", 560);
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.At(220).Shown("PauseMenu"));
   EXPECT_GE(run.LogFrame("Showing interstitial ad."), 230);
+  int menu = run.FirstScene("MainMenu");
+  ASSERT_GT(menu, 231);
+  EXPECT_EQ(run.At(menu + 1)["MenuCanvas/TitleView/Transform.activeSelf"], true);
+  EXPECT_EQ(run.At(menu + 1)["MenuCanvas/LevelPanel/Transform.activeSelf"], false);
+  EXPECT_EQ(run.Count("The main menu scene \"MainMenu\" is not in the build list: reloading this scene instead"), 0);
+}
+
+TEST_F(LevelScene, ThePauseMenuReloadsTheSceneWhenTheBuildHasNoMenu) {
+  // A copy of the content whose build list leaves the menu out.
+  fs::path content = dir_ / "content";
+  fs::copy(HW_TEST_CONTENT_DIR, content, fs::copy_options::recursive);
+  std::ofstream(content / "scenes" / "build.json") << R"({"scenes": ["_Level_1-10", "FlightTest"]})";
+  app::Options o = Base("5 down Space\n7 up Space\n200 down P\n201 up P\n230 down M\n231 up M\n", 560);
+  o.contentDir = content.string();
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
   const std::string line = "The main menu scene \"MainMenu\" is not in the build list: reloading this scene instead";
   EXPECT_EQ(run.LogFrame(line), 231);  // one frame after the press
   EXPECT_EQ(run.Count(line), 1);

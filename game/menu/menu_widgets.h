@@ -1,0 +1,95 @@
+#pragma once
+// Small menu components: tabs, the highlighted graphics-quality option, the
+// button hover and click feedback, and the touch/click control hints of the
+// play scenes' head-up display.
+#include <vector>
+
+#include "engine/audio_components/audio_source_component.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/pointer_events.h"
+
+namespace hw {
+
+struct Tab {
+  Ref<GameObject> panel;
+  Ref<GameObject> activeObj;
+  Ref<GameObject> activeText;
+};
+
+class TabManager : public Component {
+ public:
+  std::vector<Tab> tabs;
+  int currentIndex = -1;
+  // Shows tab `index` and hides the others; an index outside the list changes nothing.
+  void OpenTab(int index);
+};
+
+struct QualityOption {
+  Ref<GameObject> activeObj;
+  Ref<GameObject> activeText;
+};
+
+class QualityButtonVisuals : public Component {
+ public:
+  std::vector<QualityOption> options;
+  int currentIndex = -1;
+  void ShowOption(int index);
+};
+
+// Hover grows the button to hoverscalemax, leaving it returns it to hoverscale;
+// a click plays click_clip while "SfxVol" is not negative.
+class hover_controller1 : public Component,
+                          public IPointerEnterHandler,
+                          public IPointerExitHandler,
+                          public IPointerClickHandler {
+ public:
+  AudioClipPtr hover_clip;  // not played
+  AudioClipPtr click_clip;
+  Ref<AudioSourceComponent> source;
+  float hover_scale = 0.985f;  // not used
+  float hoverscale = 1.0f;
+  float hoverscalemax = 1.06f;
+
+  void Start() override;
+  void hover();
+  void end_hover();
+  void click();
+  void clickekstra();
+  void OnPointerEnter(const PointerEventData& e) override { hover(); }
+  void OnPointerExit(const PointerEventData& e) override { end_hover(); }
+  void OnPointerClick(const PointerEventData& e) override { click(); }
+
+ private:
+  void PlayClick(AudioSourceComponent* on);
+};
+
+// Opens and closes one panel from buttons (the settings panel, the player selector).
+class PanelToggle : public Component {
+ public:
+  Ref<GameObject> panel;
+  void Show() { if (panel) panel->SetActive(true); }
+  void Hide() { if (panel) panel->SetActive(false); }
+};
+
+// Scales its element down (never up) so that it fits its parent's rectangle:
+// a menu column laid out for 640 x 640 canvas units stays whole on a tall phone.
+class FitInParent : public Component {
+ public:
+  void Update() override;
+  // The scale for an element of `size` inside a parent of `parent` (pure rule).
+  static float FitScale(Vec2 size, Vec2 parent);
+};
+
+class MobileExtraUI : public Component {
+ public:
+  std::vector<Ref<GameObject>> TouchToControlImage;
+  std::vector<Ref<GameObject>> ClickToControlImage;
+  // Forces the touch hints (tests, or a platform that knows it is a phone).
+  bool forceTouch = false;
+  void Start() override;
+  // Whether this device takes touches: a touch seen so far, or forceTouch.
+  bool IsTouchDevice() const;
+};
+
+}  // namespace hw

@@ -1,0 +1,421 @@
+// The shipped menu scene loaded into a world: locks and progress, the hand-off
+// from a run, the shop and selector, bad stored values, the safe area on phone
+// and desktop screens, and the attract flight that must not touch the run state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/paths.h"
+#include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene_render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_text.h"
+#include "engine/scene/scene_loader.h"
+#include "game/core/pref_keys.h"
+#include "game/core/progress.h"
+#include "game/menu/color_manager.h"
+#include "game/menu/menu_manager.h"
+#include "game/menu/preview_manager.h"
+#include "game/player/player_controller.h"
+#include "game/register_types.h"
+#include "tests/support/world_fixture.h"
+
+namespace hw::test {
+namespace {
+
+const char* kSingle = "MenuCanvas/LevelPanel/Safe/Column/Grid/Level";
+const char* kMulti = "MenuCanvas/TwoPlayerLevelPanel/Safe/Column/Grid/Level";
+
+std::string LevelPath(const char* panel, int index) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", index + 1);
+  return std::string(panel) + buf;
+}
+
+class MainMenuScene : public WorldTest {
+ protected:
+  MainMenuScene() {
+    Prefs::Use(nullptr);
+    Paths::SetContentDir(HW_TEST_CONTENT_DIR);
+    Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
+    RegisterAllTypes();
+    SceneManager::SetBuildList({"MainMenu"});
+    Time::setTimeScale(1.0f);
+  }
+  ~MainMenuScene() override {
+    world.reset();
+    Prefs::Use(nullptr);
+  }
+
+  void Open() {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu"));
+    Step(2);
+    menu = FindObjectOfType<MenuManager>();
+    ASSERT_NE(menu, nullptr);
+  }
+  GameObject* At(const std::string& path) const {
+    GameObject* g = world->FindByPath(path);
+    EXPECT_NE(g, nullptr) << path;
+    return g;
+  }
+  template <typename T>
+  T* Get(const std::string& path) const {
+    GameObject* g = At(path);
+    return g ? g->GetComponent<T>() : nullptr;
+  }
+  void Click(const std::string& path) {
+    Button* b = Get<Button>(path);
+    ASSERT_NE(b, nullptr) << path;
+    b->Press();
+    Step();
+  }
+  bool LockShown(const std::string& level) const { return At(level + "/Locked")->activeSelf(); }
+
+  MenuManager* menu = nullptr;
+};
+
+TEST_F(MainMenuScene, FreshStoreOpensOnlyTheFirstLevelAndItBreathes) {
+  Open();
+  EXPECT_TRUE(At("MenuCanvas/TitleView")->activeSelf());
+  for (const char* panel : {kSingle, kMulti})
+    for (int i = 0; i < 20; ++i) {
+      std::string p = LevelPath(panel, i);
+      SCOPED_TRACE(p);
+      EXPECT_EQ(Get<Button>(p)->interactable, i == 0);
+      EXPECT_EQ(LockShown(p), i != 0);
+      EXPECT_EQ(Get<Text>(p + "/Percent")->text, "0%");
+    }
+  EXPECT_EQ(MenuManager::BreathingLevel(), 0);
+  menu->ShowLevelPanel();
+  float before = At(LevelPath(kSingle, 0))->transform()->localScale().x;
+  StepSeconds(0.45f);
+  float after = At(LevelPath(kSingle, 0))->transform()->localScale().x;
+  EXPECT_GT(after, before + 0.02f);
+  EXPECT_FLOAT_EQ(At(LevelPath(kSingle, 1))->transform()->localScale().x, 1.0f);
+}
+
+TEST_F(MainMenuScene, StoredProgressOpensTheNextLevelAndColoursTheBars) {
+  Prefs::SetFloat(keys::LevelProgress(0), 100.0f);
+  Prefs::SetFloat(keys::LevelProgress(5), 100.0f);  // completing level 6 opens level 7
+  Prefs::SetFloat(keys::LevelProgress(1), 50.0f);
+  Prefs::SetFloat(keys::LevelProgress(2), 49.96f);
+  Open();
+  struct Case {
+    int level;
+    bool unlocked;
+    const char* percent;
+  };
+  const Case cases[] = {{0, true, "100%"}, {1, true, "50%"}, {2, false, "50%"}, {5, false, "100%"}, {6, true, "0%"}, {7, false, "0%"}};
+  for (const Case& c : cases) {
+    std::string p = LevelPath(kSingle, c.level);
+    SCOPED_TRACE(p);
+    EXPECT_EQ(Get<Button>(p)->interactable, c.unlocked);
+    EXPECT_EQ(Get<Text>(p + "/Percent")->text, c.percent);
+  }
+  auto fill = [&](int level) { return Get<UIImage>(LevelPath(kSingle, level) + "/Progress/Fill")->color; };
+  EXPECT_FLOAT_EQ(fill(0).g, menu->progressFullColor.g);
+  EXPECT_FLOAT_EQ(fill(1).g, menu->progressMidColor.g);
+  EXPECT_FLOAT_EQ(fill(2).g, menu->progressLowColor.g);
+  // The highest open level whose successor is locked breathes: level 7 (index 6), not level 2.
+  EXPECT_EQ(MenuManager::BreathingLevel(), 6);
+  EXPECT_FLOAT_EQ(Get<Slider>(LevelPath(kSingle, 1) + "/Progress")->value(), 50.0f);
+}
+
+TEST_F(MainMenuScene, LockedLevelsDoNothingWhenClicked) {
+  Open();
+  menu->ShowLevelPanel();
+  Step();
+  Get<Button>(LevelPath(kSingle, 3))->Press();  // not interactable: refused by the button
+  menu->ShowShopPanelForSinglePlayerWithLock(3);  // and by the operation itself
+  menu->StartLevelGameWithLock(3);
+  Step();
+  EXPECT_FALSE(At("MenuCanvas/ShopSingle")->activeSelf());
+  EXPECT_FALSE(Prefs::HasKey(keys::kLevelIndex));
+  EXPECT_EQ(menu->selectedLevelIndex, -1);
+}
+
+TEST_F(MainMenuScene, VolumeSlidersShowTheStoredVolumesAndSaveChanges) {
+  Prefs::SetFloat(keys::kMusicVolume, 0.3f);
+  Open();
+  Click("MenuCanvas/TitleView/Safe/Column/Settings");
+  Slider* music = Get<Slider>("MenuCanvas/SettingsPanel/Safe/Column/Music/Slider");
+  Slider* sfx = Get<Slider>("MenuCanvas/SettingsPanel/Safe/Column/Effects/Slider");
+  EXPECT_FLOAT_EQ(music->value(), 0.3f);
+  EXPECT_FLOAT_EQ(sfx->value(), 1.0f);
+  music->set_value(0.55f);
+  sfx->set_value(0.25f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::kMusicVolume, -1), 0.55f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::kSfxVolume, -1), 0.25f);
+}
+
+TEST_F(MainMenuScene, TwoPlayerAndEndlessRunsGoThroughTheOverlayByName) {
+  Open();
+  menu->ShowShopPanelForTwoPlayer(2);  // locked levels are refused only by the WithLock variants
+  Step();
+  Click("MenuCanvas/PlayerSelector/Safe/Column/Start");
+  EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -1), 2);
+  EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=TwoPlayer, min=4"));
+  // That scene is not in this build: the menu is not left waiting for it.
+  EXPECT_FALSE(menu->isLoadingScene);
+  StepSeconds(4.5f);
+  EXPECT_FALSE(menu->isLoadingScene);
+  menu->StartEndlessGame();
+  Step();
+  EXPECT_TRUE(At("MenuCanvas/ShopEndless")->activeSelf());
+  Click("MenuCanvas/ShopEndless/Safe/Column/Actions/Start");
+  Step(2);
+  EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=Endless, min=4"));
+  // The endless shop's start never starts a level.
+  menu->StartGameFromShop();
+  EXPECT_FALSE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=_Level_1-10, min=4"));
+}
+
+TEST_F(MainMenuScene, HandOffOpensTheTwoPlayerPanelOnce) {
+  progress::WriteMenuHandOff(true);
+  Open();
+  EXPECT_TRUE(At("MenuCanvas/TwoPlayerLevelPanel")->activeSelf());
+  EXPECT_FALSE(At("MenuCanvas/LevelPanel")->activeSelf());
+  EXPECT_FALSE(At("MenuCanvas/TitleView")->activeSelf());
+  EXPECT_FALSE(Prefs::HasKey(keys::kReturnFromGame));
+  EXPECT_FALSE(Prefs::HasKey(keys::kOpenPanelMode));
+  // The next visit without a new hand-off shows the title view.
+  NewWorld("Test");
+  Open();
+  EXPECT_TRUE(At("MenuCanvas/TitleView")->activeSelf());
+  EXPECT_FALSE(At("MenuCanvas/TwoPlayerLevelPanel")->activeSelf());
+}
+
+TEST_F(MainMenuScene, EveryVisitStartsAtQualityZero) {
+  Prefs::SetInt(keys::kQualityLevel, 2);
+  Open();
+  EXPECT_EQ(Prefs::GetInt(keys::kQualityLevel, -1), 0);
+  Click("MenuCanvas/TitleView/Safe/Column/Settings");
+  EXPECT_TRUE(At("MenuCanvas/SettingsPanel")->activeSelf());
+  Click("MenuCanvas/SettingsPanel/Safe/Column/Quality/Quality2");
+  EXPECT_EQ(Prefs::GetInt(keys::kQualityLevel, -1), 2);
+  EXPECT_TRUE(At("MenuCanvas/SettingsPanel/Safe/Column/Quality/Quality2/Active")->activeSelf());
+  EXPECT_FALSE(At("MenuCanvas/SettingsPanel/Safe/Column/Quality/Quality0/Active")->activeSelf());
+}
+
+TEST_F(MainMenuScene, ShopBuysASkinForBothPlayersAndThePreviewShowsIt) {
+  Prefs::SetInt(keys::kCoin, 120);
+  Open();
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step(2);
+  const std::string shop = "MenuCanvas/ShopSingle/Safe/Column/";
+  EXPECT_TRUE(At("MenuCanvas/PreviewImages/Safe/Column/Preview1Image")->activeSelf());
+  EXPECT_FALSE(At("MenuCanvas/PreviewImages/Safe/Column/Preview2Image")->activeSelf());
+  EXPECT_EQ(Get<Text>(shop + "Coins/Text")->text, "120");
+  // While the shop is open its preview is drawn every frame.
+  auto* previews = FindObjectOfType<PreviewManager>();
+  int renders = previews->RenderCount();
+  Step(3);
+  EXPECT_EQ(previews->RenderCount(), renders + 3);
+  Click(shop + "SkinPage/Skin01");  // Falcon, 50 coins
+  EXPECT_TRUE(At(shop + "Actions/BuyCoin")->activeSelf());
+  EXPECT_EQ(Get<Text>(shop + "Actions/BuyCoin/Label")->text, "50");
+  Click(shop + "Actions/BuyCoin");
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), 70);
+  EXPECT_EQ(Prefs::GetInt(keys::Player1SkinUnlocked(1), 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::Player2SkinUnlocked(1), 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::PlayerSkinIndex(1), 0), 1);
+  EXPECT_EQ(Get<Text>(shop + "Coins/Text")->text, "70");
+  Step();
+  EXPECT_TRUE(At("Preview1/Skins/Skin01")->activeSelf());
+  EXPECT_FALSE(At("Preview1/Skins/Skin00")->activeSelf());
+  // A skin the balance cannot pay: refused, the balance stays, the panel explains.
+  Click(shop + "SkinPage/Skin11");  // 750 coins
+  Click(shop + "Actions/BuyCoin");
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), 70);
+  EXPECT_EQ(Prefs::GetInt(keys::Player1SkinUnlocked(11), 0), 0);
+  EXPECT_TRUE(At("MenuCanvas/NotEnoughCoins")->activeSelf());
+  EXPECT_EQ(menu->_pendingShortfall, 680);
+  // Closing every shop hides the previews on the next frame.
+  Click("MenuCanvas/NotEnoughCoins/Safe/Column/Box/NoThanks");
+  menu->HideShopSingle();
+  Step();
+  EXPECT_FALSE(At("Preview1")->activeSelf());
+  EXPECT_FALSE(At("MenuCanvas/PreviewImages/Safe/Column/Preview1Image")->activeSelf());
+}
+
+TEST_F(MainMenuScene, AdvertisementSkinsAndTheHundredCoinsGoThroughTheAdvertisementController) {
+  Open();
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step();
+  const std::string shop = "MenuCanvas/ShopSingle/Safe/Column/";
+  Click(shop + "SkinPage/Skin04");  // Biplane: two advertisements
+  EXPECT_TRUE(At(shop + "Actions/BuyAd")->activeSelf());
+  EXPECT_EQ(Get<Text>(shop + "Actions/BuyAd/Label")->text, "0/2");
+  // No advertisement package here: the advertisement cannot show, and the skin is granted all the same.
+  Click(shop + "Actions/BuyAd");
+  Step(3);
+  EXPECT_EQ(Prefs::GetInt(keys::Player1SkinUnlocked(4), 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::Player2SkinUnlocked(4), 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::PlayerSkinIndex(1), 0), 4);
+  EXPECT_TRUE(At(shop + "Actions/Equipped")->activeSelf());
+  Click(shop + "Actions/FreeCoins");
+  Step(3);
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 100);
+  EXPECT_EQ(Get<Text>(shop + "Coins/Text")->text, "100");
+}
+
+TEST_F(MainMenuScene, AColourChosenForPlayerTwoDressesPlayerTwoInTheTwoPlayerScene) {
+  Open();
+  menu->ShowTwoPlayerLevelPanel();
+  Click(LevelPath(kMulti, 0));
+  EXPECT_TRUE(At("MenuCanvas/PlayerSelector")->activeSelf());
+  Click("MenuCanvas/PlayerSelector/Safe/Column/Player2/Customize");
+  EXPECT_TRUE(At("MenuCanvas/ShopP2")->activeSelf());
+  EXPECT_FALSE(At("MenuCanvas/PlayerSelector")->activeSelf());
+  const std::string shop = "MenuCanvas/ShopP2/Safe/Column/";
+  Click(shop + "Tabs/ColorTab");
+  EXPECT_TRUE(At(shop + "ColorPage")->activeSelf());
+  Step();
+  Click(shop + "ColorPage/Color02");  // green
+  EXPECT_EQ(Prefs::GetInt(keys::PlayerColorIndex(2), -1), 2);
+  EXPECT_TRUE(At(shop + "ColorPage/Color02/Selected")->activeSelf());
+  Step();
+  // Only player 2's preview is up, in green.
+  EXPECT_TRUE(At("Preview2")->activeSelf());
+  EXPECT_FALSE(At("Preview1")->activeSelf());
+  Color c = Get<MeshRenderer>("Preview2/Skins/Skin00")->material()->GetMainColor();
+  EXPECT_FLOAT_EQ(c.r, 0.0f);
+  EXPECT_FLOAT_EQ(c.g, 1.0f);
+  EXPECT_FLOAT_EQ(c.b, 0.0f);
+  // Back on the selector, player 2's swatch is green.
+  Click(shop + "Back");
+  EXPECT_TRUE(At("MenuCanvas/PlayerSelector")->activeSelf());
+  Color sw = Get<UIImage>("MenuCanvas/PlayerSelector/Safe/Column/Player2/Swatch")->color;
+  EXPECT_FLOAT_EQ(sw.g, 1.0f);
+  EXPECT_FLOAT_EQ(sw.r, 0.0f);
+
+  // The two-player scene's customization reads the same store.
+  NewWorld("TwoPlayer");
+  Json doc = Json::parse(R"({"objects": [
+    {"name": "Player", "children": [{"name": "Skins", "children": [
+      {"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"mesh": "skin/dart"}}}]},
+      {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"mesh": "skin/falcon"}}}]}]}]},
+    {"name": "Player2", "children": [{"name": "Skins", "children": [
+      {"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"mesh": "skin/dart"}}}]},
+      {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"mesh": "skin/falcon"}}}]}]}]},
+    {"name": "CustomizationManager", "components": [{"type": "CustomizationManager", "fields": {
+      "player1": {"ref": "Player"}, "player2": {"ref": "Player2"},
+      "player1SkinsParent": {"ref": "Player/Skins"}, "player2SkinsParent": {"ref": "Player2/Skins"},
+      "player1AvailableColors": [[1,0,0],[0,0,1],[0,1,0],[1,1,0],[0,1,1],[1,0,1],[1,1,1],[0,0,0],[0.5,0.5,0.5],[1,0.5,0],[0.5,0,1],[0,1,0.5]],
+      "player2AvailableColors": [[1,0,0],[0,0,1],[0,1,0],[1,1,0],[0,1,1],[1,0,1],[1,1,1],[0,0,0],[0.5,0.5,0.5],[1,0.5,0],[0.5,0,1],[0,1,0.5]]}}]}]})");
+  BuildResult r = SceneLoader::Build(doc, "TwoPlayerFixture.json", scene);
+  ASSERT_TRUE(r.ok) << r.error;
+  world->ActivateBuilt(r.roots);
+  Step();
+  Color p2 = world->FindByPath("Player2/Skins/A")->GetComponent<MeshRenderer>()->material()->GetMainColor();
+  EXPECT_FLOAT_EQ(p2.g, 1.0f);
+  EXPECT_FLOAT_EQ(p2.r, 0.0f);
+  EXPECT_FLOAT_EQ(p2.b, 0.0f);
+  Color p1 = world->FindByPath("Player/Skins/A")->GetComponent<MeshRenderer>()->material()->GetMainColor();
+  EXPECT_FLOAT_EQ(p1.b, 1.0f);  // player 1 keeps the default cyan
+}
+
+TEST_F(MainMenuScene, StoredValuesOutsideTheCataloguesNeitherThrowNorEmptyTheCraft) {
+  Prefs::SetInt(keys::PlayerSkinIndex(1), 99);
+  Prefs::SetInt(keys::PlayerSkinIndex(2), -4);
+  Prefs::SetInt(keys::PlayerColorIndex(1), 40);
+  Prefs::SetInt(keys::kCoin, -30);  // a damaged balance buys nothing
+  Open();
+  // Selector pictures clamp: the last skin for 99, the first for -4.
+  menu->ShowShopPanelForTwoPlayer(0);
+  Step();
+  EXPECT_EQ(Get<UIImage>("MenuCanvas/PlayerSelector/Safe/Column/Player1/Skin")->sprite->name, "skin/dragonfly");
+  EXPECT_EQ(Get<UIImage>("MenuCanvas/PlayerSelector/Safe/Column/Player2/Skin")->sprite->name, "skin/dart");
+  // The shop preview shows skin 0 instead of nothing, in the fallback colour.
+  menu->SelectPlayerForShop(1);
+  Step(2);
+  EXPECT_TRUE(At("Preview1/Skins/Skin00")->activeSelf());
+  Color c = Get<MeshRenderer>("Preview1/Skins/Skin00")->material()->GetMainColor();
+  EXPECT_FLOAT_EQ(c.g, 0.92156863f);
+  Click("MenuCanvas/ShopP1/Safe/Column/SkinPage/Skin01");
+  Click("MenuCanvas/ShopP1/Safe/Column/Actions/BuyCoin");
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), -30);
+  EXPECT_EQ(Prefs::GetInt(keys::Player1SkinUnlocked(1), 0), 0);
+}
+
+// Every visible label and control of a panel lies inside the middle 90 % of the screen.
+void ExpectInsideSafeArea(World& w, int width, int height, const std::string& what) {
+  float mx = width * 0.05f, my = height * 0.05f;
+  std::vector<Graphic*> all = w.FindObjectsOfType<Graphic>(false);
+  int checked = 0;
+  for (Graphic* g : all) {
+    bool important = dynamic_cast<Text*>(g) || g->GetComponent<Selectable>();
+    if (!important || !g->isActiveAndEnabled() || !g->rectTransform()) continue;
+    if (dynamic_cast<Text*>(g) && static_cast<Text*>(g)->text.empty() && static_cast<Text*>(g)->wordId < 0) continue;
+    UiRect r = g->rectTransform()->ScreenRect();
+    ++checked;
+    EXPECT_GE(r.x, mx - 0.5f) << what << ": " << g->gameObject()->Path();
+    EXPECT_GE(r.y, my - 0.5f) << what << ": " << g->gameObject()->Path();
+    EXPECT_LE(r.xMax(), width - mx + 0.5f) << what << ": " << g->gameObject()->Path();
+    EXPECT_LE(r.yMax(), height - my + 0.5f) << what << ": " << g->gameObject()->Path();
+  }
+  EXPECT_GT(checked, 5) << what;
+}
+
+TEST_F(MainMenuScene, NothingImportantSitsInTheOuterFivePercent) {
+  Open();
+  struct Screen {
+    int w, h;
+  };
+  for (Screen s : {Screen{1280, 720}, Screen{720, 1280}, Screen{1080, 2340}, Screen{2400, 1080}}) {
+    UiSystem::Current().SetScreenSize(s.w, s.h);
+    Step(2);  // the columns fit themselves to the new size in their update
+    std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+    ExpectInsideSafeArea(*world, s.w, s.h, size + " title");
+    const char* panels[] = {"MenuCanvas/LevelPanel", "MenuCanvas/SettingsPanel", "MenuCanvas/PlayerSelector", "MenuCanvas/ShopSingle"};
+    for (const char* p : panels) {
+      // One panel at a time over a hidden title, as the panel is seen.
+      At("MenuCanvas/TitleView")->SetActive(false);
+      At(p)->SetActive(true);
+      Step();
+      ExpectInsideSafeArea(*world, s.w, s.h, size + " " + p);
+      At(p)->SetActive(false);
+      At("MenuCanvas/TitleView")->SetActive(true);
+      Step();
+    }
+  }
+}
+
+TEST_F(MainMenuScene, SixtySecondsOfAttractFlightLeaveTheRunStateAlone) {
+  Prefs::SetInt(keys::kCoin, 37);
+  Prefs::SetFloat(keys::LevelProgress(0), 42.0f);
+  Open();
+  EXPECT_EQ(FindObjectOfType<PlayerController>(true), nullptr);
+  GameObject* craft = At("AttractCraft");
+  std::vector<float> xs;
+  for (int s = 0; s < 60; ++s) {
+    Step(4, 0.25f);
+    xs.push_back(craft->transform()->position().x);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+  }
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), 37);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::LevelProgress(0), -1), 42.0f);
+  for (int i = 1; i < 20; ++i) EXPECT_FALSE(Prefs::HasKey(keys::LevelProgress(i))) << i;
+  // The craft flew the course and came round again.
+  float lo = xs[0], hi = xs[0];
+  for (float x : xs) {
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+  }
+  EXPECT_GT(hi - lo, 40.0f);
+  bool wrapped = false;
+  for (size_t i = 1; i < xs.size(); ++i) wrapped |= xs[i] < xs[i - 1] - 20.0f;
+  EXPECT_TRUE(wrapped);
+  // The camera follows it.
+  EXPECT_NEAR(At("Main Camera")->transform()->position().x, craft->transform()->position().x + 4.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace hw::test

@@ -1,0 +1,192 @@
+// The menu's small parts: skin meshes, the recorded flight, navigation geometry,
+// tabs, the quality highlight, hover feedback and the control hints.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/render/mesh_cache.h"
+#include "engine/ui/sprite.h"
+#include "game/menu/attract_replay.h"
+#include "game/menu/menu_navigation.h"
+#include "game/menu/menu_widgets.h"
+#include "game/menu/skin_meshes.h"
+#include "game/register_types.h"
+#include "tests/support/world_fixture.h"
+
+namespace hw::test {
+namespace {
+
+TEST(SkinMeshes, TwelveValidCraftThatAreNotRecoloursOfOneModel) {
+  ASSERT_GE(SkinShapes().size(), 12u);
+  std::set<size_t> vertexCounts;
+  std::set<std::string> ids;
+  for (int i = 0; i < static_cast<int>(SkinShapes().size()); ++i) {
+    Mesh m = BuildSkinMesh(i);
+    SCOPED_TRACE(m.name);
+    EXPECT_TRUE(m.IsValid());
+    EXPECT_GT(m.TriangleCount(), 50u);
+    EXPECT_EQ(m.colors.size(), m.positions.size());
+    // Nose along +X like the default craft, and about its size.
+    Bounds b = m.ComputeBounds();
+    EXPECT_GT(b.size().x, 0.8f);
+    EXPECT_LT(b.size().x, 3.0f);
+    EXPECT_LT(b.size().z, 3.5f);
+    vertexCounts.insert(m.VertexCount());
+    ids.insert(std::string(SkinShapes()[static_cast<size_t>(i)].id));
+  }
+  EXPECT_EQ(vertexCounts.size(), SkinShapes().size());  // different geometry, not tints
+  EXPECT_EQ(ids.size(), SkinShapes().size());
+  EXPECT_EQ(BuildSkinMesh(-1).VertexCount(), 0u);
+  EXPECT_EQ(BuildSkinMesh(static_cast<int>(SkinShapes().size())).VertexCount(), 0u);
+}
+
+TEST(SkinMeshes, RegisteredAsNamedMeshesAndPictures) {
+  RegisterAllTypes();
+  for (const SkinShape& s : SkinShapes()) {
+    std::string name = "skin/" + std::string(s.id);
+    EXPECT_TRUE(MeshCache::Shared().Find(name)) << name;
+    SpriteRef pic = Sprite::Named(name);
+    ASSERT_TRUE(pic) << name;
+    EXPECT_GT(pic->rect.width, 0);
+  }
+}
+
+TEST(SkinMeshes, TopViewCoversTheCraftAndLeavesCornersClear) {
+  const int n = 64;
+  std::vector<unsigned char> px = RasterizeTopView(BuildSkinMesh(0), n);
+  ASSERT_EQ(px.size(), static_cast<size_t>(n * n * 4));
+  int covered = 0;
+  for (int i = 0; i < n * n; ++i) covered += px[static_cast<size_t>(i) * 4 + 3] == 255;
+  EXPECT_GT(covered, n * n / 10);
+  EXPECT_EQ(px[3], 0);                                        // top-left corner
+  EXPECT_EQ(px[static_cast<size_t>(n * n - 1) * 4 + 3], 0);  // bottom-right
+  EXPECT_EQ(px[static_cast<size_t>((n / 2) * n + n / 2) * 4 + 3], 255);  // the body
+  EXPECT_TRUE(std::vector<unsigned char>(16, 0) == RasterizeTopView(Mesh{}, 2));
+}
+
+TEST(FlightRecordingFile, ParsesGoodFilesAndRefusesBrokenOnes) {
+  FlightRecording r;
+  std::string why;
+  ASSERT_TRUE(FlightRecording::Parse(R"({"interval": 0.5, "samples": [[0,1,0,0],[2,3,0,10]]})", r, why)) << why;
+  EXPECT_FLOAT_EQ(r.Duration(), 0.5f);
+  ReplaySample mid = r.At(0.25f);
+  EXPECT_FLOAT_EQ(mid.position.x, 1.0f);
+  EXPECT_FLOAT_EQ(mid.position.y, 2.0f);
+  EXPECT_FLOAT_EQ(mid.pitch, 5.0f);
+  EXPECT_FLOAT_EQ(r.At(-1).position.x, 0.0f);
+  EXPECT_FLOAT_EQ(r.At(99).position.x, 2.0f);
+
+  const char* broken[] = {
+      "", "[]", "{\"samples\": [[0,0,0,0]]}", "{\"interval\": 0, \"samples\": [[0,0,0,0]]}",
+      "{\"interval\": -1, \"samples\": [[0,0,0,0]]}", "{\"interval\": 0.1, \"samples\": []}",
+      "{\"interval\": 0.1, \"samples\": [[0,0,0]]}", "{\"interval\": 0.1, \"samples\": [[0,0,0,\"x\"]]}",
+      "{\"interval\": 0.1, \"samples\": [[0,0,0,0], 5]}", "{\"interval\": 0.1, \"samples\": [[0,0,0,1e999]]}",
+  };
+  for (const char* text : broken) {
+    FlightRecording keep;
+    keep.samples.push_back({{7, 7, 7}, 7});
+    EXPECT_FALSE(FlightRecording::Parse(text, keep, why)) << text;
+    EXPECT_FALSE(why.empty());
+    ASSERT_EQ(keep.samples.size(), 1u) << "a refused file leaves the old recording";
+  }
+}
+
+TEST(MenuNavigation, NearestPicksTheClosestElementInTheAskedDirection) {
+  // A 3 x 2 grid (y up) and one wide button below it.
+  std::vector<UiRect> r = {{0, 100, 50, 50},   {100, 100, 50, 50}, {200, 100, 50, 50},
+                           {0, 0, 50, 50},     {100, 0, 50, 50},   {200, 0, 50, 50},
+                           {0, -100, 250, 50}};
+  struct Case {
+    int from, dx, dy, expected;
+  };
+  const Case cases[] = {{0, 1, 0, 1},  {1, 1, 0, 2},  {2, 1, 0, -1}, {0, 0, -1, 3}, {4, 0, 1, 1},
+                        {4, -1, 0, 3}, {5, 0, -1, 6}, {6, 0, 1, 4},  {0, -1, 0, -1}, {0, 0, 1, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(MenuNavigator::Nearest(r, c.from, c.dx, c.dy), c.expected) << c.from << " " << c.dx << "," << c.dy;
+  // A title view: a wide button, two half-width ones under it, a row of small ones below.
+  // Down goes to the next row, sideways stays in the row, up from the small row finds
+  // the half-width button over it.
+  std::vector<UiRect> title = {{-150, 0, 300, 40},    {-310, -130, 300, 40}, {10, -130, 300, 40},
+                               {-130, -260, 80, 40}, {-40, -260, 80, 40},    {50, -260, 80, 40}};
+  EXPECT_EQ(MenuNavigator::Nearest(title, 0, 0, -1), 1);
+  EXPECT_EQ(MenuNavigator::Nearest(title, 1, 1, 0), 2);
+  EXPECT_EQ(MenuNavigator::Nearest(title, 2, -1, 0), 1);
+  EXPECT_EQ(MenuNavigator::Nearest(title, 3, 0, 1), 1);
+  EXPECT_EQ(MenuNavigator::Nearest(title, 5, 0, 1), 2);
+  EXPECT_EQ(MenuNavigator::Nearest(title, 4, 1, 0), 5);
+  EXPECT_EQ(MenuNavigator::Nearest(title, 2, 0, -1), 5);
+  EXPECT_EQ(MenuNavigator::Nearest(r, -1, 1, 0), 0);
+  EXPECT_EQ(MenuNavigator::Nearest({}, 0, 1, 0), -1);
+}
+
+TEST(FitInParentRule, ShrinksToFitAndNeverGrows) {
+  EXPECT_FLOAT_EQ(FitInParent::FitScale({640, 640}, {587, 2000}), 587.0f / 640.0f);
+  EXPECT_FLOAT_EQ(FitInParent::FitScale({640, 640}, {1000, 600}), 600.0f / 640.0f);
+  EXPECT_FLOAT_EQ(FitInParent::FitScale({640, 640}, {1200, 700}), 1.0f);
+  EXPECT_FLOAT_EQ(FitInParent::FitScale({0, 640}, {10, 10}), 1.0f);
+  EXPECT_FLOAT_EQ(FitInParent::FitScale({640, 640}, {-5, 10}), 1.0f);
+}
+
+class MenuWidgets : public WorldTest {
+ protected:
+  MenuWidgets() { RegisterAllTypes(); }
+};
+
+TEST_F(MenuWidgets, TabsAndQualityOptionsShowOneAndIgnoreBadIndexes) {
+  TabManager* tabs = Make("Tabs")->AddComponent<TabManager>();
+  QualityButtonVisuals* q = Make("Quality")->AddComponent<QualityButtonVisuals>();
+  for (int i = 0; i < 3; ++i) {
+    tabs->tabs.push_back({Make("Panel"), Make("On"), Make("OnText")});
+    q->options.push_back({Make("Active"), Make("ActiveText")});
+  }
+  tabs->OpenTab(1);
+  q->ShowOption(2);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(tabs->tabs[static_cast<size_t>(i)].panel->activeSelf(), i == 1);
+    EXPECT_EQ(tabs->tabs[static_cast<size_t>(i)].activeText->activeSelf(), i == 1);
+    EXPECT_EQ(q->options[static_cast<size_t>(i)].activeObj->activeSelf(), i == 2);
+  }
+  for (int bad : {-1, 3}) {
+    tabs->OpenTab(bad);
+    q->ShowOption(bad);
+  }
+  EXPECT_EQ(tabs->currentIndex, 1);
+  EXPECT_EQ(q->currentIndex, 2);
+  EXPECT_TRUE(q->options[2].activeObj->activeSelf());
+  EXPECT_TRUE(tabs->tabs[1].panel->activeSelf());
+}
+
+TEST_F(MenuWidgets, HoverGrowsTheButtonAndLeavingRestoresIt) {
+  GameObject* g = Make("Button");
+  auto* h = g->AddComponent<hover_controller1>();
+  h->hoverscale = 1.0f;
+  h->hoverscalemax = 1.1f;
+  PointerEventData e;
+  h->OnPointerEnter(e);
+  EXPECT_FLOAT_EQ(g->transform()->localScale().x, 1.1f);
+  h->OnPointerExit(e);
+  EXPECT_FLOAT_EQ(g->transform()->localScale().y, 1.0f);
+  h->OnPointerClick(e);  // no source, no clip: nothing to play, nothing breaks
+}
+
+TEST_F(MenuWidgets, ControlHintsFollowTheDevice) {
+  for (bool touch : {false, true}) {
+    GameObject* t = Make("TouchHint");
+    GameObject* c = Make("ClickHint");
+    GameObject* g = Make("Hints");
+    g->SetActive(false);
+    auto* m = g->AddComponent<MobileExtraUI>();
+    m->TouchToControlImage = {t, nullptr};
+    m->ClickToControlImage = {c};
+    m->forceTouch = touch;
+    g->SetActive(true);
+    Step();
+    EXPECT_EQ(t->activeSelf(), touch);
+    EXPECT_EQ(c->activeSelf(), !touch);
+  }
+}
+
+}  // namespace
+}  // namespace hw::test

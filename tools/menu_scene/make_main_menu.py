@@ -1,0 +1,479 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/MainMenu.json, the main menu scene.
+
+The menu has many repeated pieces (twenty level buttons twice, twelve skins and
+twelve colours in four shops), so it is generated; the output is committed and
+read by the game like any other scene. Shop data (which skins cost coins, which
+an advertisement, their prices) lives in SKINS below.
+
+    tools/menu_scene/make_main_menu.py        # rewrites the scene next to this repo's content
+"""
+import copy
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
+
+# Word identifiers used by the labels (row numbers of the word table).
+W = dict(ENDLESS=2, BEST=4, PLAY=5, SHOP=6, LEVEL=14, START=19, SELECTED=20, NOTENOUGHMONEY=21,
+         WATCHADS=22, NOTHANKS=23, SELECTLEVELS=35, SELECT=42, CUSTOMIZE=44, PLAYER1=46, PLAYER2=47,
+         LOCKED=55, PLAY2PLAYER=58, WATCHAD=80, SETTINGS=86, GRAPHICQUALITY=87, LOW=88, MID=89, HIGH=90,
+         LANGUAGES=91, SOUND=92, MUSIC=93, BACK=94, COLOR=95)
+
+# (id, name, price, advertisement count or None for a coin skin). Skin 0 is owned from the start.
+SKINS = [
+    ("dart", "Dart", 0, None), ("falcon", "Falcon", 50, None), ("hornet", "Hornet", 100, None),
+    ("manta", "Manta", 150, None), ("biplane", "Biplane", None, 2), ("rocket", "Rocket", 250, None),
+    ("saucer", "Saucer", 300, None), ("glider", "Glider", None, 3), ("twinboom", "Twinboom", 400, None),
+    ("arrowhead", "Arrowhead", 500, None), ("ringwing", "Ringwing", None, 4), ("dragonfly", "Dragonfly", 750, None),
+]
+COLORS = [("Red", [1, 0, 0, 1]), ("Blue", [0, 0, 1, 1]), ("Green", [0, 1, 0, 1]),
+          ("Yellow", [1, 0.92156863, 0.015686275, 1]), ("Cyan", [0, 1, 1, 1]), ("Magenta", [1, 0, 1, 1]),
+          ("White", [1, 1, 1, 1]), ("Black", [0, 0, 0, 1]), ("Grey", [0.5, 0.5, 0.5, 1]),
+          ("Orange", [1, 0.5, 0, 1]), ("Purple", [0.5, 0, 1, 1]), ("Spring", [0, 1, 0.5, 1])]
+LANGS = [("en", "English"), ("ar", "العربية"), ("de", "Deutsch"), ("es", "Español"), ("por", "Português"),
+         ("ru", "Русский"), ("tr", "Türkçe")]
+
+INK = [0.07, 0.1, 0.18, 1]
+PANEL = [0.09, 0.13, 0.24, 0.94]
+ACCENT = [1.0, 0.72, 0.18, 1]
+BLUE = [0.25, 0.55, 0.95, 1]
+GREEN = [0.2, 0.72, 0.35, 1]
+WHITE = [1, 1, 1, 1]
+
+
+def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax or amin),
+                                                "pivot": list(pivot), "anchoredPosition": list(pos),
+                                                "sizeDelta": list(size)}}
+
+
+def stretch(inset=0.0):
+    return rect((inset, inset), (1 - inset, 1 - inset), size=(0, 0))
+
+
+def image(color, sprite="builtin/rounded", sliced=True, raycast=False, **extra):
+    f = {"sprite": sprite, "color": color, "raycastTarget": raycast}
+    if sliced and sprite == "builtin/rounded":
+        f["type"] = 2
+    f.update(extra)
+    return {"type": "Image", "fields": f}
+
+
+def text(value="", size=28, word=None, align=4, color=WHITE, bold=True, wrap=False):
+    f = {"text": value or "", "fontSize": size, "bold": bold, "alignment": align, "wrap": wrap, "color": color}
+    if word is not None:
+        f["wordId"] = W[word]
+    return {"type": "Text", "fields": f}
+
+
+def obj(name, comps, children=None, active=True, **kw):
+    o = {"name": name, "components": comps}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    o.update(kw)
+    return o
+
+
+def label(value="", size=28, word=None, color=WHITE, name="Label", inset=6, align=4):
+    return obj(name, [rect((0, 0), (1, 1), size=(-2 * inset, -2 * inset)), text(value, size, word, align, color)])
+
+
+def call(target, op, arg=None, component=None):
+    c = {"target": target, "op": op}
+    if arg is not None:
+        c["arg"] = arg
+    if component:
+        c["component"] = component
+    return c
+
+
+def button(name, r, calls=None, color=BLUE, children=None, active=True, interactable=True):
+    fields = {"onClick": calls or [], "interactable": interactable,
+              "colors": {"normalColor": [1, 1, 1, 1], "highlightedColor": [1.12, 1.12, 1.12, 1],
+                         "pressedColor": [0.75, 0.75, 0.75, 1], "disabledColor": [0.55, 0.55, 0.6, 1],
+                         "fadeDuration": 0.08}}
+    comps = [r, image(color, raycast=True), {"type": "Button", "fields": fields},
+             {"type": "hover_controller1", "fields": {"click_clip": "menu_click", "source": {"ref": "UiAudio"},
+                                                      "hoverscale": 1.0, "hoverscalemax": 1.06}}]
+    return obj(name, comps, children, active)
+
+
+def text_button(name, r, calls, word=None, value="", color=BLUE, size=30, active=True):
+    return button(name, r, calls, color, [label(value, size, word)], active)
+
+
+# ---------------------------------------------------------------- panels
+
+def panel(name, content, active=False, back=None, dim=0.96):
+    """A full-screen panel: a dimmed cover that takes the pointer, and a safe area
+    (the outer 5 % left free for notches and rounded corners) holding the content."""
+    return obj(name, [stretch(), image([0.02, 0.04, 0.1, dim], "builtin/white", False, raycast=True)],
+               [obj("Safe", [stretch(0.05)], content)], active)
+
+
+def header(path, title_word, back_calls, coins_text=None):
+    kids = [obj("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -4), size=(420, 60)), text(size=40, word=title_word)]),
+            text_button("Back", rect((0, 1), pivot=(0, 1), pos=(0, 0), size=(150, 60)), back_calls, "BACK",
+                        color=[0.35, 0.38, 0.48, 1], size=26)]
+    if coins_text is not None:
+        kids.append(obj("Coins", [rect((1, 1), pivot=(1, 1), pos=(0, 0), size=(170, 60)), image(INK)],
+                        [obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(34, 34)),
+                                      image([1, 0.8, 0.15, 1], "builtin/circle", False)]),
+                         obj("Text", [rect((0, 0), (1, 1), pos=(22, 0), size=(-60, 0)), text("0", 28)])]))
+    return kids
+
+
+def level_panel(name, multiplayer):
+    buttons = []
+    start_op = "ShowShopPanelForTwoPlayerWithLock" if multiplayer else "ShowShopPanelForSinglePlayerWithLock"
+    for i in range(20):
+        col, row = i % 5, i // 5
+        x = (col - 2) * 124
+        y = 150 - row * 124
+        buttons.append(button(
+            f"Level{i + 1:02d}", rect(pos=(x, y - 30), size=(112, 112)), [call("MenuManager", start_op, i)],
+            [0.2, 0.45, 0.85, 1] if not multiplayer else [0.55, 0.35, 0.85, 1],
+            [obj("Number", [rect((0, 0.45), (1, 1), size=(0, -6)), text(str(i + 1), 40)]),
+             obj("Progress", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 14), size=(88, 12)),
+                              image([0, 0, 0, 0.45], raycast=False),
+                              {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 0,
+                                                            "interactable": False, "colorTransition": False,
+                                                            "fillRect": {"ref": f"MenuCanvas/{name}/Safe/Grid/Level{i + 1:02d}/Progress/Fill"}}}],
+                 [obj("Fill", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0)), image([1, 0.92, 0.016, 1])])]),
+             obj("Percent", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 28), size=(0, 24)), text("0%", 18, bold=False)]),
+             obj("Locked", [stretch(), image([0.05, 0.06, 0.1, 0.72], raycast=False)],
+                 [obj("Shackle", [rect(pos=(0, 14), size=(30, 30)), image([0.85, 0.87, 0.9, 1], "builtin/circle", False)]),
+                  obj("ShackleHole", [rect(pos=(0, 14), size=(16, 16)), image([0.05, 0.06, 0.1, 1], "builtin/circle", False)]),
+                  obj("Body", [rect(pos=(0, -4), size=(42, 32)), image([0.85, 0.87, 0.9, 1])])], active=False)]))
+    title = "PLAY2PLAYER" if multiplayer else "SELECTLEVELS"
+    hide = "HideTwoPlayerLevelPanel" if multiplayer else "HideLevelPanel"
+    content = header(name, title, [call("MenuManager", hide)]) + [obj("Grid", [rect((0.5, 0.5), size=(640, 520))], buttons)]
+    return panel(name, content)
+
+
+def shop_panel(name, player):
+    path = f"MenuCanvas/{name}/Safe"
+    skin_buttons, colour_buttons = [], []
+    for i, (sid, sname, price, ads) in enumerate(SKINS):
+        col, row = i % 6, i // 6
+        skin_buttons.append(button(
+            f"Skin{i:02d}", rect(pos=((col - 2.5) * 104, 52 - row * 108), size=(96, 100)), [], INK,
+            [obj("Picture", [rect((0.5, 0.5), pos=(0, 8), size=(78, 78)), image(WHITE, f"skin/{sid}", False, preserveAspect=True)]),
+             obj("Name", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 2), size=(0, 20)), text(sname, 15, bold=False)]),
+             obj("Locked", [stretch(), image([0.02, 0.03, 0.06, 0.6])],
+                 [obj("Tag", [rect((1, 1), pivot=(1, 1), pos=(-4, -4), size=(26, 26)), image([0.85, 0.87, 0.9, 1], "builtin/circle", False)])],
+                 active=False),
+             obj("Selected", [rect((0, 0), (1, 1), size=(10, 10)), image(ACCENT, fillCenter=False)], active=False)]))
+    for i, (cname, value) in enumerate(COLORS):
+        col, row = i % 6, i // 6
+        colour_buttons.append(button(
+            f"Color{i:02d}", rect(pos=((col - 2.5) * 104, 52 - row * 108), size=(92, 92)), [], value,
+            [obj("Selected", [rect((0, 0), (1, 1), size=(12, 12)), image(WHITE, fillCenter=False)], active=False)]))
+    skin_data = []
+    for i, (sid, sname, price, ads) in enumerate(SKINS):
+        skin_data.append({"skinName": sname, "skinImage": f"skin/{sid}", "skinIndex": i,
+                          "skinPrice": price or 0, "isAdRequired": ads is not None, "adCount": ads or 2,
+                          "isCoinPurchase": ads is None, "isDefaultSkin": i == 0})
+    colour_data = [{"colorName": n, "colorValue": v, "colorIndex": i, "isDefaultColor": i == 0}
+                   for i, (n, v) in enumerate(COLORS)]
+    action = lambda n, word, color, value="": text_button(n, rect((1, 1), pivot=(1, 1), pos=(0, -80), size=(250, 70)),
+                                                          [], word, value, color, 28, active=False)
+    skin_page = obj("SkinPage", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(640, 220)),
+                                 {"type": "SkinManager", "fields": {
+                                     "skinDataArray": skin_data, "playerID": player,
+                                     "selectButton": {"ref": f"{path}/Actions/Select"},
+                                     "buyCoinButton": {"ref": f"{path}/Actions/BuyCoin"},
+                                     "buyAdButton": {"ref": f"{path}/Actions/BuyAd"},
+                                     "selectedButton": {"ref": f"{path}/Actions/Equipped"},
+                                     "coinText": {"ref": f"{path}/Coins/Text"},
+                                     "skinButtons": [{"ref": f"{path}/SkinPage/Skin{i:02d}"} for i in range(12)]}}],
+                    skin_buttons)
+    colour_page = obj("ColorPage", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(640, 220)),
+                                    {"type": "ColorManager", "fields": {
+                                        "colorDataArray": colour_data, "playerID": player,
+                                        "colorButtons": [{"ref": f"{path}/ColorPage/Color{i:02d}"} for i in range(12)],
+                                        "player1PreviewMaterial": {"ref": "Preview1/Skins"},
+                                        "player2PreviewMaterial": {"ref": "Preview2/Skins"}}}],
+                      colour_buttons, active=False)
+    hide = {"ShopSingle": "HideShopSingle", "ShopP1": "HideShopP1", "ShopP2": "HideShopP2", "ShopEndless": "HideShopEndless"}[name]
+    start = "StartEndlessGameFromShop" if name == "ShopEndless" else "StartGameFromShop"
+    back = [call("MenuManager", hide)]
+    if name in ("ShopP1", "ShopP2"):
+        back.append(call("MenuManager", "ShowShopPanelForTwoPlayer", -1))
+    title = {"ShopSingle": "SHOP", "ShopP1": "PLAYER1", "ShopP2": "PLAYER2", "ShopEndless": "ENDLESS"}[name]
+    actions = obj("Actions", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -70), size=(640, 250))], [
+        obj("Stage", [rect((0, 1), pivot=(0, 1), pos=(0, 0), size=(250, 240)), image([0.14, 0.2, 0.34, 0.9])]),
+        action("Select", "SELECT", GREEN),
+        action("BuyCoin", None, ACCENT, "0"),
+        action("BuyAd", None, [0.85, 0.35, 0.6, 1], "0/2"),
+        action("Equipped", "SELECTED", [0.35, 0.38, 0.48, 1]),
+        text_button("Start", rect((1, 1), pivot=(1, 1), pos=(0, -165), size=(250, 74)), [call("MenuManager", start)],
+                    "START", None, GREEN, 32),
+        text_button("FreeCoins", rect((1, 1), pivot=(1, 1), pos=(0, 0), size=(250, 64)),
+                    [call("MenuManager", "ShowAdForCoins")], None, "+100", [0.85, 0.35, 0.6, 1], 28),
+    ])
+    tabs = obj("Tabs", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 226), size=(640, 56))], [
+        text_button("SkinTab", rect((0.5, 0.5), pos=(-105, 0), size=(200, 52)), [], "CUSTOMIZE", None, [0.3, 0.42, 0.7, 1], 24),
+        text_button("ColorTab", rect((0.5, 0.5), pos=(105, 0), size=(200, 52)), [], "COLOR", None, [0.3, 0.42, 0.7, 1], 24)])
+    content = header(name, title, back, coins_text=True) + [actions, tabs, skin_page, colour_page]
+    p = panel(name, content)
+    p["components"].append({"type": "ShopPanelManager", "fields": {
+        "shopPanel": {"ref": f"MenuCanvas/{name}"}, "skinPanel": {"ref": f"{path}/SkinPage"},
+        "colorPanel": {"ref": f"{path}/ColorPage"}, "skinTabButton": {"ref": f"{path}/Tabs/SkinTab"},
+        "colorTabButton": {"ref": f"{path}/Tabs/ColorTab"},
+        "skinButtons": [{"ref": f"{path}/SkinPage/Skin{i:02d}"} for i in range(12)],
+        "startButton": {"ref": f"{path}/Actions/Start"},
+        "skinManager": {"ref": f"{path}/SkinPage"}, "colorManager": {"ref": f"{path}/ColorPage"},
+        "previewManager": {"ref": "PreviewManager"}, "selectedPlayerID": player}})
+    return p
+
+
+def title_view():
+    side = lambda n, pos, calls, word, color: text_button(n, rect((0.5, 0.5), pos=pos, size=(300, 76)), calls, word, None, color, 30)
+    langs = [text_button(f"Lang_{code}", rect((0.5, 0), pivot=(0.5, 0), pos=((i - 3) * 88, 0), size=(82, 44)),
+                         [call("LanguageSettings", "SwitchGameLanguage", code)], None, code.upper(), INK, 20)
+             for i, (code, _) in enumerate(LANGS)]
+    return obj("TitleView", [stretch()], [obj("Safe", [stretch(0.05)], [obj("Column", [rect((0.5, 0.5), size=(640, 640)), {"type": "FitInParent"}], [
+        obj("Logo", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(640, 110)),
+                     text("HOOPWING", 84, color=[1, 0.85, 0.3, 1]), {"type": "Outline", "fields": {"effectColor": [0.1, 0.05, 0.2, 0.9], "effectDistance": [4, -4]}}]),
+        side("Play", (0, 110), [call("MenuManager", "ShowLevelPanel")], "PLAY", GREEN),
+        side("TwoPlayers", (0, 22), [call("MenuManager", "ShowTwoPlayerLevelPanel")], "PLAY2PLAYER", [0.55, 0.35, 0.85, 1]),
+        side("Endless", (0, -66), [call("MenuManager", "StartEndlessGame")], "ENDLESS", [0.9, 0.45, 0.2, 1]),
+        obj("BestDistance", [rect((0.5, 0.5), pos=(0, -120), size=(300, 30))], [
+            obj("Caption", [rect((0, 0), (0.58, 1), size=(0, 0)), text("", 20, "BEST", 5, bold=False)]),
+            obj("Value", [rect((0.62, 0), (1, 1), size=(0, 0)), text("0", 20, None, 3, bold=True)])]),
+        side("Shop", (-160, -180), [call("MenuManager", "ShowShopPanelForSinglePlayer", 0)], "SHOP", [0.2, 0.5, 0.8, 1]),
+        side("Settings", (160, -180), [call("SettingsPanel", "Show")], "SETTINGS", [0.35, 0.38, 0.48, 1]),
+        obj("Languages", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 6), size=(640, 44))], langs),
+        obj("PromoSlot", [rect((1, 0), pivot=(1, 0), pos=(0, 60), size=(1, 1))]),
+    ])])])
+
+
+def settings_panel():
+    def slider(n, y, word):
+        return obj(n, [rect((0.5, 0.5), pos=(0, y), size=(560, 60))], [
+            obj("Caption", [rect((0, 0), (0.35, 1), size=(0, 0)), text("", 26, word, 3)]),
+            obj("Slider", [rect((0.38, 0.3), (1, 0.7), size=(0, 0)), image([0, 0, 0, 0.5], raycast=True),
+                           {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0.8,
+                                                         "fillRect": {"ref": f"MenuCanvas/SettingsPanel/Safe/{n}/Slider/Fill"},
+                                                         "handleRect": {"ref": f"MenuCanvas/SettingsPanel/Safe/{n}/Slider/Handle"}}}],
+                [obj("Fill", [rect((0, 0), (0.8, 1), size=(0, 0)), image(ACCENT)]),
+                 obj("Handle", [rect((0.8, 0.5), pos=(0, 0), size=(34, 34)), image(WHITE, "builtin/circle", False)])])])
+    q = []
+    for i, word in enumerate(["LOW", "MID", "HIGH"]):
+        q.append(button(f"Quality{i}", rect((0.5, 0.5), pos=((i - 1) * 180, -30), size=(170, 60)),
+                        [call("MenuManager", "SetQualityLevel", i), call("MenuCanvas/SettingsPanel/Safe/Quality", "ShowOption", i)],
+                        INK, [obj("Active", [rect((0, 0), (1, 1), size=(8, 8)), image(ACCENT, fillCenter=False)], active=(i == 0)),
+                              label("", 24, word, color=WHITE, name="Label")]))
+    quality = obj("Quality", [rect((0.5, 0.5), pos=(0, 0), size=(600, 140)),
+                              {"type": "QualityButtonVisuals", "fields": {"currentIndex": 0, "options": [
+                                  {"activeObj": {"ref": f"MenuCanvas/SettingsPanel/Safe/Quality/Quality{i}/Active"}} for i in range(3)]}}],
+                  [obj("Caption", [rect((0.5, 0.5), pos=(0, 36), size=(560, 40)), text("", 26, "GRAPHICQUALITY")])] + q)
+    langs = [text_button(f"Lang_{code}", rect((0.5, 0.5), pos=(((i % 4) - 1.5) * 150, -160 - (i // 4) * 56), size=(140, 48)),
+                         [call("LanguageSettings", "SwitchGameLanguage", code)], None, native, INK, 20)
+             for i, (code, native) in enumerate(LANGS)]
+    content = header("SettingsPanel", "SETTINGS", [call("SettingsPanel", "Hide")]) + [
+        slider("Music", 170, "MUSIC"), slider("Effects", 100, "SOUND"), quality,
+        obj("LanguagesCaption", [rect((0.5, 0.5), pos=(0, -110), size=(560, 40)), text("", 26, "LANGUAGES")])] + langs
+    return panel("SettingsPanel", content)
+
+
+def player_selector():
+    cards = []
+    for p in (1, 2):
+        x = -165 if p == 1 else 165
+        cards.append(obj(f"Player{p}", [rect((0.5, 0.5), pos=(x, 20), size=(300, 380)), image(INK)], [
+            obj("Name", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(280, 44)), text("", 30, f"PLAYER{p}")]),
+            obj("Skin", [rect((0.5, 0.5), pos=(0, 40), size=(190, 190)), image(WHITE, "skin/dart", False, preserveAspect=True)]),
+            obj("Swatch", [rect((0.5, 0.5), pos=(0, -86), size=(150, 30)), image(WHITE)]),
+            text_button("Customize", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 14), size=(250, 60)),
+                        [call("MenuManager", "SelectPlayerForShop", p)], "CUSTOMIZE", None, BLUE, 24)]))
+    content = header("PlayerSelector", "PLAY2PLAYER", [call("PlayerSelector", "Hide")], coins_text=True) + cards + [
+        text_button("Start", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(300, 74)), [call("MenuManager", "StartGameFromShop")], "START", None, GREEN, 32)]
+    return panel("PlayerSelector", content)
+
+
+def gems_panel():
+    box = obj("Box", [rect((0.5, 0.5), size=(600, 330)), image(PANEL, raycast=True)], [
+        obj("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(560, 60)), text("", 36, "NOTENOUGHMONEY")]),
+        obj("Body", [rect((0.5, 0.5), pos=(0, 20), size=(540, 90)), text("", 24, "WATCHADS", bold=False, wrap=True)]),
+        text_button("WatchAd", rect((0.5, 0), pivot=(0.5, 0), pos=(-140, 30), size=(250, 70)), [call("MenuManager", "ShowAdForCoins")], None, "+100", [0.85, 0.35, 0.6, 1], 30),
+        text_button("NoThanks", rect((0.5, 0), pivot=(0.5, 0), pos=(140, 30), size=(250, 70)), [call("MenuManager", "CloseInsufficientGems")], "NOTHANKS", None, [0.35, 0.38, 0.48, 1], 26)])
+    return panel("NotEnoughCoins", [box], dim=0.6)
+
+
+def preview_images():
+    # Both players' previews sit on the stage of whichever shop is open (one at a time).
+    imgs = [obj(f"Preview{p}Image", [rect((0.5, 1), pivot=(0.5, 1), pos=(-195, -75), size=(240, 230)),
+                                    {"type": "RawImage", "fields": {"color": WHITE, "raycastTarget": False}}], active=False)
+            for p in (1, 2)]
+    return obj("PreviewImages", [stretch()], [obj("Safe", [stretch(0.05)], [obj("Column", [rect((0.5, 0.5), size=(640, 640)), {"type": "FitInParent"}], imgs)])])
+
+
+def wrap_centre(panel_obj, width=640, height=640):
+    """Puts a panel's safe-area content in a centred column that fits every screen shape."""
+    safe = panel_obj["children"][0]
+    safe["children"] = [obj("Column", [rect((0.5, 0.5), size=(width, height)), {"type": "FitInParent"}], safe["children"])]
+    return panel_obj
+
+
+def fix_refs(node, old, new):
+    if isinstance(node, dict):
+        for k, v in node.items():
+            if k in ("ref", "target") and isinstance(v, str) and v.startswith(old):
+                node[k] = new + v[len(old):]
+            else:
+                fix_refs(v, old, new)
+    elif isinstance(node, list):
+        for v in node:
+            fix_refs(v, old, new)
+
+
+def fix_calls(node, old, new):
+    """Points bound calls whose target is exactly `old` at `new`."""
+    if isinstance(node, dict):
+        if node.get("target") == old:
+            node["target"] = new
+        for v in node.values():
+            fix_calls(v, old, new)
+    elif isinstance(node, list):
+        for v in node:
+            fix_calls(v, old, new)
+
+
+def preview_craft(p):
+    models = [obj(f"Skin{i:02d}", [{"type": "MeshRenderer", "fields": {
+        "mesh": {"mesh": f"skin/{sid}"},
+        "material": {"shader": "Standard", "name": f"Preview{p}", "color": WHITE, "floats": {"_Glossiness": 0.6}}}}],
+        layer="Preview", active=(i == 0)) for i, (sid, _, _, _) in enumerate(SKINS)]
+    y = -200 - 100 * p
+    return [obj(f"Preview{p}", [], [obj("Skins", [], models, layer="Preview")], layer="Preview", position=[0, y, 0],
+                rotation=[0, -30, 0]),
+            obj(f"Preview{p}Camera", [{"type": "Camera", "fields": {"fieldOfView": 32, "nearClipPlane": 0.3,
+                                                                    "farClipPlane": 20, "clearFlags": 1}}],
+                position=[0, y + 1.3, -4.6], rotation=[15, 0, 0])]
+
+
+def main():
+    flight = json.load(open(os.path.join(CONTENT, "scenes", "FlightTest.json")))
+    by_name = {o.get("name"): o for o in flight["objects"]}
+
+    canvas_children = [title_view(), wrap_centre(level_panel("LevelPanel", False)),
+                       wrap_centre(level_panel("TwoPlayerLevelPanel", True)), wrap_centre(settings_panel())]
+    for i, name in enumerate(["ShopSingle", "ShopP1", "ShopP2", "ShopEndless"]):
+        canvas_children.append(wrap_centre(shop_panel(name, 2 if name == "ShopP2" else 1)))
+    canvas_children += [wrap_centre(player_selector()), preview_images(), wrap_centre(gems_panel(), 600, 340),
+                        obj("FocusFrame", [rect(size=(10, 10)), image([1, 0.85, 0.3, 0.95], fillCenter=False)], active=False)]
+    for c in canvas_children:
+        fix_refs(c, f"MenuCanvas/{c['name']}/Safe/", f"MenuCanvas/{c['name']}/Safe/Column/")
+    # Panels opened and closed through an always-active switch object each (settings, player selector).
+    toggles = [obj(f"{n}Switch", [{"type": "PanelToggle", "fields": {"panel": {"ref": f"MenuCanvas/{n}"}}}])
+               for n in ("SettingsPanel", "PlayerSelector")]
+    for n in ("SettingsPanel", "PlayerSelector"):
+        for c in canvas_children:
+            fix_calls(c, n, f"{n}Switch")
+
+    canvas = obj("MenuCanvas", [rect(size=(0, 0)), {"type": "Canvas", "fields": {"renderMode": 0, "sortingOrder": 10}},
+                                {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
+                                                                    "matchWidthOrHeight": 0.5}}], canvas_children)
+
+    S = "MenuCanvas/ShopSingle"
+    C = lambda panel, rest: f"MenuCanvas/{panel}/Safe/Column/{rest}"
+    lp = lambda panel, i, rest="": f"MenuCanvas/{panel}/Safe/Column/Grid/Level{i + 1:02d}{rest}"
+    menu_fields = {
+        "LevelPanel": {"ref": "MenuCanvas/LevelPanel"}, "twoPlayerLevelPanel": {"ref": "MenuCanvas/TwoPlayerLevelPanel"},
+        "mainMenuBg": {"ref": "MenuCanvas/TitleView"},
+        "BestScoreText": {"ref": "MenuCanvas/TitleView/Safe/Column/BestDistance/Value"},
+        "musicSlider": {"ref": C("SettingsPanel", "Music/Slider")}, "sfxSlider": {"ref": C("SettingsPanel", "Effects/Slider")},
+        "shopSingle": {"ref": "MenuCanvas/ShopSingle"}, "shopP1": {"ref": "MenuCanvas/ShopP1"},
+        "shopP2": {"ref": "MenuCanvas/ShopP2"}, "shopEndless": {"ref": "MenuCanvas/ShopEndless"},
+        "playerSelectorPanel": {"ref": "MenuCanvas/PlayerSelector"},
+        "shopSingleManager": {"ref": "MenuCanvas/ShopSingle", "component": "ShopPanelManager"},
+        "shopP1Manager": {"ref": "MenuCanvas/ShopP1", "component": "ShopPanelManager"},
+        "shopP2Manager": {"ref": "MenuCanvas/ShopP2", "component": "ShopPanelManager"},
+        "shopEndlessManager": {"ref": "MenuCanvas/ShopEndless", "component": "ShopPanelManager"},
+        "player1SkinImage": {"ref": C("PlayerSelector", "Player1/Skin")},
+        "player2SkinImage": {"ref": C("PlayerSelector", "Player2/Skin")},
+        "player1ColorImage": {"ref": C("PlayerSelector", "Player1/Swatch")},
+        "player2ColorImage": {"ref": C("PlayerSelector", "Player2/Swatch")},
+        "playerSelectorCoinsText": {"ref": C("PlayerSelector", "Coins/Text")},
+        "skinCatalog": [{"skinName": n, "skinImage": f"skin/{sid}", "skinIndex": i} for i, (sid, n, _, _) in enumerate(SKINS)],
+        "previewManager": {"ref": "PreviewManager"},
+        "levelButtons_Single": [{"ref": lp("LevelPanel", i)} for i in range(20)],
+        "levelButtons_Multiplayer": [{"ref": lp("TwoPlayerLevelPanel", i)} for i in range(20)],
+        "levelProgressBars_Single": [{"ref": lp("LevelPanel", i, "/Progress")} for i in range(20)],
+        "levelProgressBars_Multiplayer": [{"ref": lp("TwoPlayerLevelPanel", i, "/Progress")} for i in range(20)],
+        "levelProgressTexts_Single": [{"ref": lp("LevelPanel", i, "/Percent")} for i in range(20)],
+        "levelProgressTexts_Multiplayer": [{"ref": lp("TwoPlayerLevelPanel", i, "/Percent")} for i in range(20)],
+        "insufficentGemsPanel": {"ref": "MenuCanvas/NotEnoughCoins"},
+    }
+    def layer(panel, back, first):
+        return {"root": {"ref": f"MenuCanvas/{panel}"}, "backButton": {"ref": C(panel, back)},
+                "firstSelected": {"ref": C(panel, first)}}
+    nav_layers = [layer("LevelPanel", "Back", "Grid/Level01"), layer("TwoPlayerLevelPanel", "Back", "Grid/Level01"),
+                  layer("SettingsPanel", "Back", "Music/Slider"), layer("PlayerSelector", "Back", "Start")]
+    for s in ["ShopSingle", "ShopP1", "ShopP2", "ShopEndless"]:
+        nav_layers.append(layer(s, "Back", "Actions/Start"))
+    nav_layers.append(layer("NotEnoughCoins", "Box/NoThanks", "Box/WatchAd"))
+
+    objects = [
+        obj("Main Camera", [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300,
+                                                          "clearFlags": 0, "backgroundColor": [0.55, 0.75, 0.95]}}],
+            tag="MainCamera", position=[4, 3, -10]),
+        copy.deepcopy(by_name["Directional Light"]),
+        obj("AttractCraft", [{"type": "MeshRenderer", "fields": {
+            "mesh": {"mesh": "skin/dart"},
+            "material": {"shader": "Standard", "name": "AttractCraft", "color": [0.95, 0.45, 0.15], "floats": {"_Glossiness": 0.6}}}}],
+            position=[0, 2, 0]),
+        copy.deepcopy(by_name["Level"]),
+        obj("AttractReplay", [{"type": "AttractReplay", "fields": {"recording": "attract_level1", "craft": {"ref": "AttractCraft"},
+                                                                   "follow": {"ref": "Main Camera"}, "cameraOffset": [4, 1, -10]}}]),
+        obj("MenuManager", [{"type": "MenuManager", "fields": menu_fields}]),
+        obj("PreviewManager", [{"type": "PreviewManager", "fields": {
+            "player1PreviewObject": {"ref": "Preview1"}, "player2PreviewObject": {"ref": "Preview2"},
+            "player1PreviewCamera": {"ref": "Preview1Camera"}, "player2PreviewCamera": {"ref": "Preview2Camera"},
+            "player1PreviewImage": {"ref": "MenuCanvas/PreviewImages/Safe/Column/Preview1Image"},
+            "player2PreviewImage": {"ref": "MenuCanvas/PreviewImages/Safe/Column/Preview2Image"},
+            "shopSingleManager": {"ref": "MenuCanvas/ShopSingle", "component": "ShopPanelManager"},
+            "shopP1Manager": {"ref": "MenuCanvas/ShopP1", "component": "ShopPanelManager"},
+            "shopP2Manager": {"ref": "MenuCanvas/ShopP2", "component": "ShopPanelManager"},
+            "shopEndlessManager": {"ref": "MenuCanvas/ShopEndless", "component": "ShopPanelManager"},
+            "shopSingle": {"ref": "MenuCanvas/ShopSingle"}, "shopP1": {"ref": "MenuCanvas/ShopP1"},
+            "shopP2": {"ref": "MenuCanvas/ShopP2"}, "shopEndless": {"ref": "MenuCanvas/ShopEndless"},
+            "rotationSpeed": 30, "autoRotate": True}}]),
+        obj("MenuNavigator", [{"type": "MenuNavigator", "fields": {"baseRoot": {"ref": "MenuCanvas/TitleView"},
+                                                                   "layers": nav_layers,
+                                                                   "baseFirstSelected": {"ref": "MenuCanvas/TitleView/Safe/Column/Play"},
+                                                                   "focusFrame": {"ref": "MenuCanvas/FocusFrame"}}}]),
+        obj("LanguageSettings", [{"type": "LanguageSettings"}]),
+    ] + toggles + [
+        obj("UiAudio", [{"type": "AudioSource", "fields": {"playOnAwake": False, "output": "SFX"}}]),
+    ]
+    objects += preview_craft(1) + preview_craft(2)
+    objects += [canvas, copy.deepcopy(by_name["EventSystem"]), copy.deepcopy(by_name["AudioMixer"])]
+    sound = copy.deepcopy(by_name["SoundManager"])
+    for c in sound["components"]:
+        if c["type"] == "SoundManager":
+            c["fields"]["backgroundMusic"] = "music_menu"
+    loading = copy.deepcopy(by_name["LoadingCanvas"])
+    # The overlay's title keeps inside a portrait phone's safe area.
+    for c in loading["children"][0]["children"]:
+        for comp in c["components"]:
+            if comp["type"] == "RectTransform" and comp["fields"]["sizeDelta"][0] > 560:
+                comp["fields"]["sizeDelta"][0] = 560
+    objects += [sound, loading, {"template": "AdsController", "name": "Tamsel_AdmobAds"}]
+    doc = {"comment": "Generated by tools/menu_scene/make_main_menu.py; edit the generator, not this file.",
+           "objects": objects, "settings": flight.get("settings", {})}
+    out = os.path.join(CONTENT, "scenes", "MainMenu.json")
+    with open(out, "w") as f:
+        json.dump(doc, f, ensure_ascii=False, separators=(",", ":"))
+        f.write("\n")
+    print("wrote", out)
+
+
+if __name__ == "__main__":
+    main()
