@@ -108,7 +108,7 @@ def text_button(name, r, calls, word=None, value="", color=BLUE, size=30, active
 
 # ---------------------------------------------------------------- panels
 
-def panel(name, content, active=False, back=None, dim=0.96):
+def panel(name, content, active=False, back=None, dim=1.0):
     """A full-screen panel: a dimmed cover that takes the pointer, and a safe area
     (the outer 5 % left free for notches and rounded corners) holding the content."""
     return obj(name, [stretch(), image([0.02, 0.04, 0.1, dim], "builtin/white", False, raycast=True)],
