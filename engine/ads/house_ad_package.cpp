@@ -60,6 +60,9 @@ HouseAdPackage::~HouseAdPackage() {
 }
 
 void HouseAdPackage::Initialise() {
+  // The gap counts from the start of play too: the game opens on its menu, not on a card.
+  everShownInterstitial_ = true;
+  lastInterstitialAt_ = clock_();
   if (!TemplateFound())
     Log::Warning("[HouseAds] The card template templates/" + settings_.cardTemplate +
                  ".json was not found: no advertisement can be shown");

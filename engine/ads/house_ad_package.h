@@ -15,8 +15,9 @@
 // - Rewarded: completed when its countdown has run out and the card is then closed;
 //   Skip or Escape during the countdown closes it early, not completed.
 // - An interstitial is not available when one was shown within
-//   `interstitialGapSeconds` (three minutes), so players do not get one at every
-//   restart; nothing is available while a card shows or when the template is missing.
+//   `interstitialGapSeconds` (three minutes), or within that time of Initialise, so
+//   players do not get one at launch or at every restart; nothing is available while
+//   a card shows or when the template is missing.
 // - The countdown runs on the real time Frame is given (the world is suspended).
 // - The pointer (mouse or touch) acts on the frame it goes down.
 // The clock for the gap between interstitials is passed in (seconds, monotonic).

@@ -228,6 +228,16 @@ TEST_F(HousePackageTest, NoSecondInterstitialWithinThreeMinutes) {
   EXPECT_TRUE(package->InterstitialAvailable());
 }
 
+TEST_F(HousePackageTest, NoInterstitialInTheFirstThreeMinutesOfPlay) {
+  HouseAdSettings settings;
+  HouseAdPackage fresh(settings, [this] { return now; });
+  fresh.Initialise();
+  EXPECT_FALSE(fresh.InterstitialAvailable());  // the game opens on its menu, not on a card
+  EXPECT_TRUE(fresh.RewardedAvailable());
+  now += 180.0;
+  EXPECT_TRUE(fresh.InterstitialAvailable());
+}
+
 TEST_F(HousePackageTest, WithoutItsTemplateNothingIsAvailable) {
   HouseAdSettings s;
   s.cardTemplate = "NoSuchCard";
