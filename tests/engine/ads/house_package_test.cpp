@@ -60,6 +60,7 @@ class HousePackageTest : public test::WorldTest {
     Ads::Use(std::move(p));
     Ads::InstallSuspension(*world);
     package->Initialise();
+    now += 180.0;  // past the quiet start of play: interstitials are offered
     world->AddHook(FrameStage::Input, [this] {
       if (pending) {
         pending();
