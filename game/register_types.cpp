@@ -3,11 +3,13 @@
 #include "engine/physics/physics_types.h"
 #include "engine/scene/scene_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/ads/register_ads_types.h"
 #include "game/audio/register_audio_types.h"
 #include "game/effects/register_effects_types.h"
 #include "engine/scene_render/render_types.h"
 #include "game/player/register_camera_types.h"
 #include "game/player/register_player_types.h"
+#include "game/run/register_run_types.h"
 #include "game/ui/register_ui_parts_types.h"
 
 namespace hw {
@@ -25,6 +27,8 @@ void RegisterAllTypes() {
   RegisterPlayerTypes();
   RegisterUiPartsTypes();
   RegisterEffectsTypes();
+  RegisterRunTypes();
+  RegisterAdsTypes();
 }
 
 }  // namespace hw
