@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include <nlohmann/json.hpp>
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
@@ -125,6 +127,45 @@ TEST(PrefOption, WrittenToTheStoreBeforeTheFirstScene) {
   Prefs::Use(PrefStore::Open(content.Path("prefs.sqlite")));
   EXPECT_EQ(Prefs::GetInt("LevelIndex", -1), 57);
   Prefs::Use(nullptr);
+}
+
+// A headless run under a scripted plan: the interstitial the controller asks for at
+// the start covers the screen for half a second, and game time stands still meanwhile.
+TEST(AdsOption, AHeadlessRunStandsStillWhileTheAdvertisementCovers) {
+  test::TempContent content;
+  content.Write("scenes/build.json", R"({"scenes":["WithAds"]})");
+  content.Write("scenes/WithAds.json",
+                R"({"objects":[{"name":"Tamsel_AdmobAds","components":[{"type":"Tamsel_AdmobAds"}]}]})");
+  SceneManager::LoadBuildList();
+  std::string error;
+  std::string trace = content.Path("trace.jsonl");
+  auto o = Parse({"--headless", "--scene", "WithAds", "--frames", "10", "--dt", "0.125", "--trace", trace, "--prefs",
+                  content.Path("prefs.sqlite"), "--ads", "scripted:ready,complete,show=0.5"},
+                 error);
+  ASSERT_TRUE(o) << error;
+  Log::SetStderrEnabled(false);
+  ASSERT_EQ(RunHeadless(*o), 0);
+  Log::SetStderrEnabled(true);
+  std::vector<double> times, unscaled;
+  int closedAt = -1;
+  std::ifstream in(trace);
+  std::string line;
+  while (std::getline(in, line)) {
+    auto j = nlohmann::json::parse(line);
+    if (j.contains("log") && j["log"] == "Interstitial ad full screen content closed.") closedAt = j["frame"];
+    if (j.contains("scene")) {
+      times.push_back(j["time"].get<double>());
+      unscaled.push_back(j["unscaledTime"].get<double>());
+    }
+  }
+  ASSERT_EQ(times.size(), 10u);
+  // Frame 0 starts the controller; frames 1-4 are the advertisement's half second.
+  const std::vector<double> expected = {0.125, 0.125, 0.125, 0.125, 0.125, 0.25, 0.375, 0.5, 0.625, 0.75};
+  for (size_t i = 0; i < times.size(); ++i) {
+    EXPECT_NEAR(unscaled[i], expected[i], 1e-9) << "frame " << i;
+    EXPECT_NEAR(times[i], expected[i], 1e-9) << "frame " << i;  // no craft here: the time scale stays 1
+  }
+  EXPECT_EQ(closedAt, 4);
 }
 
 }  // namespace
