@@ -161,6 +161,8 @@ class PlayerController : public Component {
   void StopRingVisualsExternal();
   void ResetCheckpoint();
   void RestartGame();
+  // A scene binding: the emission flash of the craft's own FlashEffect, when it has one.
+  void CoinEffect();
   Routine ShowCheckpointUI();
 
   // The contact handler, by the entered volume's object (what OnTriggerEnter runs).

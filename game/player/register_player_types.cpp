@@ -100,7 +100,8 @@ void RegisterPlayerTypes() {
       .Op("StartRingVisualsExternal", &PC::StartRingVisualsExternal)
       .Op("StopRingVisualsExternal", &PC::StopRingVisualsExternal)
       .Op("ResetCheckpoint", &PC::ResetCheckpoint)
-      .Op("RestartGame", &PC::RestartGame);
+      .Op("RestartGame", &PC::RestartGame)
+      .Op("CoinEffect", &PC::CoinEffect);
 }
 
 }  // namespace hw
