@@ -12,8 +12,6 @@
 namespace hw::app {
 namespace {
 
-constexpr const char* kHeadlessAds = "scripted:ready,complete,show=0";
-
 // Checks a --ads value; the reason in error when it is refused.
 bool CheckAds(const std::string& v, std::string& error) {
   if (v == "house" || v == "none") return true;
@@ -69,7 +67,7 @@ std::optional<Options::Pref> ParsePref(const std::string& v, std::string& error)
 
 std::string Options::AdsChoice() const {
   if (!ads.empty()) return ads;
-  return headless || !screenshot.empty() ? kHeadlessAds : "house";
+  return headless || !screenshot.empty() ? kUnwatchedAds : "house";
 }
 
 const char* UsageText() {

@@ -35,6 +35,8 @@ struct Options {
 
   // The package choice in force (the default filled in).
   std::string AdsChoice() const;
+  // The default of runs nobody watches: ready, completes at once.
+  static constexpr const char* kUnwatchedAds = "scripted:ready,complete,show=0";
 };
 
 // Parses argv; on a bad argument returns nullopt and fills error.

@@ -364,7 +364,12 @@ def craft():
             "scoreText": {"ref": "Canvas/HUD/ScoreText"},
             "comboText": {"ref": "Canvas/HUD/ComboText"},
             "coinText": {"ref": "Canvas/HUD/CoinPanel/CoinText"},
-            "comboFlashImage": {"ref": "Canvas/HUD/ComboFlash"}}}],
+            "comboFlashImage": {"ref": "Canvas/HUD/ComboFlash"},
+            "coinPopupPrefab": "CoinPopup",
+            "coinPopupParent": {"ref": "Canvas/HUD/CoinPanel"},
+            "coinPopupPrefabTransform": [0, -70, 0],
+            "coinCollectParticlePrefab": "CoinCollectFx",
+            "coinCollect5xParticlePrefab": "CoinCollect5xFx"}}],
         "children": [
             # A barrel roll of the skins at set-up (and after a revival), on real time: the
             # game waits at time scale 0 then.
@@ -451,7 +456,9 @@ def scene():
         {"name": "Main Camera", "tag": "MainCamera", "position": [4, 3, -10], "components": [
             {"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300, "clearFlags": 0,
                                           "backgroundColor": [0.55, 0.75, 0.95]}},
-            {"type": "CameraFollow", "fields": {"offset": [4, 1, -10], "smoothTime": 0.1, "minY": -5, "maxY": 5}}]},
+            {"type": "CameraFollow", "fields": {"offset": [4, 1, -10], "smoothTime": 0.1, "minY": -5, "maxY": 5}},
+            # A phone held upright still sees the craft and the way ahead.
+            {"type": "AspectFieldOfView", "fields": {"verticalFOV": 60, "minHorizontalFOV": 62, "maxVerticalFOV": 100}}]},
         {"name": "Directional Light", "rotation": [50, -30, 0], "components": [
             {"type": "Light", "fields": {"color": [1, 0.96, 0.88], "intensity": 1.1}}]},
         craft(),
@@ -474,12 +481,26 @@ def scene():
 
 
 # --- The small levels. Each is self-contained: rings, obstacles, checkpoints and a finish.
-def level(name, rings, obstacles, checkpoints, finish_x, comment):
+def level(name, rings, obstacles, checkpoints, finish_x, comment, coins=None):
+    if coins is None:
+        # Half-way between neighbouring rings, on the line between them: every third a 5,
+        # every fifth a 10.
+        coins = []
+        for i in range(len(rings) - 1):
+            (x0, y0), (x1, y1) = rings[i], rings[i + 1]
+            kind = "Coin10x" if i % 5 == 4 else "Coin5x" if i % 3 == 2 else "Coin"
+            coins.append((kind, (x0 + x1) / 2, round((y0 + y1) / 2, 2)))
+    counts = {}
+    coin_objs = []
+    for kind, x, y in coins:
+        counts[kind] = counts.get(kind, 0) + 1
+        coin_objs.append({"template": kind, "name": "%s%02d" % (kind, counts[kind]), "position": [x, y, 0]})
     kids = [
         {"name": "Rings", "children": [{"template": "Ring", "name": "Ring%02d" % (i + 1), "position": [x, y, 0]}
                                        for i, (x, y) in enumerate(rings)]},
         {"name": "Obstacles", "children": [{"template": "Obstacle", "name": "Block%02d" % (i + 1), "position": [x, y, 0],
                                             "scale": [1, sy, 1]} for i, (x, y, sy) in enumerate(obstacles)]},
+        {"name": "Coins", "children": coin_objs},
         {"name": "Checkpoints", "children": [{"template": "Checkpoint", "name": "Checkpoint%d" % (i + 1),
                                               "position": [x, 2, 0]} for i, x in enumerate(checkpoints)]},
         {"template": "FinishLine", "name": "FinishLine", "position": [finish_x, 2, 0],
@@ -494,7 +515,10 @@ LEVELS = {
                      [(8, 3.55), (13, 4.08), (18, 4.04), (23, 3.44), (28, 2.78), (33, 2.65), (38, 2.69), (43, 3.18),
                       (48, 3.35), (53, 2.77), (58, 2.23), (63, 2.04)],
                      [(20.5, 0.8, 2), (35.5, 6.0, 2.4), (55.5, 0.0, 2)], [25.5, 50.5], 70,
-                     "Level 1: twelve rings over a gentle wave, three blocks, two checkpoints."),
+                     "Level 1: twelve rings over a gentle wave, three blocks, two checkpoints.",
+                     [("Coin", 10.5, 3.22), ("Coin5x", 15.5, 3.58), ("Coin", 21.0, 3.21), ("Coin10x", 26.0, 2.62),
+                      ("Coin", 31.0, 2.03), ("Coin", 36.0, 2.92), ("Coin", 40.5, 2.41), ("Coin5x", 45.5, 2.85),
+                      ("Coin5x", 51.0, 3.53), ("Coin10x", 60.5, 1.86)]),
     "Level02": level("Level02",
                      [(8, 2.5), (14, 3.5), (20, 4.5), (26, 4.5), (32, 3.5), (38, 2.5), (44, 1.5), (50, 1.5),
                       (56, 2.5), (62, 3.5), (68, 4.0)],
