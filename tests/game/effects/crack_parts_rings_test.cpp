@@ -191,7 +191,7 @@ TEST_F(CrackTest, PiecesShakeThenLeaveOneAfterAnotherWithTheirMassAndDrags) {
 
 TEST_F(CrackTest, TheCappedFallHoldsFallingSpeedThenHandsBackTheDragAndPiecesShrinkAway) {
   Group g = MakeGroup(8);
-  g.broken->breakScaleDuration = 3.0f;  // keep them long enough to watch the whole fall
+  g.broken->breakScaleDuration = 2.0f;  // past the capped fall, before the broken ring goes at 3 s
   g.broken->preShakeDuration = 0.0f;
   g.broken->breakStaggerBetweenParts = 0.0f;
   Step(2);
@@ -206,7 +206,8 @@ TEST_F(CrackTest, TheCappedFallHoldsFallingSpeedThenHandsBackTheDragAndPiecesShr
   EXPECT_GT(worst, 1.5f) << "and it does fall that fast";
   StepSeconds(0.3f);
   for (GameObject* p : g.pieces) EXPECT_FLOAT_EQ(p->GetComponent<Rigidbody>()->drag, 0.35f);
-  StepSeconds(1.5f);
+  StepSeconds(0.5f);
+  ASSERT_NE(Find("Ring/Broken"), nullptr);
   EXPECT_EQ(g.brokenObj->transform()->childCount(), 0) << "each piece is destroyed at the end of its shrink";
 }
 
