@@ -76,6 +76,17 @@ TEST_F(CraftRingTest, AnEarlierPassNeitherPopsNorBreaksAndALaterOnePops) {
   EXPECT_EQ(HoopScale(), Vec3::One()) << "and settles back";
 }
 
+TEST_F(CraftRingTest, BreakingStopsAPopThatIsStillRunning) {
+  Pass();  // a clean pass pops the hoop
+  StepSeconds(0.2f);
+  Graze();
+  StepSeconds(0.55f);
+  Pass();  // inside the window: breaks
+  const Vec3 s = HoopScale();
+  StepSeconds(1.0f);
+  EXPECT_EQ(HoopScale(), s) << "the hidden hoop's pop is killed where it was";
+}
+
 TEST_F(CraftRingTest, ARingWithoutABreakableGroupPopsItsDrawnNode) {
   GameObject* old = MakeRendered("OldRing");
   GameObject* gate = Make("Gate", old->transform());
