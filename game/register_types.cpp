@@ -6,6 +6,7 @@
 #include "game/ads/register_promo_types.h"
 #include "game/ads/register_ads_types.h"
 #include "game/audio/register_audio_types.h"
+#include "game/effects/register_effects_types.h"
 #include "engine/scene_render/render_types.h"
 #include "game/player/register_camera_types.h"
 #include "game/player/register_player_types.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
   RegisterPlayerTypes();
   RegisterUiPartsTypes();
   RegisterPromoTypes();
+  RegisterEffectsTypes();
   RegisterRunTypes();
   RegisterAdsTypes();
   RegisterMenuTypes();
