@@ -43,10 +43,13 @@ void RenderPass::PrepareEnvironment() {
     env.sun.direction = sun->direction();
     env.sun.color = sun->color;
     env.sun.intensity = sun->intensity;
+    env.sun.shadows = sun->shadows != LightShadows::None;
+    env.sun.shadowStrength = sun->shadowStrength;
   } else {
     env.sun.enabled = false;
   }
   renderer_->SetEnvironment(env);
+  renderer_->SetQuality(QualitySettings::Current());
   renderer_->SetScreenSize(Camera::ScreenWidth(), Camera::ScreenHeight());
 }
 

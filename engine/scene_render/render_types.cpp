@@ -102,7 +102,9 @@ void RegisterRenderTypes() {
   Registry::Register<Light>("Light")
       .Field("type", &Light::type)
       .Field("color", &Light::color)
-      .Field("intensity", &Light::intensity);
+      .Field("intensity", &Light::intensity)
+      .Field("shadows", &Light::shadows)
+      .Field("shadowStrength", &Light::shadowStrength);
 
   RenderSettings::InstallSceneHandler();
 }
