@@ -357,6 +357,12 @@ struct Renderer::Backend {
 
   GlMesh* Prepare(const Mesh& mesh) {
     auto* gm = dynamic_cast<GlMesh*>(mesh.gpu.get());
+    // Buffers made by an earlier renderer (a shared mesh outliving its context) are
+    // names in a context that is gone: start again here.
+    if (gm && gm->alive.lock() != alive) {
+      mesh.gpu.reset();
+      gm = nullptr;
+    }
     if (gm && mesh.gpuVersion == mesh.Version()) return gm;
     if (!mesh.IsValid()) return nullptr;
     if (!gm) {
@@ -411,6 +417,10 @@ struct Renderer::Backend {
 
   GlTexture* Prepare(const Texture& t) {
     auto* gt = dynamic_cast<GlTexture*>(t.gpu.get());
+    if (gt && gt->alive.lock() != alive) {
+      t.gpu.reset();
+      gt = nullptr;
+    }
     if (gt && t.gpuVersion == t.Version()) return gt;
     if (!gt) {
       auto fresh = std::make_unique<GlTexture>();
@@ -654,7 +664,7 @@ void Renderer::DrawCamera(const CameraView& cam, bool toScene) {
     g.order.push_back(i);
     const Material& m = materialOf(it);
     ShaderKind k = m.GetShader().kind;
-    if (!m.IsTransparent() && (k == ShaderKind::Lit || k == ShaderKind::Unlit)) g.casters.push_back(i);
+    if (it.castShadows && !m.IsTransparent() && (k == ShaderKind::Lit || k == ShaderKind::Unlit)) g.casters.push_back(i);
   }
   std::stable_sort(g.order.begin(), g.order.end(), [&](std::uint32_t a, std::uint32_t b) {
     const Material& ma = materialOf(items_[a]);
@@ -792,6 +802,7 @@ void Renderer::DrawCamera(const CameraView& cam, bool toScene) {
     Uniform3(g.u.emission, em);
 
     glUniformMatrix4fv(g.u.model, 1, GL_FALSE, it.model.m);
+    if (shadowCount_ > 0) glUniform1i(g.u.shadowCascades, it.receiveShadows ? shadowCount_ : 0);
     Mat4 inv = it.model.Inverse();
     // Normal matrix: inverse transpose of the model's upper 3x3 (column-major).
     float nm[9] = {inv.at(0, 0), inv.at(0, 1), inv.at(0, 2), inv.at(1, 0), inv.at(1, 1), inv.at(1, 2),

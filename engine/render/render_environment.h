@@ -23,7 +23,7 @@ struct DirectionalLight {
 struct BloomSettings {
   float intensity = 0.8f;  // 0: no glow whatever the quality settings say
   float threshold = 1.1f;  // brightness above which any surface glows (emissive ones always do)
-  float softKnee = 0.4f;
+  float softKnee = 0.1f;
 };
 
 enum class FogMode { None, Linear, Exponential, ExponentialSquared };

@@ -22,6 +22,8 @@ struct DrawItem {
   const Material* material = nullptr;  // nullptr: the default material
   Mat4 model;
   int layer = 0;  // 0..31, matched against the camera's culling mask
+  bool castShadows = true;     // drawn into the sun's shadow map (opaque surfaces only)
+  bool receiveShadows = true;
 };
 
 struct RenderStats {

@@ -8,7 +8,7 @@
 //                 "sky": { "top": [0.3, 0.55, 0.9], "horizon": [0.85, 0.92, 1], "ground": [0.5, 0.55, 0.6],
 //                          "exponent": 1.5, "sunSize": 0.035, "clouds": 0.45, "cloudColor": [1, 1, 1],
 //                          "cloudScale": 2.5, "fogBlend": 1 },
-//                 "bloom": { "intensity": 0.8, "threshold": 1.1, "softKnee": 0.4 },
+//                 "bloom": { "intensity": 0.8, "threshold": 1.1, "softKnee": 0.1 },
 //                 "exposure": 1 }
 //
 // The sky's sun disc follows the scene's light ("sunSize" is its angular radius in
