@@ -96,6 +96,8 @@ RenderQuality Variant(int which, std::string* label) {
     case 7: q.skyClouds = true; *label = "clouds only"; break;
     case 8: q = QualitySettings::Level(1); *label = "level 1"; break;
     case 9: q = QualitySettings::Level(2); *label = "level 2"; break;
+    case 10: q.bloom = true; *label = "bloom in 8 bits"; break;
+    case 11: q = QualitySettings::Level(0); q.hdr = false; *label = "level 0 in 8 bits"; break;
   }
   return q;
 }
@@ -134,7 +136,7 @@ void BM_FlightTestLookCost(benchmark::State& state) {
   state.counters["ratio"] = offMs > 0 ? onMs / offMs : 0.0;
 }
 
-BENCHMARK(BM_FlightTestLookCost)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->MinTime(1.5);
+BENCHMARK(BM_FlightTestLookCost)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->MinTime(1.5);
 BENCHMARK(BM_FlightTestFrameAllOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FlightTestFrameLevel0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FlightTestFrameLevel0Fxaa)->Unit(benchmark::kMillisecond)->MinTime(2.0);

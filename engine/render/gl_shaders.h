@@ -296,10 +296,9 @@ out vec4 o_color;
 // as the materials say and only what is brighter than white gets squeezed.
 vec3 ToneMap(vec3 c) {
   const float k = 0.85;
-  const float top = 1.08;
+  const float room = 0.23;  // the shoulder approaches k + room
   vec3 over = max(c - k, 0.0);
-  vec3 shoulder = k + (top - k) * (1.0 - exp(-over / (top - k)));
-  return min(mix(c, shoulder, step(k, c)), 1.0);
+  return min(k + room * over / (over + room) + min(c - k, 0.0), vec3(1.0));
 }
 float Luma(vec3 c) { return dot(min(c, vec3(1.0)), vec3(0.299, 0.587, 0.114)); }
 
@@ -324,7 +323,8 @@ vec3 Fxaa(vec2 uv) {
 }
 
 void main() {
-  vec3 c = u_fxaa == 1 ? Fxaa(v_uv) : texture(u_scene, v_uv).rgb;
+  // The scene buffer is the screen's size: without FXAA each pixel is fetched as it is.
+  vec3 c = u_fxaa == 1 ? Fxaa(v_uv) : texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
   if (u_bloomIntensity > 0.0) c += texture(u_bloom, v_uv).rgb * u_bloomIntensity;
   o_color = vec4(u_toneMap == 1 ? ToneMap(c * u_exposure) : c, 1.0);
 }

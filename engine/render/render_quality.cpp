@@ -6,8 +6,9 @@ namespace hw {
 namespace {
 
 RenderQuality BuildLevel(int level) {
-  RenderQuality q;  // the defaults are level 0
+  RenderQuality q;  // the defaults are level 0 (FXAA: the cheapest edge smoothing on a software renderer)
   if (level >= 1) {
+    q.antiAliasing = AntiAliasing::Msaa;
     q.shadowMapSize = 2048;
     q.shadowCascades = 2;
     q.shadowDistance = 60;

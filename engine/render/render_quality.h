@@ -1,7 +1,9 @@
 #pragma once
 // What the renderer spends on the picture, and the graphics quality levels that
 // pick a set of it. Level 0 is the cheapest and already complete (the menu starts
-// every visit there); each level above adds cost where it shows.
+// every visit there): FXAA, one shadow cascade with four filtered taps, HDR with a
+// bloom at quarter size. Level 1 ("Medium") has MSAA x4, two cascades at 2048 with
+// nine taps and a half-size bloom; level 2 ("High") MSAA x8 and shadows further out.
 //
 // The renderer never fails for a setting the context cannot do: MSAA falls back
 // to FXAA when multisampled colour buffers are missing, the HDR buffer falls back
@@ -16,7 +18,7 @@ enum class AntiAliasing { None, Fxaa, Msaa };
 
 struct RenderQuality {
   // --- Edges
-  AntiAliasing antiAliasing = AntiAliasing::Msaa;
+  AntiAliasing antiAliasing = AntiAliasing::Fxaa;
   int msaaSamples = 4;  // 2, 4 or 8; ignored unless antiAliasing is Msaa
   // --- Sun shadows
   bool shadows = true;
