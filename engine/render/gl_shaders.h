@@ -296,7 +296,7 @@ out vec4 o_color;
 // as the materials say and only what is brighter than white gets squeezed.
 vec3 ToneMap(vec3 c) {
   const float k = 0.85;
-  const float room = 0.23;  // the shoulder approaches k + room
+  const float room = 0.4;   // the shoulder approaches k + room (clipped at 1)
   vec3 over = max(c - k, 0.0);
   return min(k + room * over / (over + room) + min(c - k, 0.0), vec3(1.0));
 }
