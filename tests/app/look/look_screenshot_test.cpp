@@ -111,15 +111,16 @@ TEST_F(LookShots, ShadowOfTheCraftFallsOnTheGroundWhereTheSunPutsIt) {
   SHOOT(off, "all_off", RenderQuality::Off());
   SHOOT(on, "shadows_only", With([](RenderQuality& q) { q.shadows = true; }));
   // The craft waits at (0, 2, 0); the sun (the level's light, turned 50 down and 30
-  // left) puts its shadow on the ground at y = -1 this far along its direction.
+  // left) puts its shadow on the ground at y = -2.5 this far along its direction.
+  const float groundY = -2.5f;
   Vec3 sun = Quat::Euler(50, -30, 0) * Vec3::Forward();
-  Vec3 onGround = Vec3{0, 2, 0} + sun * ((-1.0f - 2.0f) / sun.y);
+  Vec3 onGround = Vec3{0, 2, 0} + sun * ((groundY - 2.0f) / sun.y);
   Vec3 at = LevelCamera(*on).WorldToScreenPoint(onGround);
   ASSERT_GT(at.z, 0.0f);
   float lit = MeanLuma(*off, at, 3), shaded = MeanLuma(*on, at, 3);
   EXPECT_LT(shaded, lit * 0.85f) << "lit " << lit << " shaded " << shaded;
   // Ground well to the left of every shadow is untouched.
-  Vec3 open = LevelCamera(*on).WorldToScreenPoint({-14, -1, 4});
+  Vec3 open = LevelCamera(*on).WorldToScreenPoint({-14, groundY, 4});
   EXPECT_NEAR(MeanLuma(*on, open, 3), MeanLuma(*off, open, 3), 0.03f);
 }
 
