@@ -16,6 +16,8 @@ class Startup {
 
  private:
   void StartAudio(const Options& options);
+  void StartAds(const Options& options);
+  void WritePrefs(const Options& options);
 
   Options options_;
   int audioHook_ = -1;

@@ -43,6 +43,8 @@ WindowedRunner::~WindowedRunner() {
 bool WindowedRunner::Open(const Options& options, bool hidden, std::string* error) {
   WindowSettings ws;
   ws.hidden = hidden;
+  ws.width = options.width;
+  ws.height = options.height;
   ws.vsync = !hidden;
   std::string why;
   window_ = Window::Create(ws, &why);
@@ -77,7 +79,10 @@ bool WindowedRunner::Open(const Options& options, bool hidden, std::string* erro
   world_ = std::make_unique<World>();
   startup_ = std::make_unique<Startup>();
   SyncScreenSize();
-  if (!startup_->Begin(options)) {
+  // A hidden window is an off-screen run: no card waits there for a player.
+  Options begin = options;
+  if (hidden && begin.ads.empty()) begin.ads = Options::kUnwatchedAds;
+  if (!startup_->Begin(begin)) {
     if (error) *error = "the first scene could not be loaded (see the log)";
     return false;
   }

@@ -3,10 +3,12 @@
 #include "engine/physics/physics_types.h"
 #include "engine/scene/scene_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/ads/register_ads_types.h"
 #include "game/audio/register_audio_types.h"
 #include "engine/scene_render/render_types.h"
 #include "game/player/register_camera_types.h"
 #include "game/player/register_player_types.h"
+#include "game/run/register_run_types.h"
 #include "game/ui/register_ui_parts_types.h"
 
 namespace hw {
@@ -23,6 +25,8 @@ void RegisterAllTypes() {
   RegisterPhysicsTypes();
   RegisterPlayerTypes();
   RegisterUiPartsTypes();
+  RegisterRunTypes();
+  RegisterAdsTypes();
 }
 
 }  // namespace hw
