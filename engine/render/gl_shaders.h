@@ -203,8 +203,10 @@ void main() {
     glow *= 1.0 - density;
   }
   // The horizon melts into the fog, so far geometry fades into the sky seamlessly.
+  // Below the horizon the far ground is fog; looking further down some of the
+  // ground colour shows through, so a level without a floor still has a below.
   if (u_fog.a > 0.0) {
-    float band = y >= 0.0 ? 1.0 - smoothstep(0.0, 0.25 * u_fog.a, y) : 1.0;
+    float band = y >= 0.0 ? 1.0 - smoothstep(0.0, 0.25 * u_fog.a, y) : 1.0 - 0.6 * smoothstep(0.02, 0.6, -y);
     c = mix(c, u_fog.rgb, band);
   }
   o_color = vec4(c, u_glowMask == 1 ? glow : 1.0);

@@ -38,12 +38,12 @@ class LookShots : public ::testing::Test {
   void TearDown() override { QualitySettings::SetQualityLevel(0); }
 
   // The level after a few frames, waiting for the first tap, with these settings.
-  const Image* Shoot(const std::string& name, const RenderQuality& q) {
+  const Image* Shoot(const std::string& name, const RenderQuality& q, const char* scene = "FlightTest") {
     if (auto it = shots_.find(name); it != shots_.end()) return &it->second;
     Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
     QualitySettings::SetCustom(q);
     app::Options o;
-    o.scene = "FlightTest";
+    o.scene = scene;
     o.contentDir = HW_TEST_CONTENT_DIR;
     o.prefsPath = (Dir() / "prefs.db").string();
     o.screenshot = (Dir() / (name + ".png")).string();
@@ -83,8 +83,8 @@ class LookShots : public ::testing::Test {
   }
 };
 
-#define SHOOT(var, name, quality)                                     \
-  const Image* var = Shoot(name, quality);                            \
+#define SHOOT(var, ...)              \
+  const Image* var = Shoot(__VA_ARGS__); \
   if (!var) GTEST_SKIP() << "no off-screen GL context here"
 
 RenderQuality With(void (*set)(RenderQuality&)) {
@@ -143,6 +143,25 @@ TEST_F(LookShots, AntiAliasingLowersEdgeContrast) {
   double hard = EdgeContrast(*off);
   EXPECT_LT(EdgeContrast(*msaa), hard * 0.9) << "msaa";
   EXPECT_LT(EdgeContrast(*fxaa), hard * 0.9) << "fxaa";
+}
+
+TEST_F(LookShots, FirstLevelWithTheLookAndWithout) {
+  SHOOT(off, "level1_all_off", RenderQuality::Off(), "_Level_1-10");
+  SHOOT(on, "level1_level0", QualitySettings::Level(0), "_Level_1-10");
+  SHOOT(high, "level1_level2", QualitySettings::Level(2), "_Level_1-10");
+  EXPECT_LT(EdgeContrast(*on), EdgeContrast(*off) * 0.9);
+  EXPECT_LT(EdgeContrast(*high), EdgeContrast(*off) * 0.9);
+  // The gold glows: more bright warm pixels with the look than without.
+  auto glowing = [](const Image& img) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        Color c = img.GetPixel(x, y);
+        if (c.r > 0.9f && c.g > 0.8f && c.b < 0.75f) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(glowing(*on), glowing(*off) + 200);
 }
 
 TEST_F(LookShots, GoldRingsGlowWithBloom) {
