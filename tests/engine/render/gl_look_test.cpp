@@ -378,3 +378,46 @@ TEST(GlLook, CraftCloseUpShowsPaintGlassAndSmoothShading) {
 
 }  // namespace
 }  // namespace hw
+
+namespace hw {
+namespace {
+
+TEST(GlLook, RenderTargetsAreMultisampledWhenAskedAndKeepWhatANonClearingCameraLeaves) {
+  HW_REQUIRE_GL(r);
+  if (r->Capabilities().maxSamples < 4) GTEST_SKIP() << "no multisampled buffers here";
+  auto quad = std::make_shared<Mesh>(MakeQuad(3, 3));
+  auto white = Material::Create("Unlit/Color");
+  auto target = std::make_shared<RenderTexture>(160, 120);
+  CameraView cam;
+  cam.position = {0, 0, -5};
+  cam.clearFlags = ClearFlags::SolidColor;
+  cam.backgroundColor = Color::Black();
+  cam.targetTexture = target;
+  auto shoot = [&](const RenderQuality& q, const CameraView& c) {
+    r->SetQuality(q);
+    r->SetEnvironment(RenderEnvironment{});
+    r->BeginFrame();
+    r->Submit({quad.get(), white.get(), Mat4::TRS({0, 0, 0}, Quat::Euler(0, 0, 17), Vec3::One()), 0});
+    r->RenderCamera(c);
+    return r->ReadPixels(target.get());
+  };
+  RenderQuality msaa = RenderQuality::Off();
+  msaa.antiAliasing = AntiAliasing::Msaa;
+  Image hard = shoot(RenderQuality::Off(), cam);
+  Image soft = shoot(msaa, cam);
+  EXPECT_LT(GreySteps(hard), 10);
+  EXPECT_GT(GreySteps(soft), 80);
+  EXPECT_GT(Luma(soft.GetPixel(80, 60)), 0.97f);
+  // A camera that does not clear draws over what the target holds.
+  CameraView overlay = cam;
+  overlay.clearFlags = ClearFlags::Nothing;
+  overlay.position = {3, 0, -5};  // the card moves left, the old one stays
+  Image both = shoot(msaa, overlay);
+  EXPECT_GT(Luma(both.GetPixel(80, 60)), 0.97f);
+  CameraView v = overlay;
+  Vec3 moved = v.WorldToScreenPoint({0, 0, 0});
+  EXPECT_GT(Luma(both.GetPixel(static_cast<int>(moved.x), 119 - static_cast<int>(moved.y))), 0.97f);
+}
+
+}  // namespace
+}  // namespace hw
