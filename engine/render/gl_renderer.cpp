@@ -626,7 +626,8 @@ void Renderer::DrawCamera(const CameraView& cam, bool toScene) {
     // A target keeps what it had under a camera that does not clear, which the
     // multisampled twin would not, so only clearing cameras draw multisampled.
     bool clears = cam.clearFlags == ClearFlags::Skybox || cam.clearFlags == ClearFlags::SolidColor;
-    if (quality_.antiAliasing == AntiAliasing::Msaa && clears) {
+    // FXAA is a screen pass, so a target gets MSAA for any anti-aliasing setting.
+    if (quality_.antiAliasing != AntiAliasing::None && clears) {
       if (GLuint ms = g.MsaaFbo(*gt, quality_.msaaSamples)) {
         resolveFbo = fbo;
         fbo = ms;

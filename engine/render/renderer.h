@@ -54,7 +54,8 @@ class Renderer {
   void SetEnvironment(const RenderEnvironment& env) { env_ = env; }
   const RenderEnvironment& Environment() const { return env_; }
   // Anti-aliasing, shadows, HDR and bloom for cameras that draw to the screen
-  // (render textures get MSAA and shadows; their pixels are read as they are).
+  // (render textures get MSAA for any anti-aliasing setting, and shadows; no tone
+  // map or bloom, their pixels are read as they are).
   // Settings the context cannot do fall back as render_quality.h says.
   void SetQuality(const RenderQuality& quality) { quality_ = quality; }
   const RenderQuality& Quality() const { return quality_; }

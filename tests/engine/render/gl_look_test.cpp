@@ -407,6 +407,10 @@ TEST(GlLook, RenderTargetsAreMultisampledWhenAskedAndKeepWhatANonClearingCameraL
   Image soft = shoot(msaa, cam);
   EXPECT_LT(GreySteps(hard), 10);
   EXPECT_GT(GreySteps(soft), 80);
+  // FXAA is for the screen; a target asked for it is multisampled instead.
+  RenderQuality fxaa = RenderQuality::Off();
+  fxaa.antiAliasing = AntiAliasing::Fxaa;
+  EXPECT_GT(GreySteps(shoot(fxaa, cam)), 80);
   EXPECT_GT(Luma(soft.GetPixel(80, 60)), 0.97f);
   // A camera that does not clear draws over what the target holds.
   CameraView overlay = cam;
