@@ -538,6 +538,17 @@ void Renderer::RenderCameras(std::span<const CameraView* const> cameras) {
     if (c && c->enabled) sortedCameras_.push_back(c);
   std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(),
                    [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
+  DrawSorted();
+}
+
+void Renderer::RenderCamera(const CameraView& cam) {
+  // Drawn even when disabled: a camera kept off and rendered by hand (a preview).
+  sortedCameras_.clear();
+  sortedCameras_.push_back(&cam);
+  DrawSorted();
+}
+
+void Renderer::DrawSorted() {
   Backend& g = *gl_;
   bool post = UsesSceneBuffer(quality_);
   g.sceneBegun = false;
@@ -554,11 +565,6 @@ void Renderer::RenderCameras(std::span<const CameraView* const> cameras) {
   }
   if (g.sceneBegun) FinishScene();
   g.sceneBegun = false;
-}
-
-void Renderer::RenderCamera(const CameraView& cam) {
-  const CameraView* one[] = {&cam};
-  RenderCameras(one);
 }
 
 void Renderer::RenderShadows(const CameraView& cam, float aspect) {

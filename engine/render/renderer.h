@@ -71,8 +71,8 @@ class Renderer {
   // any screen effect on, screen cameras draw into one scene buffer that is
   // resolved, bloomed and tone-mapped to the screen after the last of them.
   void RenderCameras(std::span<const CameraView* const> cameras);
-  // One camera now, e.g. a preview into a render texture (a screen camera is
-  // finished to the screen at once, inside its own rectangle).
+  // One camera now, enabled or not, e.g. a preview into a render texture (a screen
+  // camera is finished to the screen at once, inside its own rectangle).
   void RenderCamera(const CameraView& camera);
 
   // The whole screen (nullptr) or a render texture, as RGBA8 with the top row first.
@@ -90,6 +90,7 @@ class Renderer {
 
  private:
   Renderer() = default;
+  void DrawSorted();  // sortedCameras_, in order
   void DrawCamera(const CameraView& camera, bool toSceneBuffer);
   void RenderShadows(const CameraView& camera, float aspect);
   void FinishScene();

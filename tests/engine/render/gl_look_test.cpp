@@ -412,6 +412,12 @@ TEST(GlLook, RenderTargetsAreMultisampledWhenAskedAndKeepWhatANonClearingCameraL
   fxaa.antiAliasing = AntiAliasing::Fxaa;
   EXPECT_GT(GreySteps(shoot(fxaa, cam)), 80);
   EXPECT_GT(Luma(soft.GetPixel(80, 60)), 0.97f);
+  // A camera kept disabled still draws when rendered by hand.
+  CameraView off = cam;
+  off.enabled = false;
+  off.backgroundColor = {0, 1, 0, 1};
+  Image byHand = shoot(msaa, off);
+  EXPECT_GT(byHand.GetPixel(2, 2).g, 0.95f);
   // A camera that does not clear draws over what the target holds.
   CameraView overlay = cam;
   overlay.clearFlags = ClearFlags::Nothing;
