@@ -36,6 +36,8 @@ Context& Gl() {
 }
 
 // N lit objects (rings, boxes, craft) in a corridor, one camera, 640x360 target, fog on.
+// The bare draw: no screen effects (range(1) = 1 draws with the level-0 quality instead,
+// which for a render target means the sun's shadow map on top).
 void BM_DrawObjects(benchmark::State& state) {
   Context& gl = Gl();
   if (!gl.renderer) {
@@ -56,8 +58,10 @@ void BM_DrawObjects(benchmark::State& state) {
   std::vector<Mat4> models(n);
   for (int i = 0; i < n; ++i)
     models[i] = Mat4::TRS({(i % 50) * 3.0f - 20.0f, ((i / 50) % 5) * 2.5f - 5.0f, (i / 250) * 4.0f + 2.0f}, Quat::Euler(0, i * 7.0f, 0), Vec3::One());
+  r.SetQuality(state.range(1) ? QualitySettings::Level(0) : RenderQuality::Off());
   RenderEnvironment env;
   env.fog.mode = FogMode::Linear;
+  env.sun.shadows = state.range(1) != 0;
   env.skybox = Material::Create("Skybox/Gradient");
   r.SetEnvironment(env);
   CameraView cam;
@@ -77,7 +81,7 @@ void BM_DrawObjects(benchmark::State& state) {
   state.counters["draws"] = static_cast<double>(r.Stats().drawCalls);
   state.counters["triangles"] = static_cast<double>(triangles);
 }
-BENCHMARK(BM_DrawObjects)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DrawObjects)->Args({100, 0})->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // CPU cost of simulating and meshing one 500-particle system per frame.
 void BM_ParticleStepAndMesh(benchmark::State& state) {

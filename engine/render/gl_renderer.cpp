@@ -10,6 +10,7 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shadow_fit.h"
 
 namespace hw {
 namespace {
@@ -22,6 +23,8 @@ struct GlMesh : GpuResource {
   std::weak_ptr<int> alive;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  Vec3 boundsCenter{};  // local bounding sphere, for shadow caster culling
+  float boundsRadius = 0;
   ~GlMesh() override {
     if (alive.expired()) return;
     glDeleteBuffers(1, &vbo);
@@ -35,9 +38,20 @@ struct GlTexture : GpuResource {
   GLuint tex = 0;
   GLuint fbo = 0;    // render targets only
   GLuint depth = 0;
+  // Multisampled buffers drawn into and resolved into fbo (render targets with MSAA).
+  GLuint msFbo = 0, msColor = 0, msDepth = 0;
+  int msSamples = 0;
   int width = 0, height = 0;
+  void DropMsaa() {
+    if (msFbo) glDeleteFramebuffers(1, &msFbo);
+    if (msColor) glDeleteRenderbuffers(1, &msColor);
+    if (msDepth) glDeleteRenderbuffers(1, &msDepth);
+    msFbo = msColor = msDepth = 0;
+    msSamples = 0;
+  }
   ~GlTexture() override {
     if (alive.expired()) return;
+    DropMsaa();
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (depth) glDeleteRenderbuffers(1, &depth);
     glDeleteTextures(1, &tex);
@@ -46,12 +60,79 @@ struct GlTexture : GpuResource {
 
 struct MainUniforms {
   GLint model, viewProj, normalMatrix, texST, tex, color, emission, lit, gloss, lightDir, lightColor, ambient,
-      cameraPos, fogMode, fogColor, fogParams, additive;
+      cameraPos, fogMode, fogColor, fogParams, additive, skyTint, cameraFwd, alphaMode, shadowCascades, shadowMap,
+      shadowMatrix, shadowSplits, shadowParams, shadowTaps;
 };
 
 struct SkyUniforms {
-  GLint invViewProj, cameraPos, skyColor, horizonColor, groundColor, exponent;
+  GLint invViewProj, cameraPos, skyColor, horizonColor, groundColor, exponent, sunDir, sunColor, sunSize, cloudCover,
+      cloudColor, cloudScale, fog, glowMask;
 };
+
+struct PostUniforms {
+  GLint srcRect, src, texel, threshold, step, scene, bloom, bloomIntensity, fxaa, exposure, toneMap;
+};
+
+// The screen cameras' scene buffer and the bloom chain behind it.
+struct SceneBuffer {
+  int width = 0, height = 0, samples = 0;
+  bool hdr = false;
+  int bloomDownscale = 0;
+  GLuint fbo = 0, msColor = 0, depth = 0;  // drawn into; msColor only with MSAA
+  GLuint resolveFbo = 0, colorTex = 0;     // what the passes read (fbo's own attachment without MSAA)
+  GLuint bloomFbo[2] = {0, 0}, bloomTex[2] = {0, 0};
+  int bloomWidth = 0, bloomHeight = 0;
+  void Drop() {
+    GLuint fbos[] = {fbo, resolveFbo, bloomFbo[0], bloomFbo[1]};
+    for (GLuint f : fbos)
+      if (f) glDeleteFramebuffers(1, &f);
+    GLuint rbs[] = {msColor, depth};
+    for (GLuint r : rbs)
+      if (r) glDeleteRenderbuffers(1, &r);
+    GLuint texs[] = {colorTex, bloomTex[0], bloomTex[1]};
+    for (GLuint t : texs)
+      if (t) glDeleteTextures(1, &t);
+    *this = SceneBuffer{};
+  }
+};
+
+struct ShadowMap {
+  GLuint fbo = 0, tex = 0;
+  int size = 0, cascades = 0;
+  void Drop() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (tex) glDeleteTextures(1, &tex);
+    *this = ShadowMap{};
+  }
+};
+
+GLuint MakeColorTexture(GLenum internalFormat, int w, int h) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  GLenum type = internalFormat == GL_RGBA16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), w, h, 0, GL_RGBA, type, nullptr);
+  return t;
+}
+
+GLuint FboWithTexture(GLuint tex) {
+  GLuint f = 0;
+  glGenFramebuffers(1, &f);
+  glBindFramebuffer(GL_FRAMEBUFFER, f);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  return f;
+}
+
+bool FramebufferComplete() { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+
+void ClearGlErrors() {
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
 
 void Uniform3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 void Uniform3(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
@@ -62,20 +143,35 @@ struct Renderer::Backend {
   AliveToken alive = std::make_shared<int>(0);
   bool desktop = false;
   GLuint mainProgram = 0, skyProgram = 0, emptyVao = 0;
+  GLuint depthProgram = 0, prefilterProgram = 0, blurProgram = 0, compositeProgram = 0;
+  GLint depthMvp = -1;
   MainUniforms u{};
   SkyUniforms sky{};
+  PostUniforms prefilter{}, blur{}, composite{};
+  RenderCapabilities caps;
+  bool msaaBroken = false;  // multisampled scene buffers were refused: FXAA instead
+  bool floatBroken = false;
+  SceneBuffer scene;
+  ShadowMap shadow;
+  // The union of the screen cameras' rectangles drawn into the scene buffer this frame.
+  int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;
+  bool sceneBegun = false;
+  float shadowMatrices[32] = {};
   std::shared_ptr<Texture> white = Texture::Solid(Color::White());
   Material defaultMaterial;
   std::vector<float> scratch;          // interleaved vertices being uploaded
   std::vector<std::uint8_t> flipped;   // texture rows being uploaded
   std::vector<std::uint32_t> order;    // draw order of the current camera
+  std::vector<std::uint32_t> casters;  // opaque items that cast sun shadows
   std::vector<float> sortKey;          // per item: squared distance to the camera
 
   ~Backend() {
     // Resources that outlive us must not touch GL any more.
     alive.reset();
-    if (mainProgram) glDeleteProgram(mainProgram);
-    if (skyProgram) glDeleteProgram(skyProgram);
+    scene.Drop();
+    shadow.Drop();
+    for (GLuint p : {mainProgram, skyProgram, depthProgram, prefilterProgram, blurProgram, compositeProgram})
+      if (p) glDeleteProgram(p);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   }
 
@@ -84,19 +180,189 @@ struct Renderer::Backend {
     if (!mainProgram) return false;
     skyProgram = BuildGlProgram(glsrc::kSkyVertex, glsrc::kSkyFragment, desktop, error);
     if (!skyProgram) return false;
+    depthProgram = BuildGlProgram(glsrc::kDepthVertex, glsrc::kDepthFragment, desktop, error);
+    if (!depthProgram) return false;
+    prefilterProgram = BuildGlProgram(glsrc::kPostVertex, glsrc::kBloomPrefilterFragment, desktop, error);
+    if (!prefilterProgram) return false;
+    blurProgram = BuildGlProgram(glsrc::kPostVertex, glsrc::kBloomBlurFragment, desktop, error);
+    if (!blurProgram) return false;
+    compositeProgram = BuildGlProgram(glsrc::kPostVertex, glsrc::kCompositeFragment, desktop, error);
+    if (!compositeProgram) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(mainProgram, n); };
     u = {loc("u_model"), loc("u_viewProj"), loc("u_normalMatrix"), loc("u_texST"), loc("u_tex"), loc("u_color"),
          loc("u_emission"), loc("u_lit"), loc("u_gloss"), loc("u_lightDir"), loc("u_lightColor"), loc("u_ambient"),
-         loc("u_cameraPos"), loc("u_fogMode"), loc("u_fogColor"), loc("u_fogParams"), loc("u_additive")};
+         loc("u_cameraPos"), loc("u_fogMode"), loc("u_fogColor"), loc("u_fogParams"), loc("u_additive"),
+         loc("u_skyTint"), loc("u_cameraFwd"), loc("u_alphaMode"), loc("u_shadowCascades"), loc("u_shadowMap"),
+         loc("u_shadowMatrix"), loc("u_shadowSplits"), loc("u_shadowParams"), loc("u_shadowTaps")};
     auto sloc = [&](const char* n) { return glGetUniformLocation(skyProgram, n); };
     sky = {sloc("u_invViewProj"), sloc("u_cameraPos"), sloc("u_skyColor"), sloc("u_horizonColor"), sloc("u_groundColor"),
-           sloc("u_exponent")};
+           sloc("u_exponent"), sloc("u_sunDir"), sloc("u_sunColor"), sloc("u_sunSize"), sloc("u_cloudCover"),
+           sloc("u_cloudColor"), sloc("u_cloudScale"), sloc("u_fog"), sloc("u_glowMask")};
+    depthMvp = glGetUniformLocation(depthProgram, "u_mvp");
+    auto post = [](GLuint p) {
+      auto l = [p](const char* n) { return glGetUniformLocation(p, n); };
+      return PostUniforms{l("u_srcRect"), l("u_src"), l("u_texel"), l("u_threshold"), l("u_step"),
+                          l("u_scene"), l("u_bloom"), l("u_bloomIntensity"), l("u_fxaa"), l("u_exposure"), l("u_toneMap")};
+    };
+    prefilter = post(prefilterProgram);
+    blur = post(blurProgram);
+    composite = post(compositeProgram);
     glGenVertexArrays(1, &emptyVao);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    caps.maxSamples = maxSamples;
+    caps.floatColor = desktop || epoxy_has_gl_extension("GL_EXT_color_buffer_float");
     return true;
+  }
+
+  // --- Render targets with MSAA
+
+  // The multisampled twin of a render target, or nullptr when it cannot be had.
+  GLuint MsaaFbo(GlTexture& gt, int samples) {
+    samples = std::min(samples, caps.maxSamples);
+    if (samples < 2) return 0;
+    if (gt.msFbo && gt.msSamples == samples) return gt.msFbo;
+    gt.DropMsaa();
+    ClearGlErrors();
+    glGenRenderbuffers(1, &gt.msColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, gt.msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, gt.width, gt.height);
+    glGenRenderbuffers(1, &gt.msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, gt.msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, gt.width, gt.height);
+    glGenFramebuffers(1, &gt.msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, gt.msFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gt.msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gt.msDepth);
+    bool ok = FramebufferComplete();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+      gt.DropMsaa();
+      return 0;
+    }
+    gt.msSamples = samples;
+    return gt.msFbo;
+  }
+
+  // --- The screen scene buffer
+
+  // (Re)makes the scene buffer for the screen size and settings. Falls back from
+  // MSAA and from float colour when the context refuses them, once, with a log line.
+  void EnsureScene(int w, int h, const RenderQuality& q) {
+    int samples = q.antiAliasing == AntiAliasing::Msaa && !msaaBroken ? std::min(q.msaaSamples, caps.maxSamples) : 0;
+    if (samples < 2) samples = 0;
+    bool hdr = q.hdr && caps.floatColor && !floatBroken;
+    int ds = q.bloom ? std::clamp(q.bloomDownscale, 1, 8) : 0;
+    if (scene.fbo && scene.width == w && scene.height == h && scene.samples == samples && scene.hdr == hdr &&
+        scene.bloomDownscale == ds)
+      return;
+    scene.Drop();
+    ClearGlErrors();
+    GLenum fmt = hdr ? GL_RGBA16F : GL_RGBA8;
+    scene.width = w;
+    scene.height = h;
+    scene.samples = samples;
+    scene.hdr = hdr;
+    scene.bloomDownscale = ds;
+    scene.colorTex = MakeColorTexture(fmt, w, h);
+    glGenRenderbuffers(1, &scene.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene.depth);
+    if (samples) {
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+      glGenRenderbuffers(1, &scene.msColor);
+      glBindRenderbuffer(GL_RENDERBUFFER, scene.msColor);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, fmt, w, h);
+      glGenFramebuffers(1, &scene.fbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene.msColor);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene.depth);
+      bool ok = FramebufferComplete();
+      scene.resolveFbo = FboWithTexture(scene.colorTex);
+      ok = ok && FramebufferComplete();
+      if (!ok) {
+        Log::Warning("[Render] multisampled " + std::string(hdr ? "float" : "8-bit") +
+                     " scene buffers are not available; using FXAA");
+        msaaBroken = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scene.Drop();
+        EnsureScene(w, h, q);
+        return;
+      }
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+      scene.fbo = FboWithTexture(scene.colorTex);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene.depth);
+      if (!FramebufferComplete()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scene.Drop();
+        if (hdr) {
+          Log::Warning("[Render] float scene buffers are not available; drawing in 8 bits per channel");
+          floatBroken = true;
+          EnsureScene(w, h, q);
+        } else {
+          Log::Error("[Render] the scene buffer is incomplete; drawing straight to the screen");
+        }
+        return;
+      }
+    }
+    if (ds) {
+      scene.bloomWidth = std::max(1, w / ds);
+      scene.bloomHeight = std::max(1, h / ds);
+      for (int i = 0; i < 2; ++i) {
+        scene.bloomTex[i] = MakeColorTexture(fmt, scene.bloomWidth, scene.bloomHeight);
+        scene.bloomFbo[i] = FboWithTexture(scene.bloomTex[i]);
+      }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  // --- The sun's shadow map
+
+  bool EnsureShadowMap(int size, int cascades) {
+    if (shadow.fbo && shadow.size == size && shadow.cascades == cascades) return true;
+    shadow.Drop();
+    glGenTextures(1, &shadow.tex);
+    glBindTexture(GL_TEXTURE_2D, shadow.tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size * cascades, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    // Linear filtering of a compared depth texture gives a 2x2 filtered lookup per tap.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.tex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool ok = FramebufferComplete();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+      Log::Error("[Render] the shadow map cannot be made; no shadows");
+      shadow.Drop();
+      return false;
+    }
+    shadow.size = size;
+    shadow.cascades = cascades;
+    return true;
+  }
+
+  void DrawFullScreen() {
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
   }
 
   GlMesh* Prepare(const Mesh& mesh) {
     auto* gm = dynamic_cast<GlMesh*>(mesh.gpu.get());
+    // Buffers made by an earlier renderer (a shared mesh outliving its context) are
+    // names in a context that is gone: start again here.
+    if (gm && gm->alive.lock() != alive) {
+      mesh.gpu.reset();
+      gm = nullptr;
+    }
     if (gm && mesh.gpuVersion == mesh.Version()) return gm;
     if (!mesh.IsValid()) return nullptr;
     if (!gm) {
@@ -142,12 +408,19 @@ struct Renderer::Backend {
                  mesh.indices.data(), GL_DYNAMIC_DRAW);
     glBindVertexArray(0);
     gm->indexCount = static_cast<GLsizei>(mesh.indices.size());
+    Bounds b = mesh.ComputeBounds();
+    gm->boundsCenter = b.center;
+    gm->boundsRadius = b.extents.Magnitude();
     mesh.gpuVersion = mesh.Version();
     return gm;
   }
 
   GlTexture* Prepare(const Texture& t) {
     auto* gt = dynamic_cast<GlTexture*>(t.gpu.get());
+    if (gt && gt->alive.lock() != alive) {
+      t.gpu.reset();
+      gt = nullptr;
+    }
     if (gt && t.gpuVersion == t.Version()) return gt;
     if (!gt) {
       auto fresh = std::make_unique<GlTexture>();
@@ -176,6 +449,7 @@ struct Renderer::Backend {
       if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("[Render] render target " + std::to_string(t.Width()) + "x" + std::to_string(t.Height()) + " is incomplete");
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      gt->DropMsaa();  // the size may have changed
     } else {
       // Pixel rows run top to bottom, GL's first row is v = 0 at the bottom: upload flipped
       // so v = 0 is the bottom of the picture, as mesh UVs expect (and render targets are).
@@ -184,6 +458,11 @@ struct Renderer::Backend {
       for (int y = 0; y < t.Height(); ++y)
         std::memcpy(&flipped[(t.Height() - 1 - y) * row], &t.Pixels()[y * row], row);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+      // Filtered textures get mipmaps, so tiled ground far away does not shimmer.
+      if (t.filter != FilterMode::Point) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      }
     }
     gt->width = t.Width();
     gt->height = t.Height();
@@ -206,6 +485,9 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     return nullptr;
   }
   r->items_.reserve(1024);
+  r->gl_->order.reserve(1024);
+  r->gl_->casters.reserve(1024);
+  r->gl_->sortKey.reserve(1024);
   return r;
 }
 
@@ -227,30 +509,183 @@ void Renderer::Submit(const DrawItem& item) {
   if (item.mesh) items_.push_back(item);
 }
 
+RenderCapabilities Renderer::Capabilities() const { return gl_->caps; }
+
+namespace {
+
+bool UsesSceneBuffer(const RenderQuality& q) {
+  return q.antiAliasing != AntiAliasing::None || q.hdr || q.bloom;
+}
+
+// Bias and atlas placement: clip space of cascade c to its tile's texture coordinates.
+Mat4 ShadowTextureMatrix(const Mat4& viewProj, int cascade, int count) {
+  Mat4 b;
+  float inv = 1.0f / static_cast<float>(count);
+  b.at(0, 0) = 0.5f * inv;
+  b.at(0, 3) = (0.5f + static_cast<float>(cascade)) * inv;
+  b.at(1, 1) = 0.5f;
+  b.at(1, 3) = 0.5f;
+  b.at(2, 2) = 0.5f;
+  b.at(2, 3) = 0.5f;
+  return b * viewProj;
+}
+
+}  // namespace
+
 void Renderer::RenderCameras(std::span<const CameraView* const> cameras) {
   sortedCameras_.clear();
   for (const CameraView* c : cameras)
     if (c && c->enabled) sortedCameras_.push_back(c);
   std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(),
                    [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
-  for (const CameraView* c : sortedCameras_) RenderCamera(*c);
+  DrawSorted();
 }
 
 void Renderer::RenderCamera(const CameraView& cam) {
+  // Drawn even when disabled: a camera kept off and rendered by hand (a preview).
+  sortedCameras_.clear();
+  sortedCameras_.push_back(&cam);
+  DrawSorted();
+}
+
+void Renderer::DrawSorted() {
+  Backend& g = *gl_;
+  bool post = UsesSceneBuffer(quality_);
+  g.sceneBegun = false;
+  for (const CameraView* c : sortedCameras_) {
+    bool toScene = post && !c->targetTexture;
+    if (toScene && !g.sceneBegun) {
+      g.EnsureScene(screenWidth_, screenHeight_, quality_);
+      g.sceneBegun = g.scene.fbo != 0;
+      g.dirtyX0 = screenWidth_;
+      g.dirtyY0 = screenHeight_;
+      g.dirtyX1 = g.dirtyY1 = 0;
+    }
+    DrawCamera(*c, toScene && g.sceneBegun);
+  }
+  if (g.sceneBegun) FinishScene();
+  g.sceneBegun = false;
+}
+
+void Renderer::RenderShadows(const CameraView& cam, float aspect) {
+  Backend& g = *gl_;
+  int cascades = std::clamp(quality_.shadowCascades, 1, 2);
+  int size = std::clamp(quality_.shadowMapSize, 256, 4096);
+  if (!g.EnsureShadowMap(size, cascades)) return;
+  Vec3 lightDir = env_.sun.direction;
+  glBindFramebuffer(GL_FRAMEBUFFER, g.shadow.fbo);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, size * cascades, size);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // wings and planes are one sheet thick
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(g.depthProgram);
+  float farEnd = std::min(quality_.shadowDistance, cam.farClip);
+  for (int c = 0; c < cascades; ++c) {
+    float from = CascadeSplit(c - 1, cascades, cam.nearClip, farEnd);
+    float to = CascadeSplit(c, cascades, cam.nearClip, farEnd);
+    ShadowCascade sc = FitShadowCascade(cam, aspect, from, to, lightDir, size);
+    shadowCascades_[c] = sc;
+    Mat4 tm = ShadowTextureMatrix(sc.viewProj, c, cascades);
+    std::memcpy(&g.shadowMatrices[c * 16], tm.m, sizeof tm.m);
+    glViewport(c * size, 0, size, size);
+    for (std::uint32_t idx : g.casters) {
+      const DrawItem& it = items_[idx];
+      GlMesh* gm = g.Prepare(*it.mesh);
+      if (!gm || gm->indexCount == 0) continue;
+      // Skip casters whose bounding sphere misses the cascade's box sideways.
+      Vec3 center = it.model.MultiplyPoint(gm->boundsCenter);
+      float scale = std::max({Vec3{it.model.at(0, 0), it.model.at(1, 0), it.model.at(2, 0)}.Magnitude(),
+                              Vec3{it.model.at(0, 1), it.model.at(1, 1), it.model.at(2, 1)}.Magnitude(),
+                              Vec3{it.model.at(0, 2), it.model.at(1, 2), it.model.at(2, 2)}.Magnitude()});
+      Vec3 ndc = sc.viewProj.MultiplyPoint(center);
+      float rn = gm->boundsRadius * scale / sc.radius;
+      if (ndc.x - rn > 1.0f || ndc.x + rn < -1.0f || ndc.y - rn > 1.0f || ndc.y + rn < -1.0f) continue;
+      if (ndc.z - rn > 1.0f) continue;  // beyond the receivers
+      Mat4 mvp = sc.viewProj * it.model;
+      glUniformMatrix4fv(g.depthMvp, 1, GL_FALSE, mvp.m);
+      glBindVertexArray(gm->vao);
+      glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats_.shadowDrawCalls;
+    }
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+  shadowCount_ = cascades;
+}
+
+void Renderer::DrawCamera(const CameraView& cam, bool toScene) {
   Backend& g = *gl_;
   int tw = screenWidth_, th = screenHeight_;
-  GLuint fbo = 0;
+  GLuint fbo = 0, resolveFbo = 0;
+  bool ownSamples = false;
   if (cam.targetTexture) {
     GlTexture* gt = g.Prepare(*cam.targetTexture);
     fbo = gt->fbo;
     tw = cam.targetTexture->Width();
     th = cam.targetTexture->Height();
+    // A target keeps what it had under a camera that does not clear, which the
+    // multisampled twin would not, so only clearing cameras draw multisampled.
+    bool clears = cam.clearFlags == ClearFlags::Skybox || cam.clearFlags == ClearFlags::SolidColor;
+    // FXAA is a screen pass, so a target gets MSAA for any anti-aliasing setting.
+    if (quality_.antiAliasing != AntiAliasing::None && clears) {
+      if (GLuint ms = g.MsaaFbo(*gt, quality_.msaaSamples)) {
+        resolveFbo = fbo;
+        fbo = ms;
+        ownSamples = true;
+      }
+    }
+  } else if (toScene) {
+    fbo = g.scene.fbo;
   }
   ViewRect r = cam.PixelRectIn(tw, th);
   int vx = static_cast<int>(std::lround(r.x)), vy = static_cast<int>(std::lround(r.y));
   int vw = static_cast<int>(std::lround(r.width)), vh = static_cast<int>(std::lround(r.height));
   if (vw <= 0 || vh <= 0) return;
   ++stats_.cameras;
+  if (toScene) {
+    g.dirtyX0 = std::min(g.dirtyX0, vx);
+    g.dirtyY0 = std::min(g.dirtyY0, vy);
+    g.dirtyX1 = std::max(g.dirtyX1, vx + vw);
+    g.dirtyY1 = std::max(g.dirtyY1, vy + vh);
+  }
+
+  float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+  Mat4 viewProj = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
+
+  // Opaque first (front to back helps early depth rejection), then transparent back to front.
+  g.order.clear();
+  g.casters.clear();
+  g.sortKey.resize(items_.size());
+  auto materialOf = [&](const DrawItem& it) -> const Material& { return it.material ? *it.material : g.defaultMaterial; };
+  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& it = items_[i];
+    if (!cam.SeesLayer(it.layer)) continue;
+    Vec3 p{it.model.at(0, 3), it.model.at(1, 3), it.model.at(2, 3)};
+    g.sortKey[i] = (p - cam.position).SqrMagnitude();
+    g.order.push_back(i);
+    const Material& m = materialOf(it);
+    ShaderKind k = m.GetShader().kind;
+    if (it.castShadows && !m.IsTransparent() && (k == ShaderKind::Lit || k == ShaderKind::Unlit)) g.casters.push_back(i);
+  }
+  std::stable_sort(g.order.begin(), g.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const Material& ma = materialOf(items_[a]);
+    const Material& mb = materialOf(items_[b]);
+    bool ta = ma.IsTransparent(), tb = mb.IsTransparent();
+    if (ta != tb) return !ta;
+    int qa = ma.GetRenderQueue(), qb = mb.GetRenderQueue();
+    if (qa != qb) return qa < qb;
+    return ta ? g.sortKey[a] > g.sortKey[b] : g.sortKey[a] < g.sortKey[b];
+  });
+
+  shadowCount_ = 0;
+  if (quality_.shadows && env_.sun.enabled && env_.sun.shadows && env_.sun.shadowStrength > 0.0f && !g.casters.empty())
+    RenderShadows(cam, aspect);
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(vx, vy, vw, vh);
@@ -261,15 +696,15 @@ void Renderer::RenderCamera(const CameraView& cam) {
   bool drawSky = cam.clearFlags == ClearFlags::Skybox && env_.skybox;
   if (cam.clearFlags == ClearFlags::Skybox || cam.clearFlags == ClearFlags::SolidColor) {
     Color bg = cam.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClearColor(bg.r, bg.g, bg.b, toScene ? 0.0f : bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else if (cam.clearFlags == ClearFlags::Depth) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
 
-  float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-  Mat4 viewProj = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
-
+  Vec3 toLight = -env_.sun.direction.Normalized();
+  Color lc = env_.sun.enabled ? env_.sun.color * env_.sun.intensity : Color::Black();
+  const FogSettings& fog = env_.fog;
   if (drawSky) {
     const Material& m = *env_.skybox;
     glDisable(GL_DEPTH_TEST);
@@ -282,45 +717,47 @@ void Renderer::RenderCamera(const CameraView& cam) {
     Uniform3(g.sky.horizonColor, m.GetColor("_HorizonColor"));
     Uniform3(g.sky.groundColor, m.GetColor("_GroundColor"));
     glUniform1f(g.sky.exponent, m.HasProperty("_Exponent") ? m.GetFloat("_Exponent") : 1.5f);
-    glBindVertexArray(g.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    Uniform3(g.sky.sunDir, toLight);
+    Uniform3(g.sky.sunColor, lc);
+    glUniform1f(g.sky.sunSize, env_.sun.enabled && m.HasProperty("_SunSize") ? m.GetFloat("_SunSize") : 0.0f);
+    bool clouds = quality_.skyClouds && m.HasProperty("_CloudCover");
+    glUniform1f(g.sky.cloudCover, clouds ? m.GetFloat("_CloudCover") : -1.0f);
+    Uniform3(g.sky.cloudColor, m.GetColor("_CloudColor"));
+    glUniform1f(g.sky.cloudScale, m.HasProperty("_CloudScale") ? m.GetFloat("_CloudScale") : 1.0f);
+    float melt = fog.mode != FogMode::None && m.HasProperty("_FogBlend") ? m.GetFloat("_FogBlend") : 0.0f;
+    glUniform4f(g.sky.fog, fog.color.r, fog.color.g, fog.color.b, melt);
+    glUniform1i(g.sky.glowMask, toScene ? 1 : 0);
+    g.DrawFullScreen();
     ++stats_.drawCalls;
   }
-
-  // Opaque first (front to back helps early depth rejection), then transparent back to front.
-  g.order.clear();
-  g.sortKey.resize(items_.size());
-  for (std::uint32_t i = 0; i < items_.size(); ++i) {
-    const DrawItem& it = items_[i];
-    if (!cam.SeesLayer(it.layer)) continue;
-    Vec3 p{it.model.at(0, 3), it.model.at(1, 3), it.model.at(2, 3)};
-    g.sortKey[i] = (p - cam.position).SqrMagnitude();
-    g.order.push_back(i);
-  }
-  auto materialOf = [&](const DrawItem& it) -> const Material& { return it.material ? *it.material : g.defaultMaterial; };
-  std::stable_sort(g.order.begin(), g.order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const Material& ma = materialOf(items_[a]);
-    const Material& mb = materialOf(items_[b]);
-    bool ta = ma.IsTransparent(), tb = mb.IsTransparent();
-    if (ta != tb) return !ta;
-    int qa = ma.GetRenderQueue(), qb = mb.GetRenderQueue();
-    if (qa != qb) return qa < qb;
-    return ta ? g.sortKey[a] > g.sortKey[b] : g.sortKey[a] < g.sortKey[b];
-  });
 
   glUseProgram(g.mainProgram);
   glUniformMatrix4fv(g.u.viewProj, 1, GL_FALSE, viewProj.m);
   Uniform3(g.u.cameraPos, cam.position);
-  Vec3 toLight = -env_.sun.direction.Normalized();
+  Uniform3(g.u.cameraFwd, cam.Forward());
   Uniform3(g.u.lightDir, toLight);
-  Color lc = env_.sun.enabled ? env_.sun.color * env_.sun.intensity : Color::Black();
   Uniform3(g.u.lightColor, lc);
   Uniform3(g.u.ambient, env_.ambient);
-  const FogSettings& fog = env_.fog;
+  Color skyTint = Color::Black();
+  if (env_.skybox) skyTint = env_.skybox->GetColor("_HorizonColor") * 0.35f;
+  Uniform3(g.u.skyTint, skyTint);
   glUniform1i(g.u.fogMode, static_cast<int>(fog.mode));
   Uniform3(g.u.fogColor, fog.color);
   glUniform3f(g.u.fogParams, fog.start, fog.end, fog.density);
+  glUniform1i(g.u.alphaMode, toScene ? 1 : 0);
   glUniform1i(g.u.tex, 0);
+  glUniform1i(g.u.shadowMap, 1);
+  glUniform1i(g.u.shadowCascades, shadowCount_);
+  if (shadowCount_ > 0) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.shadow.tex);
+    glUniformMatrix4fv(g.u.shadowMatrix, 2, GL_FALSE, g.shadowMatrices);
+    float farEnd = std::min(quality_.shadowDistance, cam.farClip);
+    glUniform2f(g.u.shadowSplits, CascadeSplit(0, shadowCount_, cam.nearClip, farEnd), farEnd);
+    float texelU = 1.0f / static_cast<float>(g.shadow.size * g.shadow.cascades);
+    glUniform3f(g.u.shadowParams, texelU, Clamp01(env_.sun.shadowStrength), shadowCascades_[0].texelSize * 1.5f);
+    glUniform1i(g.u.shadowTaps, quality_.shadowPcfTaps);
+  }
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -341,8 +778,11 @@ void Renderer::RenderCamera(const CameraView& cam) {
       glDepthMask(GL_TRUE);
     } else {
       glEnable(GL_BLEND);
+      // In the scene buffer alpha holds the glow mask, which blended surfaces leave alone.
+      GLenum srcA = toScene ? GL_ZERO : GL_ONE;
+      GLenum dstA = toScene ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA;
       if (blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, srcA, dstA);
       glDepthMask(GL_FALSE);
     }
     if (sh.cullBackFaces) glEnable(GL_CULL_FACE);
@@ -369,6 +809,7 @@ void Renderer::RenderCamera(const CameraView& cam) {
     Uniform3(g.u.emission, em);
 
     glUniformMatrix4fv(g.u.model, 1, GL_FALSE, it.model.m);
+    if (shadowCount_ > 0) glUniform1i(g.u.shadowCascades, it.receiveShadows ? shadowCount_ : 0);
     Mat4 inv = it.model.Inverse();
     // Normal matrix: inverse transpose of the model's upper 3x3 (column-major).
     float nm[9] = {inv.at(0, 0), inv.at(0, 1), inv.at(0, 2), inv.at(1, 0), inv.at(1, 1), inv.at(1, 2),
@@ -383,8 +824,84 @@ void Renderer::RenderCamera(const CameraView& cam) {
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  if (ownSamples) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+    glBlitFramebuffer(vx, vy, vx + vw, vy + vh, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::FinishScene() {
+  Backend& g = *gl_;
+  SceneBuffer& sb = g.scene;
+  int x0 = std::max(0, g.dirtyX0), y0 = std::max(0, g.dirtyY0);
+  int x1 = std::min(sb.width, g.dirtyX1), y1 = std::min(sb.height, g.dirtyY1);
+  if (x1 <= x0 || y1 <= y0) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  if (sb.samples) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sb.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sb.resolveFbo);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    ++stats_.postPasses;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  float bloomIntensity = quality_.bloom && sb.bloomFbo[0] ? std::max(0.0f, env_.bloom.intensity) : 0.0f;
+  if (bloomIntensity > 0.0f) {
+    // Bright pass into the small buffer, then blur it there.
+    glBindFramebuffer(GL_FRAMEBUFFER, sb.bloomFbo[0]);
+    glViewport(0, 0, sb.bloomWidth, sb.bloomHeight);
+    glUseProgram(g.prefilterProgram);
+    glUniform4f(g.prefilter.srcRect, 0, 0, 1, 1);
+    glUniform1i(g.prefilter.src, 0);
+    float off = static_cast<float>(sb.bloomDownscale) * 0.25f;
+    glUniform2f(g.prefilter.texel, off / static_cast<float>(sb.width), off / static_cast<float>(sb.height));
+    glUniform2f(g.prefilter.threshold, env_.bloom.threshold, std::max(0.001f, env_.bloom.softKnee));
+    glBindTexture(GL_TEXTURE_2D, sb.colorTex);
+    g.DrawFullScreen();
+    ++stats_.postPasses;
+    glUseProgram(g.blurProgram);
+    glUniform4f(g.blur.srcRect, 0, 0, 1, 1);
+    glUniform1i(g.blur.src, 0);
+    for (int pass = 0; pass < std::max(1, quality_.bloomBlurPasses); ++pass) {
+      for (int dir = 0; dir < 2; ++dir) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sb.bloomFbo[1 - dir]);
+        glBindTexture(GL_TEXTURE_2D, sb.bloomTex[dir]);
+        glUniform2f(g.blur.step, dir == 0 ? 1.0f / static_cast<float>(sb.bloomWidth) : 0.0f,
+                    dir == 1 ? 1.0f / static_cast<float>(sb.bloomHeight) : 0.0f);
+        g.DrawFullScreen();
+        ++stats_.postPasses;
+      }
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, sb.width, sb.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
+  glUseProgram(g.compositeProgram);
+  glUniform4f(g.composite.srcRect, 0, 0, 1, 1);
+  glUniform1i(g.composite.scene, 0);
+  glUniform1i(g.composite.bloom, 1);
+  glUniform2f(g.composite.texel, 1.0f / static_cast<float>(sb.width), 1.0f / static_cast<float>(sb.height));
+  glUniform1f(g.composite.bloomIntensity, bloomIntensity);
+  bool fxaa = quality_.antiAliasing == AntiAliasing::Fxaa ||
+              (quality_.antiAliasing == AntiAliasing::Msaa && sb.samples == 0);
+  glUniform1i(g.composite.fxaa, fxaa ? 1 : 0);
+  glUniform1f(g.composite.exposure, env_.exposure > 0.0f ? env_.exposure : 1.0f);
+  glUniform1i(g.composite.toneMap, sb.hdr ? 1 : 0);
+  glBindTexture(GL_TEXTURE_2D, sb.colorTex);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, bloomIntensity > 0.0f ? sb.bloomTex[0] : sb.colorTex);
+  glActiveTexture(GL_TEXTURE0);
+  g.DrawFullScreen();
+  ++stats_.postPasses;
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
 }
 
 unsigned Renderer::NativeTextureHandle(const Texture& texture) { return gl_->Prepare(texture)->tex; }

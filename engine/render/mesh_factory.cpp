@@ -1,5 +1,7 @@
 #include "engine/render/mesh_factory.h"
 
+#include "engine/render/craft_mesh.h"
+
 #include <algorithm>
 
 namespace hw {
@@ -219,18 +221,6 @@ Mesh MakeQuad(float width, float height) {
   return m;
 }
 
-Mesh MakeCraft() {
-  Mesh m;
-  m.name = "Craft";
-  Quat alongX = Quat::AngleAxis(-90.0f, {0, 0, 1});  // turns the Y-axis primitives to point along +X
-  m.Append(MakeCylinder(0.22f, 1.5f, 16, 0.16f), Mat4::TRS({0.0f, 0, 0}, Quat::AngleAxis(90.0f, {0, 0, 1}), Vec3::One()));
-  m.Append(MakeCylinder(0.22f, 0.55f, 16, 0.02f), Mat4::TRS({1.025f, 0, 0}, alongX, Vec3::One()));
-  m.Append(MakeSphere(0.16f, 12, 8), Mat4::TRS({0.3f, 0.17f, 0}, Quat::Identity(), {1.8f, 1.0f, 1.0f}));
-  m.Append(MakeBox({0.55f, 0.05f, 2.2f}), Mat4::TRS({0.1f, -0.02f, 0}, Quat::Identity(), Vec3::One()));
-  m.Append(MakeBox({0.32f, 0.04f, 0.9f}), Mat4::TRS({-0.62f, 0.04f, 0}, Quat::Identity(), Vec3::One()));
-  m.Append(MakeBox({0.34f, 0.5f, 0.05f}), Mat4::TRS({-0.62f, 0.3f, 0}, Quat::AngleAxis(-12.0f, {0, 0, 1}), Vec3::One()));
-  m.name = "Craft";
-  return m;
-}
+Mesh MakeCraft() { return BuildCraft(); }
 
 }  // namespace hw

@@ -29,7 +29,7 @@ Mesh MakeCapsule(float radius = 0.5f, float height = 2.0f, int slices = 24, int 
 Mesh MakePlane(float width = 10.0f, float depth = 10.0f, int subdivisions = 1);
 // Quad in XY facing -Z (towards a default camera).
 Mesh MakeQuad(float width = 1.0f, float height = 1.0f);
-// A small stylised plane: nose along +X, wings along Z, fin up +Y; about 2.1 long and 2.2 wide.
+// The default craft (craft_mesh.h): nose along +X, wings along Z, fin up +Y; about 2.4 long and 2.3 wide.
 Mesh MakeCraft();
 
 }  // namespace hw

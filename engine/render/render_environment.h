@@ -13,6 +13,17 @@ struct DirectionalLight {
   Color color{1.0f, 0.96f, 0.9f, 1.0f};
   float intensity = 1.0f;
   bool enabled = true;
+  // Casts a shadow map (when the quality settings have shadows on); the strength
+  // is how much of the sunlight a shadow takes away (0..1).
+  bool shadows = false;
+  float shadowStrength = 0.85f;
+};
+
+// The glow of bright and emissive surfaces, added before the tone map.
+struct BloomSettings {
+  float intensity = 0.8f;  // 0: no glow whatever the quality settings say
+  float threshold = 1.1f;  // brightness above which any surface glows (emissive ones always do)
+  float softKnee = 0.1f;
 };
 
 enum class FogMode { None, Linear, Exponential, ExponentialSquared };
@@ -29,6 +40,8 @@ struct RenderEnvironment {
   DirectionalLight sun;
   Color ambient{0.42f, 0.45f, 0.5f, 1.0f};
   FogSettings fog;
+  BloomSettings bloom;
+  float exposure = 1.0f;  // scales the HDR scene before the tone map
   // Drawn behind everything by cameras that clear to the sky ("Skybox/Gradient"
   // material). Without one those cameras clear to their background colour.
   std::shared_ptr<Material> skybox;

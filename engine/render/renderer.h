@@ -12,6 +12,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_environment.h"
+#include "engine/render/render_quality.h"
+#include "engine/render/shadow_fit.h"
 
 namespace hw {
 
@@ -20,12 +22,22 @@ struct DrawItem {
   const Material* material = nullptr;  // nullptr: the default material
   Mat4 model;
   int layer = 0;  // 0..31, matched against the camera's culling mask
+  bool castShadows = true;     // drawn into the sun's shadow map (opaque surfaces only)
+  bool receiveShadows = true;
 };
 
 struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;
   std::int64_t triangles = 0;
+  int shadowDrawCalls = 0;  // casters drawn into shadow maps
+  int postPasses = 0;       // full-screen passes (resolve, bloom, tone map)
+};
+
+// What the context lets the renderer do (known once a renderer exists).
+struct RenderCapabilities {
+  int maxSamples = 0;        // multisampled colour buffers of the scene format
+  bool floatColor = false;   // half-float colour buffers are renderable
 };
 
 class Renderer {
@@ -41,6 +53,13 @@ class Renderer {
   void SetScreenSize(int width, int height);
   void SetEnvironment(const RenderEnvironment& env) { env_ = env; }
   const RenderEnvironment& Environment() const { return env_; }
+  // Anti-aliasing, shadows, HDR and bloom for cameras that draw to the screen
+  // (render textures get MSAA for any anti-aliasing setting, and shadows; no tone
+  // map or bloom, their pixels are read as they are).
+  // Settings the context cannot do fall back as render_quality.h says.
+  void SetQuality(const RenderQuality& quality) { quality_ = quality; }
+  const RenderQuality& Quality() const { return quality_; }
+  RenderCapabilities Capabilities() const;
 
   // Starts a new list of draw items (storage is reused between frames).
   void BeginFrame();
@@ -48,9 +67,12 @@ class Renderer {
   void Submit(const DrawItem& item);
   size_t SubmittedCount() const { return items_.size(); }
 
-  // Every enabled camera, lowest depth first, into its viewport or target.
+  // Every enabled camera, lowest depth first, into its viewport or target. With
+  // any screen effect on, screen cameras draw into one scene buffer that is
+  // resolved, bloomed and tone-mapped to the screen after the last of them.
   void RenderCameras(std::span<const CameraView* const> cameras);
-  // One camera now, e.g. a preview into a render texture.
+  // One camera now, enabled or not, e.g. a preview into a render texture (a screen
+  // camera is finished to the screen at once, inside its own rectangle).
   void RenderCamera(const CameraView& camera);
 
   // The whole screen (nullptr) or a render texture, as RGBA8 with the top row first.
@@ -68,8 +90,15 @@ class Renderer {
 
  private:
   Renderer() = default;
+  void DrawSorted();  // sortedCameras_, in order
+  void DrawCamera(const CameraView& camera, bool toSceneBuffer);
+  void RenderShadows(const CameraView& camera, float aspect);
+  void FinishScene();
   std::unique_ptr<Backend> gl_;
   RenderEnvironment env_;
+  RenderQuality quality_;
+  ShadowCascade shadowCascades_[2];
+  int shadowCount_ = 0;  // cascades drawn for the camera being rendered
   std::vector<DrawItem> items_;
   std::vector<const CameraView*> sortedCameras_;
   int screenWidth_ = 1280;

@@ -90,7 +90,7 @@ std::vector<Shader> BuildRegistry() {
   legacyAdditive.name = "Legacy Shaders/Particles/Additive";
   add(legacyAdditive);
 
-  // Vertical gradient: ground colour below the horizon, sky colour above.
+  // Vertical gradient (ground colour below the horizon, sky colour above) with a sun disc and clouds.
   Shader sky;
   sky.name = "Skybox/Gradient";
   sky.kind = ShaderKind::Sky;
@@ -98,7 +98,12 @@ std::vector<Shader> BuildRegistry() {
   sky.cullBackFaces = false;
   sky.colorProperty = "_SkyColor";
   sky.properties = {ColorProp("_SkyColor", {0.33f, 0.56f, 0.86f, 1}), ColorProp("_HorizonColor", {0.86f, 0.91f, 0.96f, 1}),
-                    ColorProp("_GroundColor", {0.45f, 0.47f, 0.5f, 1}), FloatProp("_Exponent", 1.5f)};
+                    ColorProp("_GroundColor", {0.45f, 0.47f, 0.5f, 1}), FloatProp("_Exponent", 1.5f),
+                    // The sun disc (angular radius in radians, 0 for none), soft clouds
+                    // (cover 0 clear .. 1 overcast) and how much the horizon melts into the fog.
+                    FloatProp("_SunSize", 0.035f), FloatProp("_CloudCover", 0.45f),
+                    ColorProp("_CloudColor", {1.0f, 1.0f, 1.0f, 1}), FloatProp("_CloudScale", 2.5f),
+                    FloatProp("_FogBlend", 1.0f)};
   add(sky);
   return list;
 }

@@ -10,6 +10,9 @@
 namespace hw {
 
 enum class LightType { Directional = 0 };
+// Shadows of the sun: none, or a filtered shadow map (1 and 2 draw the same; the
+// filter size comes from the graphics quality level).
+enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
 
 class Light : public Component {
  public:
@@ -18,6 +21,8 @@ class Light : public Component {
   LightType type = LightType::Directional;
   Color color{1.0f, 0.96f, 0.9f, 1.0f};
   float intensity = 1.0f;
+  LightShadows shadows = LightShadows::Soft;
+  float shadowStrength = 0.85f;  // 0 no darkening .. 1 only ambient light in the shadow
 
   // The way the light travels, in world space.
   Vec3 direction() const;

@@ -26,6 +26,10 @@ class MeshRenderer : public Component {
   // named mesh is not in the cache.
   const Mesh* GetMesh();
 
+  // --- Shadows of the sun (graphics quality permitting)
+  bool castShadows = true;
+  bool receiveShadows = true;
+
   // --- Materials
   // The first material as assigned (shared with every renderer that was given it).
   std::shared_ptr<Material> sharedMaterial() const;

@@ -180,6 +180,18 @@ std::shared_ptr<Material> MaterialFromJson(const Json& j) {
             throw FieldError("\"" + p.key() + "\": " + e.what());
           }
         }
+      } else if (k == "textureScales" || k == "textureOffsets") {
+        // Tiling and offset of a texture property: {"_MainTex": [u, v]}.
+        if (!v.is_object()) throw FieldError("expected {\"_Property\": [u, v], ...}");
+        for (auto p = v.begin(); p != v.end(); ++p) {
+          const Json& uv = p.value();
+          if (!uv.is_array() || uv.size() != 2 || !uv[0].is_number() || !uv[1].is_number())
+            throw FieldError("\"" + p.key() + "\": expected [u, v]");
+          Vec2 value{uv[0].get<float>(), uv[1].get<float>()};
+          if (!IsFinite(value.x) || !IsFinite(value.y)) throw FieldError("\"" + p.key() + "\": must be finite");
+          if (k == "textureScales") m->SetTextureScale(p.key(), value);
+          else m->SetTextureOffset(p.key(), value);
+        }
       } else if (k == "keywords") {
         if (!v.is_array()) throw FieldError("expected a list of keywords");
         for (const Json& w : v) {

@@ -43,10 +43,13 @@ void RenderPass::PrepareEnvironment() {
     env.sun.direction = sun->direction();
     env.sun.color = sun->color;
     env.sun.intensity = sun->intensity;
+    env.sun.shadows = sun->shadows != LightShadows::None;
+    env.sun.shadowStrength = sun->shadowStrength;
   } else {
     env.sun.enabled = false;
   }
   renderer_->SetEnvironment(env);
+  renderer_->SetQuality(QualitySettings::Current());
   renderer_->SetScreenSize(Camera::ScreenWidth(), Camera::ScreenHeight());
 }
 
@@ -60,6 +63,8 @@ void RenderPass::Gather(const CameraView* facing) {
     item.mesh = mesh;
     item.model = ModelMatrix(*r);
     item.layer = r->gameObject()->layer();
+    item.castShadows = r->castShadows;
+    item.receiveShadows = r->receiveShadows;
     const auto& mats = r->sharedMaterials();
     if (mats.empty()) {
       renderer_->Submit(item);
@@ -81,6 +86,7 @@ void RenderPass::Gather(const CameraView* facing) {
     item.mesh = &t->BuildMesh(facing->position);
     item.material = t->material ? t->material.get() : particleDefault_.get();
     item.layer = t->gameObject()->layer();
+    item.castShadows = false;
     renderer_->Submit(item);
   }
   for (ParticleSystem* p : ParticleSystem::All()) {
@@ -89,6 +95,7 @@ void RenderPass::Gather(const CameraView* facing) {
     item.mesh = &p->BuildMesh(*facing);
     item.material = p->effect().material ? p->effect().material.get() : particleDefault_.get();
     item.layer = p->gameObject()->layer();
+    item.castShadows = false;
     renderer_->Submit(item);
   }
 }

@@ -49,6 +49,29 @@ void ApplyFog(const Json& j, FogSettings& fog) {
   fog = f;
 }
 
+float NonNegative(const Json& j, const char* what) {
+  float v = ReadNumber(j);
+  if (!(v >= 0.0f)) throw FieldError(std::string(what) + " must not be negative");
+  return v;
+}
+
+void ApplyBloom(const Json& j, BloomSettings& bloom) {
+  if (j.is_null()) {
+    bloom.intensity = 0.0f;
+    return;
+  }
+  if (!j.is_object()) throw FieldError("expected {\"intensity\": ..., \"threshold\": ...} or null");
+  BloomSettings b = bloom;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "intensity") b.intensity = NonNegative(it.value(), "bloom intensity");
+    else if (k == "threshold") b.threshold = NonNegative(it.value(), "bloom threshold");
+    else if (k == "softKnee") b.softKnee = NonNegative(it.value(), "bloom softKnee");
+    else if (k != "comment") throw FieldError("unknown bloom entry \"" + k + "\"");
+  }
+  bloom = b;
+}
+
 std::shared_ptr<Material> ReadSky(const Json& j) {
   if (j.is_null()) return nullptr;
   if (!j.is_object()) throw FieldError("expected {\"top\": ..., \"horizon\": ..., \"ground\": ...} or a material");
@@ -61,6 +84,11 @@ std::shared_ptr<Material> ReadSky(const Json& j) {
     else if (k == "horizon") m->SetColor("_HorizonColor", ReadColor(it.value()));
     else if (k == "ground") m->SetColor("_GroundColor", ReadColor(it.value()));
     else if (k == "exponent") m->SetFloat("_Exponent", ReadNumber(it.value()));
+    else if (k == "sunSize") m->SetFloat("_SunSize", NonNegative(it.value(), "sunSize"));
+    else if (k == "clouds") m->SetFloat("_CloudCover", Clamp01(ReadNumber(it.value())));
+    else if (k == "cloudColor") m->SetColor("_CloudColor", ReadColor(it.value()));
+    else if (k == "cloudScale") m->SetFloat("_CloudScale", NonNegative(it.value(), "cloudScale"));
+    else if (k == "fogBlend") m->SetFloat("_FogBlend", Clamp01(ReadNumber(it.value())));
     else if (k != "comment") throw FieldError("unknown sky entry \"" + k + "\"");
   }
   return m;
@@ -93,6 +121,12 @@ void RenderSettings::Apply(const Json& settings, const std::string& sceneLabel) 
   guarded("ambient", [&](const Json& j) { e.ambient = ReadColor(j); });
   guarded("fog", [&](const Json& j) { ApplyFog(j, e.fog); });
   guarded("sky", [&](const Json& j) { e.skybox = ReadSky(j); });
+  guarded("bloom", [&](const Json& j) { ApplyBloom(j, e.bloom); });
+  guarded("exposure", [&](const Json& j) {
+    float v = ReadNumber(j);
+    if (!(v > 0.0f)) throw FieldError("exposure must be above 0");
+    e.exposure = v;
+  });
 }
 
 void RenderSettings::InstallSceneHandler() {

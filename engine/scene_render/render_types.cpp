@@ -50,7 +50,9 @@ void RegisterRenderTypes() {
           [](MeshRenderer* r, std::shared_ptr<Material> m) { r->set_sharedMaterial(std::move(m)); })
       .Property<MeshRenderer, MaterialList>(
           "materials", [](const MeshRenderer* r) { return r->sharedMaterials(); },
-          [](MeshRenderer* r, MaterialList l) { r->set_sharedMaterials(std::move(l)); });
+          [](MeshRenderer* r, MaterialList l) { r->set_sharedMaterials(std::move(l)); })
+      .Field("castShadows", &MeshRenderer::castShadows)
+      .Field("receiveShadows", &MeshRenderer::receiveShadows);
 
   Registry::Register<Camera>("Camera")
       .Field("fieldOfView", &Camera::fieldOfView)
@@ -102,7 +104,9 @@ void RegisterRenderTypes() {
   Registry::Register<Light>("Light")
       .Field("type", &Light::type)
       .Field("color", &Light::color)
-      .Field("intensity", &Light::intensity);
+      .Field("intensity", &Light::intensity)
+      .Field("shadows", &Light::shadows)
+      .Field("shadowStrength", &Light::shadowStrength);
 
   RenderSettings::InstallSceneHandler();
 }

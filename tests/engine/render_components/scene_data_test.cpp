@@ -142,6 +142,81 @@ TEST_F(SceneDataTest, SettingsSetFogAmbientAndSky) {
   EXPECT_EQ(RenderSettings::skybox(), nullptr);
 }
 
+TEST_F(SceneDataTest, LookSettingsSetSunCloudsBloomAndExposure) {
+  RenderSettings::Apply(Json::parse(R"({
+      "sky": {"top": [0.1, 0.4, 0.9], "sunSize": 0.05, "clouds": 0.7, "cloudColor": [1, 0.9, 0.8],
+              "cloudScale": 3, "fogBlend": 0.5},
+      "bloom": {"intensity": 1.2, "threshold": 1.4, "softKnee": 0.2},
+      "exposure": 1.3})"),
+                        "Level");
+  const Material& sky = *RenderSettings::skybox();
+  EXPECT_FLOAT_EQ(sky.GetFloat("_SunSize"), 0.05f);
+  EXPECT_FLOAT_EQ(sky.GetFloat("_CloudCover"), 0.7f);
+  EXPECT_EQ(sky.GetColor("_CloudColor"), (Color{1, 0.9f, 0.8f, 1}));
+  EXPECT_FLOAT_EQ(sky.GetFloat("_CloudScale"), 3.0f);
+  EXPECT_FLOAT_EQ(sky.GetFloat("_FogBlend"), 0.5f);
+  const RenderEnvironment& e = RenderSettings::env();
+  EXPECT_FLOAT_EQ(e.bloom.intensity, 1.2f);
+  EXPECT_FLOAT_EQ(e.bloom.threshold, 1.4f);
+  EXPECT_FLOAT_EQ(e.bloom.softKnee, 0.2f);
+  EXPECT_FLOAT_EQ(e.exposure, 1.3f);
+
+  // A sky block without the new keys keeps the shader's defaults; null bloom is no glow.
+  RenderSettings::Apply(Json::parse(R"({"sky": {"top": [0, 0, 1]}, "bloom": null})"), "Level");
+  EXPECT_FLOAT_EQ(RenderSettings::skybox()->GetFloat("_CloudCover"), 0.45f);
+  EXPECT_FLOAT_EQ(RenderSettings::env().bloom.intensity, 0.0f);
+
+  // Bad values are reported and skipped; what was there stays.
+  struct Case {
+    const char* settings;
+    const char* expect;
+  } cases[] = {
+      {R"({"bloom": {"intensity": -1}})", "bloom"},
+      {R"({"bloom": {"glow": 1}})", "glow"},
+      {R"({"bloom": 3})", "bloom"},
+      {R"({"exposure": 0})", "exposure"},
+      {R"({"exposure": "bright"})", "exposure"},
+      {R"({"sky": {"sunSize": -0.1}})", "sunSize"},
+  };
+  RenderSettings::Apply(Json::parse(R"({"bloom": {"intensity": 0.5}, "exposure": 1.1})"), "Level");
+  for (const Case& c : cases) {
+    log.Clear();
+    RenderSettings::Apply(Json::parse(c.settings), "Level");
+    EXPECT_TRUE(log.ContainsSubstring(c.expect)) << c.settings;
+    EXPECT_FLOAT_EQ(RenderSettings::env().bloom.intensity, 0.5f) << c.settings;
+    EXPECT_FLOAT_EQ(RenderSettings::env().exposure, 1.1f) << c.settings;
+  }
+}
+
+TEST_F(SceneDataTest, ShadowAndTilingFieldsLoad) {
+  BuildResult r = Load(R"({"objects": [
+    {"name": "Sun", "components": [{"type": "Light", "fields": {"shadows": 0, "shadowStrength": 0.6}}]},
+    {"name": "Ground", "components": [{"type": "MeshRenderer", "fields": {
+       "mesh": {"primitive": "plane", "width": 10, "depth": 10}, "castShadows": false,
+       "material": {"shader": "Standard", "textureScales": {"_MainTex": [8, 4]},
+                    "textureOffsets": {"_MainTex": [0.5, 0]}}}}]},
+    {"name": "Box", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"primitive": "box"}}}]}
+  ]})");
+  ASSERT_TRUE(r.ok) << r.error;
+  Light* sun = Light::Sun();
+  ASSERT_NE(sun, nullptr);
+  EXPECT_EQ(sun->shadows, LightShadows::None);
+  EXPECT_FLOAT_EQ(sun->shadowStrength, 0.6f);
+  auto* ground = world->FindByName("Ground")->GetComponent<MeshRenderer>();
+  EXPECT_FALSE(ground->castShadows);
+  EXPECT_TRUE(ground->receiveShadows);
+  EXPECT_EQ(ground->sharedMaterial()->GetTextureScale("_MainTex"), (Vec2{8, 4}));
+  EXPECT_EQ(ground->sharedMaterial()->GetTextureOffset("_MainTex"), (Vec2{0.5f, 0}));
+  // Renderers and lights cast shadows unless the scene says otherwise.
+  EXPECT_TRUE(world->FindByName("Box")->GetComponent<MeshRenderer>()->castShadows);
+  EXPECT_EQ(Light().shadows, LightShadows::Soft);
+
+  BuildResult bad = Load(R"({"objects": [{"name": "Thing", "components": [{"type": "MeshRenderer", "fields": {
+       "material": {"textureScales": {"_MainTex": [1]}}}}]}]})");
+  EXPECT_FALSE(bad.ok);
+  EXPECT_NE(bad.error.find("_MainTex"), std::string::npos) << bad.error;
+}
+
 TEST_F(SceneDataTest, SceneFileSettingsReachTheRenderSettings) {
   BuildResult r = Load(R"({"objects": [], "settings": {"fog": {"mode": "exponential", "density": 0.05}}})");
   ASSERT_TRUE(r.ok) << r.error;
