@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/l10n/localization.h"
@@ -17,6 +18,11 @@ namespace hw::app {
 
 bool Startup::Begin(const Options& o) {
   options_ = o;
+  // Before anything that draws a seed is made.
+  const bool repeatable = o.headless || !o.screenshot.empty();
+  const std::uint32_t seed = o.seed ? *o.seed : repeatable ? Random::kDefaultRunSeed : Random::SystemSeed();
+  Random::SetRunSeed(seed);
+  if (!repeatable) Log::Info("Random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " repeats it)");
   if (!o.contentDir.empty()) Paths::SetContentDir(o.contentDir);
   std::string prefsPath = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
   Prefs::Use(PrefStore::Open(prefsPath));

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
 namespace hw {
+
+ParticleSystem::ParticleSystem() { effect_.SetSeed(Random::NextSeed()); }
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return EnabledList<ParticleSystem>::All(); }
 
 void ParticleSystem::OnEnable() {

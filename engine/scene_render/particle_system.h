@@ -13,7 +13,8 @@ namespace hw {
 
 class ParticleSystem : public Component {
  public:
-  ParticleSystem() = default;
+  // Each system gets its own seed from the run seed (engine/core/random.h).
+  ParticleSystem();
 
   // Every setting (duration, lifetime, rate, bursts, colours, material, ...).
   ParticleEffect& effect() { return effect_; }

@@ -180,6 +180,29 @@ TEST_F(FlightTestLevel, TheCourseScriptPassesEveryRingAndReachesTheFinish) {
   EXPECT_GT(x1 - x0, 49 * (1.0f / 60.0f) * 4.9f);
 }
 
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(FlightTestLevel, TwoRunsThroughARestartGiveTheSameTraceByteForByte) {
+  // R restarts the level behind the loading overlay, which picks a hint at random.
+  const std::string script = CourseScript().substr(0, CourseScript().find("100 ")) + "150 down R\n151 up R\n";
+  FlightRun first = Fly(script, 480);
+  ASSERT_EQ(first.exitCode, 0);
+  const std::string a = ReadFile(dir_ / "trace.jsonl");
+  for (auto& e : fs::directory_iterator(dir_))
+    if (e.path().filename().string().rfind("prefs.db", 0) == 0) fs::remove(e.path());
+  FlightRun second = Fly(script, 480);
+  ASSERT_EQ(second.exitCode, 0);
+  const std::string b = ReadFile(dir_ / "trace.jsonl");
+  int hints = 0;
+  for (auto& l : first.logs) hints += l.rfind("[LoadingManager] Hint set:", 0) == 0;
+  EXPECT_EQ(hints, 1);
+  EXPECT_TRUE(first.Logged("[LoadingManager] LoadSceneRoutine done."));
+  EXPECT_EQ(a, b);
+}
+
 TEST_F(FlightTestLevel, ClimbingOffTheCourseEndsOnTheHighBlock) {
   FlightRun run = Fly(CourseScript(490), 800);
   ASSERT_EQ(run.exitCode, 0);
