@@ -1,5 +1,6 @@
 #include "engine/audio_components/audio_source_component.h"
 
+#include "engine/audio_components/mixer_library.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -22,8 +23,7 @@ void AudioSourceComponent::SetOutput(std::string name) {
 
 void AudioSourceComponent::ResolveOutput() {
   if (outputName_.empty()) return;
-  AudioMixerComponent* m = mixer.Get();
-  if (!m) m = FindObjectOfType<AudioMixerComponent>(true);
+  AudioMixerPtr m = mixer ? mixer : MixerLibrary::Load(MixerLibrary::kDefaultName);
   AudioMixerGroupPtr group = m ? m->FindGroup(outputName_) : nullptr;
   if (!group) {
     Log::Warning("AudioSource on " + name() + ": no mixer group \"" + outputName_ + "\"; playing unrouted");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/decibels.h"
-#include "engine/audio_components/audio_mixer_component.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/audio_components/audio_source_component.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
@@ -17,7 +17,7 @@ class SoundManagerTest : public test::AudioGameTest {
   // A manager with a mixer, two music voices and an effects voice, not yet created.
   void Build(bool withMixer = true) {
     root = Make("Audio");
-    if (withMixer) mixer = root->AddComponent<AudioMixerComponent>();
+    if (withMixer) mixer = AudioMixer::CreateDefault();
     a = Make("MusicA", root->transform())->AddComponent<AudioSourceComponent>();
     b = Make("MusicB", root->transform())->AddComponent<AudioSourceComponent>();
     sfx = Make("Sfx", root->transform())->AddComponent<AudioSourceComponent>();
@@ -42,7 +42,7 @@ class SoundManagerTest : public test::AudioGameTest {
   }
 
   GameObject* root = nullptr;
-  AudioMixerComponent* mixer = nullptr;
+  AudioMixerPtr mixer;
   AudioSourceComponent* a = nullptr;
   AudioSourceComponent* b = nullptr;
   AudioSourceComponent* sfx = nullptr;
