@@ -80,6 +80,8 @@ class SoundManager : public Component {
 
  private:
   void ApplySavedVolumes();
+  // The music level the mixer plays at now (the saved volume without a mixer).
+  float HeardMusicLevel01() const;
   AudioMixerGroupPtr ResolveGroup(const std::string& name) const;
   Routine CrossFade(Ref<AudioSourceComponent> from, bool fromIsA, unsigned fromStarts, Ref<AudioSourceComponent> to,
                     float duration);
