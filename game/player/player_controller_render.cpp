@@ -33,10 +33,14 @@ std::string MainColorProperty(const Material& m) {
 
 }  // namespace
 
+// The combo trail's fades write its own material (the default trail may share the
+// scene's), and each kills the one before: a stop and a start inside the fade
+// time must not leave the fade-out's switch-off pending.
 void PlayerController::FadeInComboTrail() {
   TrailRenderer* t = comboTrail.Get();
   if (!t || !t->material) return;
-  std::shared_ptr<Material> m = t->material;
+  Tweens::Kill(t);
+  std::shared_ptr<Material> m = t->ownMaterial();
   m->SetMainColor({1, 1, 1, 0});
   Tweens::To(
       t, [m] { return m->GetMainColor().a; },
@@ -62,7 +66,8 @@ void PlayerController::FadeOutComboTrail() {
     t->gameObject()->SetActive(false);
     return;
   }
-  std::shared_ptr<Material> m = t->material;
+  Tweens::Kill(t);
+  std::shared_ptr<Material> m = t->ownMaterial();
   Ref<TrailRenderer> ref = t;
   Tweens::To(
       t, [m] { return m->GetMainColor().a; },

@@ -86,6 +86,51 @@ TEST_F(PlayerRenderTest, DeathHidesTheCraftButNotItsDeathEffect) {
   EXPECT_TRUE(hiddenPart->enabled());  // only active renderers are switched off
 }
 
+// Both trails given one material, as the scene loader does for equal descriptions.
+class PlayerTrailTest : public PlayerRenderTest {
+ protected:
+  PlayerTrailTest() {
+    trailMaterial = Material::Create("Particles/Alpha Blended");
+    defaultTrail = Make("DefaultTrail", pc->transform())->AddComponent<TrailRenderer>();
+    comboTrail = Make("ComboTrail", pc->transform())->AddComponent<TrailRenderer>();
+    defaultTrail->material = trailMaterial;
+    comboTrail->material = trailMaterial;
+    comboTrail->gameObject()->SetActive(false);
+    pc->defaultTrail = defaultTrail;
+    pc->comboTrail = comboTrail;
+    Time::setTimeScale(1.0f);  // flying: the trail fades run on game time
+  }
+  float Alpha(TrailRenderer* t) { return t->material->GetMainColor().a; }
+
+  std::shared_ptr<Material> trailMaterial;
+  TrailRenderer* defaultTrail = nullptr;
+  TrailRenderer* comboTrail = nullptr;
+};
+
+TEST_F(PlayerTrailTest, FadingTheComboTrailLeavesTheDefaultTrailVisible) {
+  pc->StartRingVisualsExternal();
+  StepSeconds(0.3f);
+  EXPECT_FLOAT_EQ(Alpha(comboTrail), 1.0f);
+  pc->StopRingVisualsExternal();  // as the fail screen does
+  StepSeconds(0.3f);
+  EXPECT_FALSE(comboTrail->gameObject()->activeSelf());
+  EXPECT_TRUE(defaultTrail->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(Alpha(defaultTrail), 1.0f);
+  EXPECT_FLOAT_EQ(trailMaterial->GetMainColor().a, 1.0f);
+  EXPECT_NE(comboTrail->material, trailMaterial);
+}
+
+TEST_F(PlayerTrailTest, AStartRightAfterAStopKeepsTheComboTrail) {
+  pc->StartRingVisualsExternal();
+  StepSeconds(0.3f);
+  pc->StopRingVisualsExternal();
+  Step(1);  // inside the 0.05 s fade-out
+  pc->StartRingVisualsExternal();
+  StepSeconds(0.5f);
+  EXPECT_TRUE(comboTrail->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(Alpha(comboTrail), 1.0f);
+}
+
 TEST_F(PlayerRenderTest, CheckpointEffectVolumesTurnRed) {
   GameObject* v = Make("CpFx");
   v->set_tag("CheckpointParticle");
