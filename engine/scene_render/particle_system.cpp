@@ -10,6 +10,15 @@
 namespace hw {
 
 ParticleSystem::ParticleSystem() { effect_.SetSeed(Random::NextSeed()); }
+
+const std::shared_ptr<Material>& ParticleSystem::ownMaterial() {
+  std::shared_ptr<Material>& m = effect_.material;
+  if (m && m != own_) {
+    own_ = m->Clone();
+    m = own_;
+  }
+  return m;
+}
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return EnabledList<ParticleSystem>::All(); }
 
 void ParticleSystem::OnEnable() {

@@ -85,15 +85,18 @@ void PlayerController::FadeOutComboTrail() {
 void PlayerController::FadeOutSkin() {
   if (transform()->childCount() == 0) return;
   GameObject* skin = transform()->GetChild(0)->gameObject();
-  // Each renderer's own material copies, so objects sharing a material keep theirs.
-  for (MeshRenderer* r : skin->GetComponentsInChildren<MeshRenderer>(true)) {
-    for (const std::shared_ptr<Material>& m : r->materials()) {
-      if (!m) continue;
-      std::string prop = MainColorProperty(*m);
-      if (prop.empty()) continue;
-      FadeAlpha(r, m, prop, 0.0f, 3.0f).SetUpdate(true);
-    }
-  }
+  // Every kind of renderer, each with its own material copies, so objects
+  // sharing a material keep theirs.
+  auto fade = [](Component* r, const std::shared_ptr<Material>& m) {
+    if (!m) return;
+    std::string prop = MainColorProperty(*m);
+    if (prop.empty()) return;
+    FadeAlpha(r, m, prop, 0.0f, 3.0f).SetUpdate(true);
+  };
+  for (MeshRenderer* r : skin->GetComponentsInChildren<MeshRenderer>(true))
+    for (const std::shared_ptr<Material>& m : r->materials()) fade(r, m);
+  for (TrailRenderer* t : skin->GetComponentsInChildren<TrailRenderer>(true)) fade(t, t->ownMaterial());
+  for (ParticleSystem* p : skin->GetComponentsInChildren<ParticleSystem>(true)) fade(p, p->ownMaterial());
 }
 
 void PlayerController::PlayDieParticle() {

@@ -70,7 +70,9 @@ const char* kWatches[] = {"Player/PlayerController.currentScore", "Player/Player
                           "Player/PlayerController.comboActive",  "Player/PlayerController.isDead",
                           "Player/PlayerController.hasFinished",  "Player/PlayerController.hasCheckpoint",
                           "Player/PlayerController.gameStarted",  "Player/Transform.position",
-                          "HUD/ScoreText/Text.text"};
+                          "HUD/ScoreText/Text.text",
+                          "Player/DieParticle/ParticleSystem.isPlaying",
+                          "Player/Trail/TrailRenderer.colorGradient"};
 
 class FlightTestLevel : public testing::Test {
  protected:
@@ -217,6 +219,14 @@ TEST_F(FlightTestLevel, ClimbingOffTheCourseEndsOnTheHighBlock) {
   EXPECT_EQ(W(last, "comboActive"), false);
   EXPECT_TRUE(run.Logged("Coin:xxxxxxxx 0"));
   EXPECT_TRUE(run.Logged("[RingSfx] Playing: Explode - explosion"));
+  // The death shows its effect, which the hidden craft leaves visible.
+  EXPECT_EQ(run.frames[static_cast<size_t>(died) - 1].watch.at("Player/DieParticle/ParticleSystem.isPlaying"), false);
+  EXPECT_EQ(atDeath.watch.at("Player/DieParticle/ParticleSystem.isPlaying"), true);
+  // The level's trail took the combo colour for the combo and the default one after it.
+  auto firstKey = [](const Frame& f) { return f.watch.at("Player/Trail/TrailRenderer.colorGradient").dump(); };
+  const int combo = FirstFrame(run, "comboActive", true);
+  EXPECT_NE(firstKey(run.frames[static_cast<size_t>(combo) - 1]), firstKey(run.frames[static_cast<size_t>(combo)]));
+  EXPECT_EQ(firstKey(run.frames[static_cast<size_t>(combo) - 1]), firstKey(last));
   // A dead craft stays where it died.
   float xEnd = last.watch.at("Player/Transform.position")[0].get<float>();
   EXPECT_NEAR(xEnd, x, 0.2f);

@@ -52,6 +52,13 @@ class PlayerRenderTest : public WorldTest {
 };
 
 TEST_F(PlayerRenderTest, SkinFadesOutOverThreeRealSecondsAfterTheFinish) {
+  // Trails and particles of the skin fade too, on their own copies.
+  Transform* skins = pc->transform()->GetChild(0);
+  auto* skinTrail = Make("SkinTrail", skins)->AddComponent<TrailRenderer>();
+  skinTrail->material = shared;
+  auto* sparks = Make("Sparks", skins)->AddComponent<ParticleSystem>();
+  sparks->effect().material = Material::Create("Standard");
+  sparks->effect().material->SetColor("_Color", {1, 1, 0, 0.8f});
   GameObject* finish = Make("Finish");
   finish->set_tag("Finish");
   pc->HandleTriggerObject(finish);
@@ -70,6 +77,10 @@ TEST_F(PlayerRenderTest, SkinFadesOutOverThreeRealSecondsAfterTheFinish) {
   EXPECT_FLOAT_EQ(other->sharedMaterial()->GetColor("_BaseColor").a, 1.0f);
   // Inactive skin parts fade too (the Standard shader's "_Color").
   EXPECT_FLOAT_EQ(hiddenPart->materials()[0]->GetColor("_Color").a, 0.0f);
+  EXPECT_FLOAT_EQ(skinTrail->material->GetColor("_BaseColor").a, 0.0f);
+  EXPECT_NE(skinTrail->material, shared);
+  EXPECT_FLOAT_EQ(sparks->effect().material->GetColor("_Color").a, 0.0f);
+  EXPECT_FLOAT_EQ(sparks->effect().material->GetColor("_Color").g, 1.0f);
 }
 
 TEST_F(PlayerRenderTest, DeathHidesTheCraftButNotItsDeathEffect) {
