@@ -53,10 +53,11 @@ bool Startup::Begin(const Options& o) {
 void Startup::AfterFrame(int, bool) {}
 
 void Startup::StartAudio(const Options& o) {
-  // Headless runs stay silent so traces do not depend on a sound card; a window
-  // gets the real device, and the system falls back to silent when it cannot open.
+  // Headless and screenshot runs stay silent so traces and pictures do not depend
+  // on a sound card; a window gets the real device, and the system falls back to
+  // silent when it cannot open.
   AudioSettings audio;
-  audio.output = o.headless ? AudioOutput::Silent : AudioOutput::Device;
+  audio.output = o.headless || !o.screenshot.empty() ? AudioOutput::Silent : AudioOutput::Device;
   audio.openAlConfigFile = Paths::FindContent("audio/alsoft.conf");
   AudioSystem::Init(audio);
   if (World* world = World::Current())

@@ -124,10 +124,16 @@ bool WindowedRunner::RunOneFrame() {
   return !quit_;
 }
 
-void WindowedRunner::RunFixedFrame(float dt) {
+void WindowedRunner::RunFixedFrame(float dt, bool present) {
   world_->RunFrame(dt);
   startup_->AfterFrame(frame_, false);
   ++frame_;
+  // Unfinished frames pile up in the driver: a long screenshot run grew by
+  // hundreds of megabytes. The off-screen surface's swap does not finish them.
+  if (present) {
+    window_->SwapBuffers();
+    renderer_->FinishFrame();
+  }
 }
 
 bool WindowedRunner::WriteScreenshot(const std::string& path, std::string* error) {
@@ -170,7 +176,7 @@ int RunScreenshot(const Options& options) {
   }
   int frames = options.frames < 0 ? 60 : options.frames;
   if (frames < 1) frames = 1;  // something must be drawn to be written
-  for (int i = 0; i < frames; ++i) runner.RunFixedFrame(static_cast<float>(options.dt));
+  for (int i = 0; i < frames; ++i) runner.RunFixedFrame(static_cast<float>(options.dt), i + 1 < frames);
   if (!runner.WriteScreenshot(options.screenshot, &error)) {
     std::fprintf(stderr, "hoopwing: cannot write the screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
     runner.Close();
