@@ -136,7 +136,6 @@ int RunHeadless(const Options& o) {
   if (frames < 0) frames = std::max(60, script.LastFrame() + 60);
   for (frame = 0; frame < frames; ++frame) {
     world.RunFrame(static_cast<float>(o.dt));
-    startup.AfterFrame(frame, frame + 1 == frames);
     if (trace) {
       Scene* s = world.ActiveScene();
       nlohmann::ordered_json line{{"frame", frame},

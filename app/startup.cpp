@@ -50,8 +50,6 @@ bool Startup::Begin(const Options& o) {
   return true;
 }
 
-void Startup::AfterFrame(int, bool) {}
-
 void Startup::StartAudio(const Options& o) {
   // Headless and screenshot runs stay silent so traces and pictures do not depend
   // on a sound card; a window gets the real device, and the system falls back to

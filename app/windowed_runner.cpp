@@ -118,7 +118,6 @@ bool WindowedRunner::RunOneFrame() {
   float dt = lastFrameTime_ < 0.0 ? 1.0f / 60.0f : static_cast<float>(now - lastFrameTime_);
   lastFrameTime_ = now;
   world_->RunFrame(dt);
-  startup_->AfterFrame(frame_, false);
   ++frame_;
   window_->SwapBuffers();
   return !quit_;
@@ -126,7 +125,6 @@ bool WindowedRunner::RunOneFrame() {
 
 void WindowedRunner::RunFixedFrame(float dt, bool present) {
   world_->RunFrame(dt);
-  startup_->AfterFrame(frame_, false);
   ++frame_;
   // Unfinished frames pile up in the driver: a long screenshot run grew by
   // hundreds of megabytes. The off-screen surface's swap does not finish them.
