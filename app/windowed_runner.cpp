@@ -14,7 +14,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/frame_limiter.h"
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_render/camera.h"

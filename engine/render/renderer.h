@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/platform/framebuffer_readback.h"
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 #include "engine/platform/window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_image.h"
