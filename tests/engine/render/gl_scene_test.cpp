@@ -7,7 +7,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/renderer.h"
 #include "engine/render/trail.h"
-#include "gl_test_context.h"
+#include "tests/support/gl_context.h"
 
 namespace hw {
 namespace {
