@@ -59,7 +59,7 @@ void Startup::StartAudio(const Options& o) {
   audio.openAlConfigFile = Paths::FindContent("audio/alsoft.conf");
   AudioSystem::Init(audio);
   if (World* world = World::Current())
-    audioHook_ = world->AddHook(FrameStage::Render, [] { AudioSystem::Get().Update(Time::unscaledDeltaTime()); });
+    audioHook_ = world->AddHook(FrameStage::Audio, [] { AudioSystem::Get().Update(Time::unscaledDeltaTime()); });
 }
 
 int Startup::End() {

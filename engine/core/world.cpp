@@ -524,8 +524,10 @@ void World::RunFrame(float unscaledDelta) {
   RunHooks(FrameStage::Tweens);
   // 8. LateUpdate
   CallEach(late_, &Component::LateUpdate);
-  // 9. render
+  // 9. render, the UI over it, then sound
   RunHooks(FrameStage::Render);
+  RunHooks(FrameStage::RenderUi);
+  RunHooks(FrameStage::Audio);
   // 10. end of frame
   routines_.RunEndOfFrame();
   // 11. destruction, scene loads

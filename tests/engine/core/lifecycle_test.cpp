@@ -217,3 +217,21 @@ TEST_F(LifecycleTest, ObjectIdsAreUniqueAndNonZero) {
 
 }  // namespace
 }  // namespace hw
+
+namespace hw {
+namespace {
+
+TEST(FrameStages, RunInTheDeclaredOrderWhicheverHookedInFirst) {
+  World world;
+  world.CreateScene("Stages");
+  std::string seen;
+  const std::pair<FrameStage, char> stages[] = {{FrameStage::SceneLoad, 'L'}, {FrameStage::Audio, 'A'},
+                                                {FrameStage::RenderUi, 'U'}, {FrameStage::Render, 'R'},
+                                                {FrameStage::Tweens, 'T'}, {FrameStage::Input, 'I'}};
+  for (auto [stage, mark] : stages) world.AddHook(stage, [&seen, mark = mark] { seen += mark; });
+  world.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(seen, "ITRUAL");
+}
+
+}  // namespace
+}  // namespace hw
