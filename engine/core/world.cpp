@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 
 namespace hw {
 
@@ -467,6 +466,17 @@ void World::RunInvokes() {
 
 // ---------------------------------------------------------------- frame
 
+namespace {
+std::vector<void (*)()>& FrameStartHandlers() {
+  static std::vector<void (*)()> handlers;
+  return handlers;
+}
+}  // namespace
+
+void World::AddFrameStartHandler(void (*fn)()) {
+  if (fn) FrameStartHandlers().push_back(fn);
+}
+
 int World::AddHook(FrameStage stage, std::function<void()> fn) {
   int id = nextHookId_++;
   hooks_.push_back({id, stage, std::move(fn)});
@@ -493,7 +503,7 @@ void World::RunFrame(float unscaledDelta) {
   // Counted at the start, so work between frames belongs to the frame before.
   ++t.frameCount;
   // 1. input
-  Input::State().BeginFrame();
+  for (void (*fn)() : FrameStartHandlers()) fn();
   RunHooks(FrameStage::Input);
   // 2. time
   float udt = std::clamp(unscaledDelta, 0.0f, Time::kMaxDelta);

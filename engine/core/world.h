@@ -122,6 +122,10 @@ class World {
 
   // --- Frame
   void RunFrame(float unscaledDelta);
+  // Per process: called first in every frame of every world, before the [Input]
+  // hooks. The input state (engine/input) puts the clearing of last frame's
+  // edges here when it is first used, so the core needs no input of its own.
+  static void AddFrameStartHandler(void (*fn)());
   int AddHook(FrameStage stage, std::function<void()> fn);
   void RemoveHook(int id);
   RoutineScheduler& Routines() { return routines_; }
