@@ -1,18 +1,19 @@
 #include "engine/core/log.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <utility>
+
+#include "engine/core/event.h"
 
 namespace hw {
 namespace {
 
-struct SinkEntry {
-  int id;
-  Log::Sink sink;
-};
+// Sinks are keyed by their id.
+const void* SinkKey(int id) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(id)); }
 
 struct LogState {
-  std::vector<SinkEntry> sinks;
+  Event<LogLevel, std::string_view> sinks;
   int nextId = 1;
   LogLevel stderrLevel = LogLevel::Info;
   bool stderrEnabled = true;
@@ -39,29 +40,18 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (s.stderrEnabled && level >= s.stderrLevel) {
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
   }
-  // A sink may add or remove sinks while it runs; walk a copy of the ids.
-  for (size_t i = 0; i < s.sinks.size(); ++i) {
-    Sink sink = s.sinks[i].sink;
-    sink(level, text);
-  }
+  // A sink may add or remove sinks while it runs: the event walks a copy.
+  s.sinks.Invoke(level, text);
 }
 
 int Log::AddSink(Sink sink) {
   LogState& s = State();
   int id = s.nextId++;
-  s.sinks.push_back({id, std::move(sink)});
+  s.sinks.Add(SinkKey(id), std::move(sink));
   return id;
 }
 
-void Log::RemoveSink(int id) {
-  auto& v = State().sinks;
-  for (auto it = v.begin(); it != v.end(); ++it) {
-    if (it->id == id) {
-      v.erase(it);
-      return;
-    }
-  }
-}
+void Log::RemoveSink(int id) { State().sinks.Remove(SinkKey(id)); }
 
 void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
 void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
