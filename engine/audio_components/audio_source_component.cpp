@@ -18,7 +18,7 @@ void AudioSourceComponent::OnDisable() { source_.Stop(); }
 void AudioSourceComponent::SetOutput(std::string name) {
   outputName_ = std::move(name);
   // Before waking the mixer reference may not be filled yet; Awake routes then.
-  if (awakeCalled_) ResolveOutput();
+  if (awakeCalled()) ResolveOutput();
 }
 
 void AudioSourceComponent::ResolveOutput() {
