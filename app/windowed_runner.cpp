@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <SDL.h>
-
 #include "app/startup.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -14,7 +12,8 @@
 #include "engine/input/scripted_input.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/frame_limiter.h"
-#include "engine/platform/image.h"
+#include "engine/platform/platform.h"
+#include "engine/image/image.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_render/camera.h"
@@ -23,9 +22,7 @@
 
 namespace hw::app {
 namespace {
-double Now() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
+double Now() { return Platform::Get().Now(); }
 }  // namespace
 
 WindowedRunner::WindowedRunner() = default;
@@ -68,7 +65,7 @@ bool WindowedRunner::Open(const Options& options, bool hidden, std::string* erro
     if (error) *error = "cannot draw in the window (" + why + ")";
     return false;
   }
-  pump_ = std::make_unique<EventPump>(Input::State());
+  pump_ = EventPump::Create(Input::State());
   limiter_ = std::make_unique<FrameLimiter>(Time::targetFrameRate());
   script_ = std::make_unique<ScriptedInput>();
   if (!options.inputFile.empty() && !script_->LoadFile(options.inputFile, why)) {
@@ -113,7 +110,7 @@ bool WindowedRunner::RunOneFrame() {
     WindowEvents ev = pump_->Pump();
     if (ev.quitRequested) quit_ = true;
     if (ev.resized) SyncScreenSize();
-    SDL_Delay(50);
+    Platform::Get().Sleep(0.05);
     lastFrameTime_ = -1.0;
     return !quit_;
   }
@@ -123,16 +120,20 @@ bool WindowedRunner::RunOneFrame() {
   float dt = lastFrameTime_ < 0.0 ? 1.0f / 60.0f : static_cast<float>(now - lastFrameTime_);
   lastFrameTime_ = now;
   world_->RunFrame(dt);
-  startup_->AfterFrame(frame_, false);
   ++frame_;
   window_->SwapBuffers();
   return !quit_;
 }
 
-void WindowedRunner::RunFixedFrame(float dt) {
+void WindowedRunner::RunFixedFrame(float dt, bool present) {
   world_->RunFrame(dt);
-  startup_->AfterFrame(frame_, false);
   ++frame_;
+  // Unfinished frames pile up in the driver: a long screenshot run grew by
+  // hundreds of megabytes. The off-screen surface's swap does not finish them.
+  if (present) {
+    window_->SwapBuffers();
+    renderer_->FinishFrame();
+  }
 }
 
 bool WindowedRunner::WriteScreenshot(const std::string& path, std::string* error) {
@@ -175,7 +176,7 @@ int RunScreenshot(const Options& options) {
   }
   int frames = options.frames < 0 ? 60 : options.frames;
   if (frames < 1) frames = 1;  // something must be drawn to be written
-  for (int i = 0; i < frames; ++i) runner.RunFixedFrame(static_cast<float>(options.dt));
+  for (int i = 0; i < frames; ++i) runner.RunFixedFrame(static_cast<float>(options.dt), i + 1 < frames);
   if (!runner.WriteScreenshot(options.screenshot, &error)) {
     std::fprintf(stderr, "hoopwing: cannot write the screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
     runner.Close();

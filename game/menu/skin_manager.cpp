@@ -13,7 +13,7 @@
 
 namespace hw {
 
-Event SkinManager::OnSkinsChanged;
+Event<> SkinManager::OnSkinsChanged;
 
 namespace {
 

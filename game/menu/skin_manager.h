@@ -22,7 +22,7 @@ namespace hw {
 class SkinManager : public Component {
  public:
   // Raised after any unlock; every skin shop listens.
-  static Event OnSkinsChanged;
+  static Event<> OnSkinsChanged;
 
   std::vector<SkinData> skinDataArray;
   int playerID = 1;

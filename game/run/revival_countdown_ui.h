@@ -20,7 +20,7 @@ class RevivalCountdownUI : public Component {
   Ref<Slider> countdownSlider;
   float durationSeconds = 3.0f;
   Ref<RingSfxController> ringSfxController;  // the scene's first one (inactive included) when empty
-  Event onCountdownFinished;
+  Event<> onCountdownFinished;
   RoutineHandle routine;
   float remainingSeconds = 0.0f;
   std::int32_t lastWhole = 0;

@@ -12,7 +12,7 @@
 #include <jpeglib.h>
 #include <unistd.h>
 
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 
 namespace hw::test {
 

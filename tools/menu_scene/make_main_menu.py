@@ -454,7 +454,7 @@ def main():
         obj("UiAudio", [{"type": "AudioSource", "fields": {"playOnAwake": False, "output": "SFX"}}]),
     ]
     objects += preview_craft(1) + preview_craft(2)
-    objects += [canvas, copy.deepcopy(by_name["EventSystem"]), copy.deepcopy(by_name["AudioMixer"])]
+    objects += [canvas, copy.deepcopy(by_name["EventSystem"])]
     sound = copy.deepcopy(by_name["SoundManager"])
     for c in sound["components"]:
         if c["type"] == "SoundManager":

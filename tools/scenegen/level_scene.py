@@ -435,14 +435,14 @@ def trail(name, color, active):
 def audio():
     src = lambda n, loop: {"name": n, "components": [{"type": "AudioSource", "fields": {"loop": loop, "playOnAwake": False}}]}
     return [
-        {"name": "AudioMixer", "components": [{"type": "AudioMixer"}]},
+        # The mixer is an asset kept for the process (content/audio/mixers/Main.json).
         {"name": "SoundManager", "components": [{"type": "SoundManager", "fields": {
-            "masterMixer": {"ref": "AudioMixer"}, "musicGroup": "Music", "sfxGroup": "SFX",
+            "masterMixer": "Main", "musicGroup": "Music", "sfxGroup": "SFX",
             "musicSourceA": {"ref": "SoundManager/MusicA"}, "musicSourceB": {"ref": "SoundManager/MusicB"},
             "sfxSource": {"ref": "SoundManager/Sfx"}, "backgroundMusic": "music_flight", "playOnStart": True}}],
          "children": [src("MusicA", True), src("MusicB", True), src("Sfx", False)]},
         {"name": "RingSfx", "components": [
-            {"type": "AudioSource", "fields": {"output": "SFX", "playOnAwake": False, "mixer": {"ref": "AudioMixer"}}},
+            {"type": "AudioSource", "fields": {"output": "SFX", "playOnAwake": False, "mixer": "Main"}},
             {"type": "RingSfxController", "fields": {
                 "voices": 6, "ringClips": ["ring_step_%d" % i for i in range(1, 6)],
                 "coinClip": "coin_1", "coin5xClip": "coin_5", "coin10xClip": "coin_10", "explodeClip": "explosion",

@@ -13,7 +13,7 @@
 #include "app/options.h"
 #include "app/windowed_runner.h"
 #include "engine/core/paths.h"
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/render_quality.h"
 

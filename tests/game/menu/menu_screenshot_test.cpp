@@ -13,7 +13,7 @@
 
 #include <cstdlib>
 
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 
 namespace hw::test {
 namespace {
