@@ -1,5 +1,6 @@
 #include "app/headless_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -133,8 +134,9 @@ int RunHeadless(const Options& o) {
   world.AddHook(FrameStage::Input, [&] { script.Apply(frame, Input::State()); });
 
   int frames = o.frames;
-  if (frames < 0) frames = std::max(60, script.LastFrame() + 60);
-  for (frame = 0; frame < frames; ++frame) {
+  if (frames < 0) frames = std::min(ScriptedInput::kMaxFrame, std::max(60, script.LastFrame() + 60));
+  bool traceFailed = false;
+  for (frame = 0; frame < frames && !traceFailed; ++frame) {
     world.RunFrame(static_cast<float>(o.dt));
     startup.AfterFrame(frame, frame + 1 == frames);
     if (trace) {
@@ -154,9 +156,19 @@ int RunHeadless(const Options& o) {
       }
       text += "}}";
       *trace << text << '\n';
+      traceFailed = !*trace;
     }
   }
-  if (trace) trace->flush();
+  if (trace) {
+    trace->flush();
+    if (traceFailed || !*trace) {
+      Log::RemoveSink(guard.id);  // the trace cannot take the line about itself
+      guard.id = -1;
+      Log::Error("Trace file \"" + o.traceFile + "\" could not be written (disk full or a write error); run stopped");
+      startup.End();
+      return 1;
+    }
+  }
   return startup.End();
 }
 
