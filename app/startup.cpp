@@ -61,7 +61,7 @@ int Startup::End() {
   if (audioHook_ >= 0 && World::Current()) World::Current()->RemoveHook(audioHook_);
   audioHook_ = -1;
   AudioSystem::Shutdown();
-  Prefs::Flush();
+  Prefs::FlushAndWait();  // the last sync finishes before the game exits
   return exitCode_;
 }
 

@@ -28,6 +28,7 @@ class Prefs {
   static bool DeleteKey(std::string_view key) { return Current().DeleteKey(key); }
   static bool DeleteAll() { return Current().DeleteAll(); }
   static bool Flush() { return Current().Flush(); }
+  static bool FlushAndWait() { return Current().FlushAndWait(); }
 };
 
 }  // namespace hw
