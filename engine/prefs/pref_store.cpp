@@ -179,7 +179,7 @@ bool PrefStore::Flush() {
     failing_ = true;
     Log::Error("Preference store \"" + path_ + "\": could not flush: " + problem);
   }
-  if (!dirty_ && lastOk) return true;
+  if (!dirty_ && lastOk && !sync_->Behind()) return true;
   dirty_ = false;
   sync_->Request();
   return sync_->LastOk();

@@ -301,55 +301,73 @@ int CopyRows(sqlite3* from, sqlite3* to, std::string& error) {
   return rows;
 }
 
-// The flush's sync, on a connection of its own (it runs on the sync's thread):
+// The flush's sync, on connections of its own (it runs on the sync's thread):
 // a passive checkpoint syncs the log, copies it into the database file and syncs
 // that, never waiting for the game's connection.
+//
+// SQLite starts the log over on the first write after a complete checkpoint and
+// syncs the new log header right there, on the writer's thread: the one disk
+// wait a write would otherwise have. A reader holding a snapshot of the log
+// makes the writer append instead, so a second connection takes a fresh
+// snapshot just before each checkpoint (the checkpoint copies everything up to
+// it) and holds it until the next sync. Once the log has grown past
+// kRestartFrames no snapshot is taken and the log starts over (one write in
+// that many pays for the header sync).
 class Checkpointer {
  public:
   explicit Checkpointer(std::string path) : path_(std::move(path)) {}
   ~Checkpointer() {
-    if (db_) sqlite3_close_v2(db_);
+    for (sqlite3* db : {reader_, db_})
+      if (db) sqlite3_close_v2(db);
   }
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
 
-  bool Run(std::string& problem) {
-    if (!db_) {
-      int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-      if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(db_, 1);
-        // Closing must not checkpoint: the game's connection does that at the end.
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_busy_timeout(db_, 1000);  // this thread may wait; the game's never does
-        // A checkpoint on a connection that has not read the file yet finds no log.
-        std::string mode;
-        rc = QueryText(db_, "PRAGMA journal_mode", mode);
-      }
-      if (rc != SQLITE_OK) {
-        problem = std::string("cannot open a connection for syncing: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-        return false;
-      }
-    }
-    int logFrames = 0;
+  StoreSync::Step Run(std::string& problem) {
+    if (!db_ && !Connect(db_, problem)) return StoreSync::Step::Failed;
+    if (!reader_ && !Connect(reader_, problem)) return StoreSync::Step::Failed;
+    if (reading_) sqlite3_exec(reader_, "COMMIT", nullptr, nullptr, nullptr);
+    reading_ = false;
+    if (logFrames_ < kRestartFrames)
+      reading_ = sqlite3_exec(reader_, "BEGIN; SELECT count(*) FROM (SELECT 1 FROM prefs LIMIT 1);", nullptr, nullptr,
+                              nullptr) == SQLITE_OK;
     int copied = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames_, &copied);
     if (rc != SQLITE_OK) {
       problem = std::string(sqlite3_errmsg(db_)) + " (" + sqlite3_errstr(rc) + ")";
-      return false;
+      return StoreSync::Step::Failed;
     }
-    // logFrames is -1 when the store is not in WAL mode; FULL sync covers that case.
-    if (logFrames >= 0 && copied < logFrames) {
-      problem = "a reader elsewhere holds part of the log";
-      return false;
-    }
-    return true;
+    // logFrames_ is -1 when the store is not in WAL mode; FULL sync covers that case.
+    if (logFrames_ >= 0 && copied < logFrames_) return StoreSync::Step::Again;  // written meanwhile, or another reader
+    return StoreSync::Step::Done;
   }
 
  private:
+  static constexpr int kRestartFrames = 2000;  // about 8 MB of log
+
+  bool Connect(sqlite3*& db, std::string& problem) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db, 1);
+      // Closing must not checkpoint: the game's connection does that at the end.
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      sqlite3_busy_timeout(db, 1000);  // this thread may wait; the game's never does
+      // A checkpoint on a connection that has not read the file yet finds no log.
+      std::string mode;
+      rc = QueryText(db, "PRAGMA journal_mode", mode);
+    }
+    if (rc == SQLITE_OK) return true;
+    problem = std::string("cannot open a connection for syncing: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    db = nullptr;
+    return false;
+  }
+
   std::string path_;
-  sqlite3* db_ = nullptr;
+  sqlite3* db_ = nullptr;      // checkpoints
+  sqlite3* reader_ = nullptr;  // holds the snapshot between syncs
+  bool reading_ = false;
+  int logFrames_ = 0;  // the log's length at the last checkpoint
 };
 
 }  // namespace

@@ -45,9 +45,11 @@ struct SyncReport {
 
 class StoreSync {
  public:
-  // One sync. Returns true when everything committed so far is on storage; on
-  // false it fills `problem` and the sync is tried again a little later.
-  using Work = std::function<bool(std::string& problem)>;
+  // One sync. Done: everything committed so far is on storage. Again: part of
+  // it could not be synced yet (another reader holds it); not a failure, tried
+  // again soon. Failed: `problem` says why; tried again a little later.
+  enum class Step { Done, Again, Failed };
+  using Work = std::function<Step(std::string& problem)>;
   using Observer = std::function<void(const SyncReport&)>;
 
   static std::unique_ptr<StoreSync> Create(SyncMode mode, Work work, Observer observer = {});
@@ -60,6 +62,8 @@ class StoreSync {
   // The outcome of the last finished sync (true before the first), without
   // waiting; `problem` gets its message when it failed.
   virtual bool LastOk(std::string* problem = nullptr) const = 0;
+  // True when the last sync left work for a retry.
+  virtual bool Behind() const = 0;
 };
 
 }  // namespace hw
