@@ -190,11 +190,13 @@ Attempt OpenChecked(const std::string& path, Access access = Access::ReadWrite) 
     if (appId != kApplicationId) return Fail(db, Outcome::Damaged, "not a preference store (unknown application id)");
     if (version != kSchemaVersion) return Fail(db, Outcome::Damaged, "unsupported schema version " + std::to_string(version));
     std::string check;
-    if ((rc = QueryText(db, "PRAGMA quick_check(1)", check)) != SQLITE_OK) return FailSql(db, rc, "quick check failed");
+    // The full check, not the quick one: keys out of order pass the quick check,
+    // and then a write lands beside the old row instead of replacing it.
+    if ((rc = QueryText(db, "PRAGMA integrity_check(1)", check)) != SQLITE_OK) return FailSql(db, rc, "integrity check failed");
     if (check != "ok") {
       for (char& c : check)
         if (c == '\n') c = ' ';
-      return Fail(db, Outcome::Damaged, "quick check failed: " + check);
+      return Fail(db, Outcome::Damaged, "integrity check failed: " + check);
     }
     std::string columns;
     rc = QueryText(db, "SELECT group_concat(name || ':' || type || ':' || pk, ',') FROM pragma_table_info('prefs')", columns);

@@ -109,6 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
                      for (size_t i = 4096 + 8; i < bytes.size(); i += 4096) bytes.replace(i, 64, std::string(64, '\xee'));
                      WriteBytes(p, bytes);
                    }},
+        // Passes SQLite's quick check, yet a write would land beside the old row.
+        DamageCase{"KeysOutOfOrder",
+                   [](const std::string& p) {
+                     std::string bytes = MakeStore(p);
+                     const size_t at = bytes.find("key_10");
+                     ASSERT_NE(at, std::string::npos);
+                     bytes.replace(at, 6, "key_~0");
+                     WriteBytes(p, bytes);
+                   }},
         DamageCase{"SomeoneElsesDatabase",
                    [](const std::string& p) { Exec(p, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);"); }},
         DamageCase{"NewerSchemaVersion",
