@@ -95,7 +95,9 @@ nlohmann::json ReadWatch(const std::string& path) {
   return f->write(c);
 }
 
-int RunHeadless(const Options& o) {
+int RunHeadless(const Options& o) { return RunHeadless(o, {}); }
+
+int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFrame) {
   std::unique_ptr<std::ofstream> trace;
   if (!o.traceFile.empty()) {
     trace = std::make_unique<std::ofstream>(o.traceFile, std::ios::trunc);
@@ -139,6 +141,7 @@ int RunHeadless(const Options& o) {
   for (frame = 0; frame < frames && !traceFailed; ++frame) {
     world.RunFrame(static_cast<float>(o.dt));
     startup.AfterFrame(frame, frame + 1 == frames);
+    if (afterFrame) afterFrame(frame);
     if (trace) {
       Scene* s = world.ActiveScene();
       nlohmann::ordered_json line{{"frame", frame},

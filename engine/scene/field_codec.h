@@ -5,6 +5,7 @@
 //
 // A value that does not fit throws FieldError; the scene loader adds the file,
 // the object path and the field to the message and refuses the whole scene.
+#include <array>
 #include <functional>
 #include <limits>
 #include <map>
@@ -95,15 +96,17 @@ constexpr bool IsNamedEnumerator() {
 constexpr int kEnumScanLow = -16;
 constexpr int kEnumScanHigh = 256;
 template <typename T, int... I>
-constexpr bool IsNamedIn(long long v, std::integer_sequence<int, I...>) {
-  return ((v == I + kEnumScanLow && IsNamedEnumerator<static_cast<T>(I + kEnumScanLow)>()) || ...);
+constexpr std::array<bool, sizeof...(I)> NamedTable(std::integer_sequence<int, I...>) {
+  return {IsNamedEnumerator<static_cast<T>(I + kEnumScanLow)>()...};
 }
+template <typename T>
+inline constexpr auto kNamedValues = NamedTable<T>(std::make_integer_sequence<int, kEnumScanHigh - kEnumScanLow>{});
 }  // namespace detail
 
 // True when `v` names one of T's enumerators (those between -16 and 255).
 template <typename T>
 constexpr bool IsEnumValue(long long v) {
-  return detail::IsNamedIn<T>(v, std::make_integer_sequence<int, detail::kEnumScanHigh - detail::kEnumScanLow>{});
+  return v >= detail::kEnumScanLow && v < detail::kEnumScanHigh && detail::kNamedValues<T>[static_cast<size_t>(v - detail::kEnumScanLow)];
 }
 
 template <typename T, typename Enable = void>

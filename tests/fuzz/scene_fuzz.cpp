@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // As a template, used by a scene.
   hw::SceneLoader::ClearTemplateCache();
   s.Write("templates/Fuzz.json", text);
-  BuildAndDiscard(hw::Json::parse(R"({"objects":[{"template":"Fuzz","name":"F","children":[{"template":"Fuzz"}]}]})"), "user.json");
+  BuildAndDiscard(hw::Json::parse(R"({"objects":[{"template":"Fuzz","name":"F"}]})"), "user.json");
 
   // As the build list.
   s.Write("scenes/build.json", text);

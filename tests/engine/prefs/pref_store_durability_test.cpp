@@ -133,18 +133,24 @@ TEST_P(KillDuringBackgroundSync, EveryAcknowledgedWriteIsThere) {
   }
   close(acks[1]);
   close(syncs[1]);
+  // Acknowledgements are read all along, so the child never waits on a full pipe.
+  int last = -1;
+  std::thread reader([&] {
+    int32_t ack = 0;
+    while (read(acks[0], &ack, sizeof ack) == sizeof ack) last = ack;
+  });
   const int syncNumber = GetParam();
   char started = 0;
-  for (int n = 0; n < syncNumber; ++n) ASSERT_EQ(read(syncs[0], &started, 1), 1) << "the child stopped syncing";
+  int seen = 0;
+  while (seen < syncNumber && read(syncs[0], &started, 1) == 1) ++seen;
   std::this_thread::sleep_for(std::chrono::microseconds(37 * syncNumber % 400));
   kill(child, SIGKILL);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(waitpid(child, &status, 0), child);
   close(syncs[0]);
-  int last = -1;
-  int32_t ack = 0;
-  while (read(acks[0], &ack, sizeof ack) == sizeof ack) last = ack;
+  reader.join();
   close(acks[0]);
+  ASSERT_EQ(seen, syncNumber) << "the child stopped syncing";
   ASSERT_TRUE(WIFSIGNALED(status)) << "child ended before the kill, status " << status;
   ASSERT_GE(last, 0);
   CheckEveryAcknowledgedWrite(path, last);
