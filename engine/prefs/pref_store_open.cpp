@@ -185,19 +185,28 @@ Attempt OpenChecked(const std::string& path, Access access = Access::ReadWrite) 
   if ((rc = QueryInt(db, "PRAGMA application_id", appId)) != SQLITE_OK) return FailSql(db, rc, "cannot read");
   if ((rc = QueryInt(db, "PRAGMA user_version", version)) != SQLITE_OK) return FailSql(db, rc, "cannot read");
   const bool fresh = objects == 0 && appId == 0 && version == 0;
+  // The header is read now: a file from a newer SQLite (write version above 2)
+  // opens read-only, and may still hold the player's progress.
+  if (!memory && writable && sqlite3_db_readonly(db, "main") == 1)
+    return Fail(db, Outcome::ReadOnly, "the file is in a newer format and cannot be written");
 
   if (!fresh) {
     if (appId != kApplicationId) return Fail(db, Outcome::Damaged, "not a preference store (unknown application id)");
     if (version != kSchemaVersion) return Fail(db, Outcome::Damaged, "unsupported schema version " + std::to_string(version));
-    std::string check;
+  }
+  if (!memory) {
     // The full check, not the quick one: keys out of order pass the quick check,
-    // and then a write lands beside the old row instead of replacing it.
+    // and then a write lands beside the old row instead of replacing it. A file
+    // that looks empty is checked too: damage can hide its tables.
+    std::string check;
     if ((rc = QueryText(db, "PRAGMA integrity_check(1)", check)) != SQLITE_OK) return FailSql(db, rc, "integrity check failed");
     if (check != "ok") {
       for (char& c : check)
         if (c == '\n') c = ' ';
       return Fail(db, Outcome::Damaged, "integrity check failed: " + check);
     }
+  }
+  if (!fresh) {
     std::string columns;
     rc = QueryText(db, "SELECT group_concat(name || ':' || type || ':' || pk, ',') FROM pragma_table_info('prefs')", columns);
     if (rc != SQLITE_OK) return FailSql(db, rc, "cannot read the schema");

@@ -118,6 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                      bytes.replace(at, 6, "key_~0");
                      WriteBytes(p, bytes);
                    }},
+        // Looks like an empty database (no tables, no id), but its pages do not add up.
+        DamageCase{"EmptyLookingButDamaged",
+                   [](const std::string& p) {
+                     Exec(p, "CREATE TABLE t(x); INSERT INTO t VALUES(randomblob(3000)); DROP TABLE t;");
+                     std::string bytes = ReadBytes(p);
+                     ASSERT_GE(bytes.size(), 40u);
+                     bytes.replace(32, 8, std::string(8, '\0'));  // no free list: its pages are "never used"
+                     WriteBytes(p, bytes);
+                   }},
         DamageCase{"SomeoneElsesDatabase",
                    [](const std::string& p) { Exec(p, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);"); }},
         DamageCase{"NewerSchemaVersion",
@@ -320,6 +329,27 @@ TEST_P(ReadOnlyStore, IsReadAndKeptWithAnInMemoryCopy) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyStore,
                          ::testing::Values(ReadOnlyCase{"ModeReadOnly", true}, ReadOnlyCase{"OwnedByAnotherUser", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadOnlyStore, ANewerFileFormatIsReadAndKept) {
+  // A write version above 2 in the header: SQLite reads such a file but will not write it.
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  {
+    auto store = PrefStore::Open(path);
+    ASSERT_TRUE(store->SetInt("Coin", 250));
+  }
+  std::string bytes = ReadBytes(path);
+  bytes[18] = 3;
+  WriteBytes(path, bytes);
+  LogCapture log;
+  auto store = PrefStore::Open(path);
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_EQ(store->GetInt("Coin"), 250);
+  EXPECT_TRUE(store->SetInt("Coin", 300));
+  EXPECT_TRUE(log.ContainsSubstring("newer format and cannot be written"));
+  EXPECT_EQ(ReadBytes(path), bytes);
+  EXPECT_TRUE(AsideFiles(dir).empty());
+}
 
 TEST(BlockedPath, UnreadableStoreIsLeftInPlace) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file someone else's";
