@@ -162,7 +162,9 @@ TEST(PrefStoreFile, FlushPutsEverythingIntoTheDatabaseFileItself) {
     ASSERT_TRUE(store->SetString("Lang", "tr"));
     ASSERT_TRUE(store->Flush());
     ASSERT_TRUE(store->Flush());  // nothing new: still fine
-    if (mode == SyncMode::Background) ASSERT_TRUE(store->FlushAndWait());
+    if (mode == SyncMode::Background) {
+      ASSERT_TRUE(store->FlushAndWait());
+    }
     ASSERT_TRUE(std::filesystem::exists(path + "-wal"));  // in WAL mode while open
 
     const std::string copy = dir.File("copy.sqlite");
