@@ -8,6 +8,7 @@
 
 #include "engine/ads/scripted_ad_package.h"
 #include "game/core/pref_keys.h"
+#include "engine/input/scripted_input.h"
 
 namespace hw::app {
 namespace {
@@ -84,8 +85,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        error = std::string(name) + " needs a value";
+      if (i + 1 >= argc || !*argv[i + 1]) {
+        error = std::string(name) + " needs a value";  // an empty one would mean the default
         return nullptr;
       }
       return argv[++i];
@@ -103,7 +104,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!v) return std::nullopt;
       char* end = nullptr;
       long n = std::strtol(v, &end, 10);
-      if (!*v || *end || n < 0 || n > 100000000) {
+      if (!*v || *end || n < 0 || n > ScriptedInput::kMaxFrame) {
         error = "--frames needs a whole number of frames, got \"" + std::string(v) + "\"";
         return std::nullopt;
       }

@@ -114,7 +114,7 @@ int Startup::End() {
   AudioSystem::Shutdown();
   SetHttpClient(nullptr);
   ads::Ads::Use(nullptr);
-  Prefs::Flush();
+  Prefs::FlushAndWait();  // the last sync finishes before the game exits
   return exitCode_;
 }
 
