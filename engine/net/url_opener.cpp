@@ -1,26 +1,12 @@
 #include "engine/net/url_opener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cctype>
 #include <vector>
 
 #include "engine/core/log.h"
 
-extern char** environ;
-
 namespace hw {
 
 namespace {
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  }
-  return true;
-}
 
 // For the refusal line: control characters would let an address forge log lines.
 std::string Printable(std::string_view url) {
@@ -37,23 +23,7 @@ std::string Printable(std::string_view url) {
 
 class SystemUrlOpener : public UrlOpener {
  public:
-  bool Open(const std::string& url) override {
-    ReapFinished();
-    std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) return false;
-    children_.push_back(pid);
-    return true;
-  }
-
- private:
-  void ReapFinished() {
-    for (size_t i = children_.size(); i-- > 0;) {
-      int status = 0;
-      if (waitpid(children_[i], &status, WNOHANG) != 0) children_.erase(children_.begin() + static_cast<long>(i));
-    }
-  }
-  std::vector<pid_t> children_;
+  bool Open(const std::string& url) override { return Platform::Get().OpenUrl(url); }
 };
 
 std::unique_ptr<UrlOpener>& Slot() {
@@ -62,24 +32,6 @@ std::unique_ptr<UrlOpener>& Slot() {
 }
 
 }  // namespace
-
-bool IsOpenableUrl(std::string_view url) {
-  if (url.size() > 2048) return false;
-  size_t rest = 0;
-  if (StartsWithNoCase(url, "https://")) {
-    rest = 8;
-  } else if (StartsWithNoCase(url, "http://")) {
-    rest = 7;
-  } else {
-    return false;
-  }
-  if (url.size() == rest || url[rest] == '/') return false;  // no host
-  for (char ch : url) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c <= 0x20 || c == 0x7f) return false;
-  }
-  return true;
-}
 
 std::unique_ptr<UrlOpener> MakeSystemUrlOpener() { return std::make_unique<SystemUrlOpener>(); }
 

@@ -11,11 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/platform.h"  // IsOpenableUrl
+
 namespace hw {
 
-// True for "http://host..." and "https://host..." (scheme in any case) without
-// spaces or control characters, at most 2,048 bytes.
-bool IsOpenableUrl(std::string_view url);
 
 class UrlOpener {
  public:
@@ -25,7 +24,8 @@ class UrlOpener {
   virtual bool Open(const std::string& url) = 0;
 };
 
-// Starts xdg-open directly (posix_spawn), without waiting for it.
+// Hands the address to the platform's browser (Platform::OpenUrl: on the desktop
+// the system browser, started without a shell).
 std::unique_ptr<UrlOpener> MakeSystemUrlOpener();
 
 // Keeps every address it is asked to open; launches nothing.

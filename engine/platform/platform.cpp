@@ -1,5 +1,7 @@
 #include "engine/platform/platform.h"
 
+#include <cctype>
+
 namespace hw {
 namespace {
 
@@ -22,11 +24,24 @@ void Platform::Install(std::unique_ptr<Platform> platform) {
 
 std::unique_ptr<EventPump> EventPump::Create(InputState& input) { return Platform::Get().OpenEventPump(input); }
 
-bool IsOpenableUrl(const std::string& url) {
-  const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-  if (!web || url.size() > 2048) return false;
-  for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7F) return false;
+bool IsOpenableUrl(std::string_view url) {
+  if (url.size() > 2048) return false;
+  // The scheme in any case (it is case-insensitive), then a host.
+  auto startsWith = [url](std::string_view prefix) {
+    if (url.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    return true;
+  };
+  size_t rest = 0;
+  if (startsWith("https://")) rest = 8;
+  else if (startsWith("http://")) rest = 7;
+  else return false;
+  if (url.size() == rest || url[rest] == '/') return false;
+  for (char ch : url) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c == 0x7f) return false;
+  }
   return true;
 }
 

@@ -9,6 +9,7 @@
 // use; Install() replaces it (before anything is opened through it).
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/platform/event_pump.h"
 #include "engine/platform/window.h"
@@ -42,7 +43,9 @@ class Platform {
   virtual bool HasCurrentGlContext() = 0;
 };
 
-// The check OpenUrl implementations make before handing an address on.
-bool IsOpenableUrl(const std::string& url);
+// The check OpenUrl implementations make before handing an address on: "http://" or
+// "https://" (in any case) and a host, no spaces or control characters, at most
+// 2,048 bytes.
+bool IsOpenableUrl(std::string_view url);
 
 }  // namespace hw

@@ -14,7 +14,7 @@ TEST(OpenableUrl, OnlyPlainWebAddressesAreHandedToTheBrowser) {
   for (Case c : {Case{"https://example.org/games?utm_source=x", true}, Case{"http://example.org", true},
                  Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false}, Case{"", false},
                  Case{"https://example.org/a b", false}, Case{"https://example.org/\n--flag", false},
-                 Case{"HTTPS://EXAMPLE.ORG", false}, Case{"ftp://example.org", false}}) {
+                 Case{"HTTPS://EXAMPLE.ORG", true}, Case{"https:///no-host", false}, Case{"ftp://example.org", false}}) {
     EXPECT_EQ(IsOpenableUrl(c.url), c.ok) << c.url;
   }
 }
