@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/inplace_function.h"
+
 namespace hw {
 
 namespace event_detail {
@@ -58,7 +60,7 @@ class Event {
   void Remove(T* obj, void (T::*fn)(Args...)) {
     RemoveKey(KeyOf(obj, fn));
   }
-  void Add(const void* key, std::function<void(Args...)> fn) { handlers_.push_back({KeyOf(key), std::move(fn)}); }
+  void Add(const void* key, InplaceFunction<void(Args...), 48> fn) { handlers_.push_back({KeyOf(key), std::move(fn)}); }
   void Remove(const void* key) { RemoveKey(KeyOf(key)); }
 
   void RemoveKey(const Key& key) {
@@ -75,17 +77,34 @@ class Event {
 
   void Invoke(Args... args) const {
     if (handlers_.empty()) return;
-    auto snapshot = handlers_;
-    for (auto& h : snapshot) h.fn(args...);
+    // The pass walks a copy, kept between raises so raising allocates nothing; a
+    // handler raising this same event again gets a copy of its own.
+    if (raising_) {
+      const std::vector<Handler> nested = handlers_;
+      for (auto& h : nested) h.fn(args...);
+      return;
+    }
+    struct Pass {
+      const Event* e;
+      ~Pass() {
+        e->pass_.clear();
+        e->raising_ = false;
+      }
+    } guard{this};
+    raising_ = true;
+    pass_.assign(handlers_.begin(), handlers_.end());
+    for (auto& h : pass_) h.fn(args...);
   }
   void operator()(Args... args) const { Invoke(args...); }
 
  private:
   struct Handler {
     Key key;
-    std::function<void(Args...)> fn;
+    InplaceFunction<void(Args...), 48> fn;  // small callables stay off the heap
   };
   std::vector<Handler> handlers_;
+  mutable std::vector<Handler> pass_;
+  mutable bool raising_ = false;
 };
 
 }  // namespace hw
