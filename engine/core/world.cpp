@@ -13,6 +13,9 @@ World::World() {
   // Lists that grow as objects are shown in play start with room, so the first
   // activations of a run do not allocate.
   for (auto* v : {&all_, &updates_, &fixed_, &late_, &startQueue_}) v->reserve(512);
+  pendingDestroy_.reserve(64);
+  destroyBatch_.reserve(64);
+  delayedDestroy_.reserve(64);
   propagateChildren_.reserve(256);
   Time::Reset();
   persistent_ = CreateScene("DontDestroyOnLoad");
@@ -114,8 +117,9 @@ void World::Destroy(Object* obj, float delaySeconds) {
   }
   obj->destroyRequested_ = true;
   if (auto* g = dynamic_cast<GameObject*>(obj)) {
-    // Children go with their parent.
-    std::vector<GameObject*> tree;
+    // Children go with their parent (the list is kept between calls: no callback runs here).
+    std::vector<GameObject*>& tree = destroyMarkScratch_;
+    tree.clear();
     CollectForDestroy(g, tree);
     for (GameObject* c : tree) {
       c->destroyRequested_ = true;
@@ -370,7 +374,9 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyNow(GameObject* g) {
-  std::vector<GameObject*> tree;
+  // Callbacks below may destroy more, which only queues it: this list stays ours.
+  std::vector<GameObject*>& tree = destroyNowScratch_;
+  tree.clear();
   CollectForDestroy(g, tree);
   // Every component's disable and destroy callbacks first, parents before their
   // children as the hierarchy is walked; then the tree leaves its parent or scene.
@@ -398,7 +404,9 @@ void World::ProcessDestroy() {
   }
   // OnDestroy may destroy more; loop until nothing is pending.
   while (!pendingDestroy_.empty()) {
-    std::vector<Object*> batch;
+    // The two lists trade places, so both keep their room from frame to frame.
+    std::vector<Object*>& batch = destroyBatch_;
+    batch.clear();
     batch.swap(pendingDestroy_);
     for (Object* o : batch) {
       if (auto* g = dynamic_cast<GameObject*>(o)) {
@@ -429,7 +437,8 @@ void World::Compact() {
     cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->removedFromWorld(); }), cs.end());
   }
   size_t w = 0;
-  std::vector<std::unique_ptr<GameObject>> dead;
+  std::vector<std::unique_ptr<GameObject>>& dead = deadObjects_;
+  dead.clear();
   for (size_t r = 0; r < objects_.size(); ++r) {
     if (objects_[r]->removed_) {
       dead.push_back(std::move(objects_[r]));

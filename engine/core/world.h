@@ -230,6 +230,10 @@ class World {
   std::vector<Component*> startQueue_;
   std::vector<Transform*> propagateChildren_;  // Propagate's walk, shared by its nested calls
   std::vector<Object*> pendingDestroy_;
+  // Kept between frames so destroying objects in play allocates nothing.
+  std::vector<Object*> destroyBatch_;
+  std::vector<GameObject*> destroyMarkScratch_, destroyNowScratch_;
+  std::vector<std::unique_ptr<GameObject>> deadObjects_;
   std::vector<DelayedDestroy> delayedDestroy_;
   std::vector<InvokeEntry> invokes_;
   std::vector<Hook> hooks_;

@@ -8,7 +8,10 @@
 
 namespace hw {
 
-Material::Material(const Shader* shader) : shader_(shader ? shader : &Shader::Default()) {}
+Material::Material(const Shader* shader) : shader_(shader ? shader : &Shader::Default()) {
+  // Room for the usual properties, so setting one in play (a combo's texture) does not grow the list.
+  values_.reserve(12);
+}
 
 std::shared_ptr<Material> Material::Create(std::string_view shaderName) {
   const Shader* s = Shader::Find(shaderName);
@@ -19,6 +22,7 @@ std::shared_ptr<Material> Material::Create(std::string_view shaderName) {
 std::shared_ptr<Material> Material::Clone() const {
   auto copy = std::make_shared<Material>(*this);
   copy->name = name + " (Instance)";
+  copy->values_.reserve(copy->values_.size() + 8);  // a copy's properties change in play
   return copy;
 }
 
