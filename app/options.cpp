@@ -8,7 +8,8 @@ const char* UsageText() {
   return "usage: hoopwing [--scene NAME] [--prefs PATH] [--content DIR]\n"
          "       hoopwing --headless --scene NAME [--frames N] [--dt SECONDS] [--input FILE]\n"
          "                [--trace FILE] [--watch \"Object/Path/Component.field\"]... [--prefs PATH]\n"
-         "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE]\n";
+         "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE]\n"
+         "       --autopilot (with any of them): the craft of every play scene flies itself\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -26,6 +27,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
     } else if (a == "--scene") {
       const char* v = value("--scene");
       if (!v) return std::nullopt;

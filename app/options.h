@@ -18,6 +18,7 @@ struct Options {
   std::string contentDir;     // empty: the content folder the build knows
   std::string screenshot;     // write a PNG of the last frame and exit
   bool help = false;
+  bool autopilot = false;     // an autopilot flies the craft of every play scene
 };
 
 // Parses argv; on a bad argument returns nullopt and fills error.

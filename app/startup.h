@@ -16,10 +16,12 @@ class Startup {
 
  private:
   void StartAudio(const Options& options);
+  static void AddAutopilots();
 
   Options options_;
   int audioHook_ = -1;
   int exitCode_ = 0;
+  bool autopilotHooked_ = false;
 };
 
 }  // namespace hw::app

@@ -4,6 +4,7 @@
 #include "engine/scene/scene_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/audio/register_audio_types.h"
+#include "game/levels/register_level_types.h"
 #include "engine/scene_render/render_types.h"
 #include "game/player/register_camera_types.h"
 #include "game/player/register_player_types.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
   RegisterPhysicsTypes();
   RegisterPlayerTypes();
   RegisterUiPartsTypes();
+  RegisterLevelTypes();
 }
 
 }  // namespace hw
