@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace hw::app {
@@ -8,8 +9,8 @@ const char* UsageText() {
   return "usage: hoopwing [--scene NAME] [--prefs PATH] [--content DIR]\n"
          "       hoopwing --headless --scene NAME [--frames N] [--dt SECONDS] [--input FILE]\n"
          "                [--trace FILE] [--watch \"Object/Path/Component.field\"]... [--prefs PATH]\n"
-         "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE]\n"
-         "       --autopilot (with any of them): the craft of every play scene flies itself\n";
+         "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE] [--size WxH]\n"
+         "       common: [--dev] [--size WxH] [--autopilot (the craft of every play scene flies itself)]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -77,6 +78,19 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       const char* v = value("--screenshot");
       if (!v) return std::nullopt;
       o.screenshot = v;
+    } else if (a == "--dev") {
+      o.dev = true;
+    } else if (a == "--size") {
+      const char* v = value("--size");
+      if (!v) return std::nullopt;
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+        error = "--size needs WIDTHxHEIGHT between 64 and 8192, got \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+      o.width = w;
+      o.height = h;
     } else {
       error = "unknown argument \"" + a + "\"";
       return std::nullopt;

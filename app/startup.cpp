@@ -13,12 +13,14 @@
 #include "engine/scene/scene_manager.h"
 #include "game/player/autopilot.h"
 #include "game/player/player_controller.h"
+#include "game/core/dev_mode.h"
 #include "game/register_types.h"
 
 namespace hw::app {
 
 bool Startup::Begin(const Options& o) {
   options_ = o;
+  dev::SetEnabled(o.dev);
   if (!o.contentDir.empty()) Paths::SetContentDir(o.contentDir);
   std::string prefsPath = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
   Prefs::Use(PrefStore::Open(prefsPath));

@@ -43,6 +43,8 @@ WindowedRunner::~WindowedRunner() {
 bool WindowedRunner::Open(const Options& options, bool hidden, std::string* error) {
   WindowSettings ws;
   ws.hidden = hidden;
+  ws.width = options.width;
+  ws.height = options.height;
   ws.vsync = !hidden;
   std::string why;
   window_ = Window::Create(ws, &why);

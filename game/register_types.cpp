@@ -8,6 +8,7 @@
 #include "engine/scene_render/render_types.h"
 #include "game/player/register_camera_types.h"
 #include "game/player/register_player_types.h"
+#include "game/run/register_run_types.h"
 #include "game/ui/register_ui_parts_types.h"
 
 namespace hw {
@@ -24,6 +25,7 @@ void RegisterAllTypes() {
   RegisterPhysicsTypes();
   RegisterPlayerTypes();
   RegisterUiPartsTypes();
+  RegisterRunTypes();
   RegisterLevelTypes();
 }
 

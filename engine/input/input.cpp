@@ -68,7 +68,10 @@ void InputState::BeginFrame() {
   std::memset(down_, 0, sizeof down_);
   std::memset(up_, 0, sizeof up_);
   primaryDown_ = primaryUp_ = false;
+  focusLost_ = false;
 }
+
+void InputState::FocusLost() { focusLost_ = true; }
 
 void InputState::KeyDown(KeyCode key, bool isRepeat) {
   int k = static_cast<int>(key);

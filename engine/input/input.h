@@ -51,6 +51,8 @@ class InputState {
   void ControllerRemoved(std::int32_t instanceId);
   // Everything released (window lost focus, scene reset in tests).
   void ReleaseAll();
+  // The window lost the focus or was minimised (reported for this frame only).
+  void FocusLost();
 
   bool GetKey(KeyCode key) const;
   bool GetKeyDown(KeyCode key) const;
@@ -64,6 +66,8 @@ class InputState {
   Vec2 MousePosition() const { return pointer_; }  // window pixels, y down
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   std::vector<std::string> GetJoystickNames() const;
+  // True in the frame after the window lost the focus or was minimised.
+  bool FocusLostThisFrame() const { return focusLost_; }
 
  private:
   void PrimaryChanged();
@@ -76,6 +80,7 @@ class InputState {
   bool primaryHeld_ = false;
   bool primaryDown_ = false;
   bool primaryUp_ = false;
+  bool focusLost_ = false;
   Vec2 pointer_{};
   struct Touch { std::int64_t id; Vec2 pos; };
   std::vector<Touch> touches_;
@@ -98,6 +103,7 @@ class Input {
   static Vec2 MousePosition() { return State().MousePosition(); }
   static int TouchCount() { return State().TouchCount(); }
   static std::vector<std::string> GetJoystickNames() { return State().GetJoystickNames(); }
+  static bool FocusLostThisFrame() { return State().FocusLostThisFrame(); }
 };
 
 }  // namespace hw

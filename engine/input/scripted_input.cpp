@@ -71,6 +71,9 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& label, std
       e.touchId = id;
       e.kind = action == "touch-down" ? Kind::TouchDown : Kind::TouchUp;
       events_.push_back(e);
+    } else if (action == "focus-lost") {
+      e.kind = Kind::FocusLost;
+      events_.push_back(e);
     } else {
       return fail("unknown action \"" + action + "\"");
     }
@@ -91,6 +94,7 @@ void ScriptedInput::Apply(int frame, InputState& s) {
       case Kind::Release: s.PointerUp(e.x, e.y); break;
       case Kind::TouchDown: s.TouchDown(e.touchId, e.x, e.y); break;
       case Kind::TouchUp: s.TouchUp(e.touchId, e.x, e.y); break;
+      case Kind::FocusLost: s.ReleaseAll(); s.FocusLost(); break;
     }
   }
 }

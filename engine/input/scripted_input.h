@@ -5,6 +5,7 @@
 //   FRAME press X Y | release X Y      (primary pointer, window pixels)
 //   FRAME click X Y                    (press this frame, release the next)
 //   FRAME touch-down ID X Y | touch-up ID X Y
+//   FRAME focus-lost                   (the window lost the focus or was minimised)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace hw {
 
 class ScriptedInput {
  public:
-  enum class Kind { KeyDown, KeyUp, Press, Release, TouchDown, TouchUp };
+  enum class Kind { KeyDown, KeyUp, Press, Release, TouchDown, TouchUp, FocusLost };
   struct Event {
     int frame = 0;
     Kind kind = Kind::KeyDown;

@@ -134,6 +134,7 @@ void EventPump::Handle(const SDL_Event& e, WindowEvents& out) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           minimised_ = true;
+          input_.FocusLost();
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -143,6 +144,7 @@ void EventPump::Handle(const SDL_Event& e, WindowEvents& out) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Keys released while another window has focus never reach us.
           input_.ReleaseAll();
+          input_.FocusLost();
           out.focusLost = true;
           break;
         default:

@@ -16,6 +16,7 @@ constexpr const char* kSystemNotoDir = "/usr/share/fonts/truetype/noto";
 
 const char* FileName(FontFamily family, bool bold) {
   if (family == FontFamily::Arabic) return bold ? "NotoSansArabic-Bold.ttf" : "NotoSansArabic-Regular.ttf";
+  if (family == FontFamily::Symbols) return "NotoSansMath-Regular.ttf";  // one weight only
   return bold ? "NotoSans-Bold.ttf" : "NotoSans-Regular.ttf";
 }
 

@@ -15,8 +15,9 @@ struct hb_font_t;
 
 namespace hw::text {
 
-enum class FontFamily { Sans = 0, Arabic = 1 };
-inline constexpr int kFamilyCount = 2;
+// Symbols is only a fallback for signs the text fonts lack (such as the infinity sign).
+enum class FontFamily { Sans = 0, Arabic = 1, Symbols = 2 };
+inline constexpr int kFamilyCount = 3;
 
 struct Font {
   int id = -1;  // index in the library, part of glyph cache keys
@@ -60,7 +61,7 @@ class FontLibrary {
   std::filesystem::path dir_;
   std::vector<std::unique_ptr<Font>> fonts_;
   // -2: not tried yet, -1: failed, else index into fonts_.
-  int slots_[kFamilyCount][2] = {{-2, -2}, {-2, -2}};
+  int slots_[kFamilyCount][2] = {{-2, -2}, {-2, -2}, {-2, -2}};
 };
 
 }  // namespace hw::text

@@ -17,6 +17,8 @@
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/player/player_controller.h"
+#include "game/run/game_manager.h"
+#include "game/run/scene_change.h"
 
 namespace hw {
 
@@ -42,6 +44,7 @@ void PlayerController::Die() {
     Prefs::SetInt(keys::kBestScore, bestScore);
   }
   Prefs::Flush();
+  if (GameManager* gm = FindObjectOfType<GameManager>()) gm->OnPlayerDeath();
   HideCraftRenderers();
   DisableOwnCollider();
   if (Rigidbody* body = rb.Get()) body->isKinematic = true;
@@ -88,6 +91,10 @@ void PlayerController::Finish() {
   if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayLevelComplete();
   hasFinished = true;
   PlayFinishPlexus();
+  if (FindObjectOfType<GameManager>()) {
+    Prefs::SetFloat(keys::LevelProgress(Prefs::GetInt(keys::kLevelIndex, 0)), 100.0f);
+    Prefs::Flush();
+  }
   Prefs::SetInt(keys::kCoin, sharedCoins);
   Log::Info("Coin:xxxxxxxx " + std::to_string(sharedCoins));
   Prefs::Flush();
@@ -127,19 +134,7 @@ void PlayerController::RestartGame() { StartRoutine(RestartRoutine()); }
 Routine PlayerController::RestartRoutine() {
   KillOwnTweens();
   co_await NextFrame();
-  Scene* active = SceneManager::GetActiveScene();
-  if (!active) co_return;
-  if (LoadingManager* loading = LoadingManager::Instance()) {
-    loading->LoadSceneWithMinTime(active->name(), 4.0f);
-    co_return;
-  }
-  int index = active->buildIndex();
-  if (index < 0) index = SceneManager::BuildIndexOf(active->name());
-  if (index < 0) {
-    Log::Error("RestartGame: scene \"" + active->name() + "\" is not in the build list");
-    co_return;
-  }
-  SceneManager::LoadScene(index);
+  run::ReloadActiveScene();
 }
 
 }  // namespace hw

@@ -285,7 +285,7 @@ std::string TemplateJson(const GeneratedLevel& level, const CourseFrame& f) {
            gateScale + " }";
   });
   s += "      { \"template\": \"FinishLine\", \"name\": \"FinishLine\", \"position\": " + pos(L.finishX, midY) + ", " +
-       gateScale + " }\n";
+       gateScale + ", \"components\": [ { \"type\": \"FinishLineScript\" } ] }\n";
   s += "    ]\n  }\n}\n";
   return s;
 }

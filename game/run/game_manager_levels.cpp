@@ -1,0 +1,64 @@
+// Restarts, the background of a level and the level colours.
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/render/material.h"
+#include "game/run/game_manager.h"
+#include "game/run/revival_countdown_ui.h"
+
+namespace hw {
+
+void GameManager::RestartLevel() {
+  isRevivalActive = false;
+  revivalUsageCount = 0;
+  failSequenceStarted = false;
+  StopRunRoutines();
+  SetShown(revivalScreen, false);
+  SetShown(failScreen, false);
+  SetShown(pauseMenu, false);
+  isGameOver = true;  // leaving: the watch and the pause keys stand down
+  Time::setTimeScale(1.0f);
+  StartRoutine(ReloadAfterFrame());
+}
+
+void GameManager::LevelBackground(int levelIndex) {
+  const int b = run::BackgroundIndexForLevel(levelIndex);
+  if (b < static_cast<int>(backgrounds.size())) ShowBackground(b);
+  LevelBackgroundColor(levelIndex);
+}
+
+void GameManager::ShowBackground(int index) {
+  if (backgrounds.empty() || index < 0 || index >= static_cast<int>(backgrounds.size())) return;
+  for (int i = 0; i < static_cast<int>(backgrounds.size()); ++i)
+    if (GameObject* g = backgrounds[static_cast<size_t>(i)].Get()) g->SetActive(i == index);
+}
+
+void GameManager::NextBackground() {
+  if (backgrounds.empty()) return;
+  currentBackgroundIndex += 1;
+  if (currentBackgroundIndex >= static_cast<int>(backgrounds.size())) currentBackgroundIndex = 0;
+  ShowBackground(currentBackgroundIndex);
+}
+
+void GameManager::PreviousBackground() {
+  if (backgrounds.empty()) return;
+  currentBackgroundIndex -= 1;
+  if (currentBackgroundIndex < 0) currentBackgroundIndex = static_cast<int>(backgrounds.size()) - 1;
+  ShowBackground(currentBackgroundIndex);
+}
+
+void GameManager::LevelBackgroundColor(int levelIndex) {
+  Color obstacle, background;
+  if (isEndlessMode) {
+    obstacle = endlessObstacleColor;
+    background = endlessBackgroundColor;
+  } else if (const LevelColorSet* set = run::ColorSetForLevel(levelColorSets, levelIndex)) {
+    obstacle = set->obstacleColor;
+    background = set->backgroundColor;
+  } else {
+    return;
+  }
+  if (obstacleMaterial) obstacleMaterial->SetMainColor(obstacle);
+  if (backgroundMaterial) backgroundMaterial->SetMainColor(background);
+}
+
+}  // namespace hw

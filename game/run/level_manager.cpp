@@ -1,0 +1,118 @@
+#include "game/run/level_manager.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/l10n/localization.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/ui_text.h"
+#include "game/core/pref_keys.h"
+#include "game/core/progress.h"
+#include "game/core/scene_names.h"
+#include "game/core/word_ids.h"
+#include "game/player/player_controller.h"
+#include "game/run/game_manager.h"
+#include "game/run/run_rules.h"
+#include "game/run/scene_change.h"
+
+namespace hw {
+
+int LevelManager::LevelCount() const {
+  GameObject* parent = levelsParent.Get();
+  return parent ? static_cast<int>(parent->transform()->children().size()) : 0;
+}
+
+void LevelManager::Awake() { ClampStoredLevelIndex(); }
+
+void LevelManager::ClampStoredLevelIndex() {
+  // Before any Start reads it: the game manager, the craft's finish and the
+  // environment all take the level from the store.
+  const int count = LevelCount();
+  if (count <= 0) return;
+  const int stored = Prefs::GetInt(keys::kLevelIndex, 0);
+  const int clamped = run::ClampLevelIndex(stored, count);
+  if (clamped == stored) return;
+  Log::Warning("[LevelManager] Stored LevelIndex " + std::to_string(stored) + " is outside 0.." +
+               std::to_string(count - 1) + ": playing level index " + std::to_string(clamped));
+  Prefs::SetInt(keys::kLevelIndex, clamped);
+  Prefs::Flush();
+}
+
+void LevelManager::Start() {
+  isMultiplayer = scenes::IsTwoPlayerExact(scenes::ActiveSceneName());
+  currentLevelIndex = Prefs::GetInt(keys::kLevelIndex, 0);
+  if (GameObject* parent = levelsParent.Get()) {
+    int i = 0;
+    for (Transform* child : parent->transform()->children()) {
+      const bool on = i == currentLevelIndex;
+      if (child->gameObject()->activeSelf() != on) child->gameObject()->SetActive(on);
+      ++i;
+    }
+  }
+  const std::string label = std::string(l10n::Localization::Global().Text(static_cast<int>(WordIDs::LEVEL))) + " " +
+                            std::to_string(currentLevelIndex + 1);
+  for (const Ref<Text>* t : {&levelcount, &levelcountPauseMenu, &levelcountCompletedScreen, &levelcountFailScreen})
+    if (Text* text = t->Get()) text->text = label;
+}
+
+void LevelManager::BankRunCoins(int times) {
+  GameManager* gm = FindObjectOfType<GameManager>();
+  if (!gm) return;
+  progress::BankCoins(times * gm->GetRunCoins());
+}
+
+void LevelManager::NextLevel() {
+  progress::WriteMenuHandOff(isMultiplayer);
+  BankRunCoins(1);
+  if (GameManager* gm = FindObjectOfType<GameManager>()) gm->isGameOver = true;
+  Time::setTimeScale(1.0f);
+  run::LoadMainMenu();
+}
+
+void LevelManager::NextLevel2X() {
+  // Granted whether the advertisement is watched or not.
+  Log::Info("[LevelManager] No advertisement controller: doubling the coins without an advertisement");
+  progress::WriteMenuHandOff(isMultiplayer);
+  BankRunCoins(2);
+  if (GameManager* gm = FindObjectOfType<GameManager>()) gm->isGameOver = true;
+  Time::setTimeScale(1.0f);
+  run::LoadMainMenu();
+}
+
+void LevelManager::ResetCraftCheckpoint() {
+  if (PlayerController* craft = FindObjectOfType<PlayerController>()) craft->ResetCheckpoint();
+}
+
+void LevelManager::PreviousLevel() {
+  // The first level has no previous one: the index stays at 0.
+  if (currentLevelIndex <= 0) {
+    Log::Info("[LevelManager] PreviousLevel: already at the first level");
+    return;
+  }
+  if (GameObject* parent = levelsParent.Get()) {
+    auto& children = parent->transform()->children();
+    if (currentLevelIndex < static_cast<int>(children.size()))
+      children[static_cast<size_t>(currentLevelIndex)]->gameObject()->SetActive(false);
+  }
+  currentLevelIndex -= 1;
+  Prefs::SetInt(keys::kLevelIndex, currentLevelIndex);
+  ResetCraftCheckpoint();
+  StartRoutine(ReloadAfterFrame());
+}
+
+void LevelManager::RestartLevel() {
+  ResetCraftCheckpoint();
+  if (GameManager* gm = FindObjectOfType<GameManager>()) gm->isGameOver = true;  // leaving
+  StartRoutine(ReloadAfterFrame());
+}
+
+Routine LevelManager::ReloadAfterFrame() {
+  co_await NextFrame();
+  run::ReloadActiveScene();
+}
+
+}  // namespace hw
