@@ -11,6 +11,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import environment_scenes  # noqa: E402
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 # Word identifiers (row numbers of content/text/words.tsv).
@@ -441,8 +444,9 @@ def scene():
         craft(),
         game_manager(),
         level_manager(),
-        # Where the level environments attach (sky and environment scenes per level).
-        {"name": "Environment"},
+        # Loads each level's environment scene on top (tools/scenegen/environment_scenes.py).
+        {"name": "Environment", "components": [{"type": "SkyboxManager", "fields": {
+            "levelEnvironments": environment_scenes.level_table()}}]},
         canvas(),
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "FinishPlexus", "position": [72, 2, 0], "active": False},
