@@ -1,16 +1,82 @@
 #include "app/options.h"
 
 #include <cstdio>
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
+#include "engine/ads/scripted_ad_package.h"
+#include "game/core/pref_keys.h"
+
 namespace hw::app {
+namespace {
+
+// Checks a --ads value; the reason in error when it is refused.
+bool CheckAds(const std::string& v, std::string& error) {
+  if (v == "house" || v == "none") return true;
+  if (v.rfind("scripted:", 0) == 0) {
+    std::string why;
+    if (ads::ScriptedPlan::Parse(v.substr(9), &why)) return true;
+    error = "--ads scripted: " + why;
+    return false;
+  }
+  error = "--ads needs house, none or scripted:PLAN, got \"" + v + "\"";
+  return false;
+}
+
+// Parses KEY=VALUE against the key list; the reason in error when it is refused.
+std::optional<Options::Pref> ParsePref(const std::string& v, std::string& error) {
+  size_t eq = v.find('=');
+  if (eq == std::string::npos || eq == 0) {
+    error = "--pref needs KEY=VALUE, got \"" + v + "\"";
+    return std::nullopt;
+  }
+  Options::Pref p;
+  p.key = v.substr(0, eq);
+  std::string value = v.substr(eq + 1);
+  auto type = keys::TypeOfKey(p.key);
+  if (!type) {
+    error = "--pref: \"" + p.key + "\" is not a preference key of the game";
+    return std::nullopt;
+  }
+  const char* text = value.c_str();
+  char* end = nullptr;
+  errno = 0;
+  if (*type == keys::KeyType::Int) {
+    long n = std::strtol(text, &end, 10);
+    if (value.empty() || *end || errno == ERANGE || n < INT_MIN || n > INT_MAX) {
+      error = "--pref: " + p.key + " holds a whole number, got \"" + value + "\"";
+      return std::nullopt;
+    }
+    p.isInt = true;
+    p.intValue = static_cast<int>(n);
+  } else {
+    float f = std::strtof(text, &end);
+    if (value.empty() || *end || errno == ERANGE || !std::isfinite(f)) {
+      error = "--pref: " + p.key + " holds a number, got \"" + value + "\"";
+      return std::nullopt;
+    }
+    p.isInt = false;
+    p.floatValue = f;
+  }
+  return p;
+}
+
+}  // namespace
+
+std::string Options::AdsChoice() const {
+  if (!ads.empty()) return ads;
+  return headless || !screenshot.empty() ? kUnwatchedAds : "house";
+}
 
 const char* UsageText() {
   return "usage: hoopwing [--scene NAME] [--prefs PATH] [--content DIR]\n"
          "       hoopwing --headless --scene NAME [--frames N] [--dt SECONDS] [--input FILE]\n"
          "                [--trace FILE] [--watch \"Object/Path/Component.field\"]... [--prefs PATH]\n"
-         "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE] [--size WxH]\n"
-         "       common: [--dev] [--size WxH] [--autopilot (the craft of every play scene flies itself)]\n";
+         "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE]\n"
+         "every mode: [--ads house|none|scripted:PLAN] [--pref KEY=VALUE]... [--dev] [--size WxH]\n"
+         "            [--autopilot (the craft of every play scene flies itself)]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -91,6 +157,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       }
       o.width = w;
       o.height = h;
+    } else if (a == "--ads") {
+      const char* v = value("--ads");
+      if (!v) return std::nullopt;
+      if (!CheckAds(v, error)) return std::nullopt;
+      o.ads = v;
+    } else if (a == "--pref") {
+      const char* v = value("--pref");
+      if (!v) return std::nullopt;
+      auto pref = ParsePref(v, error);
+      if (!pref) return std::nullopt;
+      o.prefs.push_back(*pref);
     } else {
       error = "unknown argument \"" + a + "\"";
       return std::nullopt;

@@ -22,6 +22,22 @@ struct Options {
   bool dev = false;           // the developer actions (unlock all, coins, level jump, wipe) are reachable
   int width = 1280;           // window or off-screen picture size in screen coordinates
   int height = 720;
+  // The advertisement package: "house", "none" or "scripted:PLAN"; empty: house in a
+  // window, "scripted:ready,complete,show=0" headless and for screenshots.
+  std::string ads;
+  // --pref KEY=VALUE, checked against the key list and written before the first scene.
+  struct Pref {
+    std::string key;
+    bool isInt = true;
+    int intValue = 0;
+    float floatValue = 0.0f;
+  };
+  std::vector<Pref> prefs;
+
+  // The package choice in force (the default filled in).
+  std::string AdsChoice() const;
+  // The default of runs nobody watches: ready, completes at once.
+  static constexpr const char* kUnwatchedAds = "scripted:ready,complete,show=0";
 };
 
 // Parses argv; on a bad argument returns nullopt and fills error.

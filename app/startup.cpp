@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/ads/ad_package.h"
+#include "engine/ads/house_ad_package.h"
+#include "engine/ads/scripted_ad_package.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -24,6 +27,7 @@ bool Startup::Begin(const Options& o) {
   if (!o.contentDir.empty()) Paths::SetContentDir(o.contentDir);
   std::string prefsPath = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
   Prefs::Use(PrefStore::Open(prefsPath));
+  WritePrefs(o);
   // Texts: the word table, and the chosen language kept next to the preference store.
   l10n::Localization& words = l10n::Localization::Global();
   words.SetIdentifierNames(WordIDNames());
@@ -33,6 +37,7 @@ bool Startup::Begin(const Options& o) {
   words.SetLanguageFile(std::filesystem::path(prefsPath).parent_path() / "language");
   words.RestoreLanguage();
   StartAudio(o);
+  StartAds(o);
   RegisterAllTypes();
   std::string error;
   if (!SceneManager::LoadBuildList(&error)) return false;
@@ -60,6 +65,33 @@ void Startup::AddAutopilots() {
 
 void Startup::AfterFrame(int, bool) {}
 
+void Startup::WritePrefs(const Options& o) {
+  if (o.prefs.empty()) return;
+  // Written as given, in range or not, so the game's own handling can be tried.
+  for (const Options::Pref& p : o.prefs) {
+    if (p.isInt) Prefs::SetInt(p.key, p.intValue);
+    else Prefs::SetFloat(p.key, p.floatValue);
+    Log::Info("Preference " + p.key + " set to " + (p.isInt ? std::to_string(p.intValue) : std::to_string(p.floatValue)) +
+              " from the command line");
+  }
+  Prefs::Flush();
+}
+
+void Startup::StartAds(const Options& o) {
+  std::string choice = o.AdsChoice();
+  if (choice == "house") {
+    ads::Ads::Use(std::make_unique<ads::HouseAdPackage>());
+  } else if (choice.rfind("scripted:", 0) == 0) {
+    std::string error;
+    auto plan = ads::ScriptedPlan::Parse(choice.substr(9), &error);
+    // The option was checked when it was read; a plan refused here means no package.
+    ads::Ads::Use(plan ? std::make_unique<ads::ScriptedAdPackage>(*plan) : nullptr);
+  } else {
+    ads::Ads::Use(nullptr);
+  }
+  if (World* world = World::Current()) ads::Ads::InstallSuspension(*world);
+}
+
 void Startup::StartAudio(const Options& o) {
   // Headless runs stay silent so traces do not depend on a sound card; a window
   // gets the real device, and the system falls back to silent when it cannot open.
@@ -77,6 +109,7 @@ int Startup::End() {
   if (audioHook_ >= 0 && World::Current()) World::Current()->RemoveHook(audioHook_);
   audioHook_ = -1;
   AudioSystem::Shutdown();
+  ads::Ads::Use(nullptr);
   Prefs::Flush();
   return exitCode_;
 }

@@ -17,6 +17,8 @@ class Startup {
  private:
   void StartAudio(const Options& options);
   static void AddAutopilots();
+  void StartAds(const Options& options);
+  void WritePrefs(const Options& options);
 
   Options options_;
   int audioHook_ = -1;

@@ -79,7 +79,10 @@ bool WindowedRunner::Open(const Options& options, bool hidden, std::string* erro
   world_ = std::make_unique<World>();
   startup_ = std::make_unique<Startup>();
   SyncScreenSize();
-  if (!startup_->Begin(options)) {
+  // A hidden window is an off-screen run: no card waits there for a player.
+  Options begin = options;
+  if (hidden && begin.ads.empty()) begin.ads = Options::kUnwatchedAds;
+  if (!startup_->Begin(begin)) {
     if (error) *error = "the first scene could not be loaded (see the log)";
     return false;
   }

@@ -3,6 +3,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/scene/scene_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/ads/register_ads_types.h"
 #include "game/audio/register_audio_types.h"
 #include "game/levels/register_level_types.h"
 #include "engine/scene_render/render_types.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
   RegisterPlayerTypes();
   RegisterUiPartsTypes();
   RegisterRunTypes();
+  RegisterAdsTypes();
   RegisterLevelTypes();
 }
 

@@ -495,8 +495,15 @@ void World::RunFrame(float unscaledDelta) {
   // 1. input
   Input::State().BeginFrame();
   RunHooks(FrameStage::Input);
-  // 2. time
   float udt = std::clamp(unscaledDelta, 0.0f, Time::kMaxDelta);
+  if (suspendGate_ && suspendGate_(udt)) {
+    // Suspended: the last picture is drawn again with whatever covers it.
+    t.unscaledDeltaTime = 0.0f;
+    t.deltaTime = 0.0f;
+    RunHooks(FrameStage::Render);
+    return;
+  }
+  // 2. time
   float sdt = udt * t.timeScale;
   t.unscaledDeltaTime = udt;
   t.deltaTime = sdt;

@@ -1,5 +1,7 @@
 #include "game/core/pref_keys.h"
 
+#include <array>
+
 namespace hw::keys {
 
 std::string LevelProgress(int levelIndex) { return "LevelProgress_" + std::to_string(levelIndex); }
@@ -7,5 +9,44 @@ std::string PlayerSkinIndex(int player) { return "Player" + std::to_string(playe
 std::string PlayerColorIndex(int player) { return "Player" + std::to_string(player) + "_ColorIndex"; }
 std::string Player1SkinUnlocked(int skinIndex) { return "Player1_Skin" + std::to_string(skinIndex) + "_Unlocked"; }
 std::string Player2SkinUnlocked(int skinIndex) { return "Player2_Skin" + std::to_string(skinIndex) + "_Unlocked"; }
+
+namespace {
+
+// True when text is a plain decimal index: digits, no sign, no leading zero.
+bool IsIndex(std::string_view text) {
+  if (text.empty() || text.size() > 9) return false;
+  if (text.size() > 1 && text[0] == '0') return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// key = prefix + index + suffix, with the index as above.
+bool MatchesIndexed(std::string_view key, std::string_view prefix, std::string_view suffix) {
+  if (key.size() <= prefix.size() + suffix.size()) return false;
+  if (key.substr(0, prefix.size()) != prefix || key.substr(key.size() - suffix.size()) != suffix) return false;
+  return IsIndex(key.substr(prefix.size(), key.size() - prefix.size() - suffix.size()));
+}
+
+}  // namespace
+
+std::optional<KeyType> TypeOfKey(std::string_view key) {
+  static constexpr std::array<std::string_view, 7> kInts = {kCoin, kLevelIndex, kBestScore, kReturnFromGame,
+                                                            kOpenPanelMode, kQualityLevel, kSfxVol};
+  static constexpr std::array<std::string_view, 5> kFloats = {kCheckpointX, kCheckpointY, kBestScoreMeter,
+                                                              kMusicVolume, kSfxVolume};
+  for (std::string_view k : kInts)
+    if (key == k) return KeyType::Int;
+  for (std::string_view k : kFloats)
+    if (key == k) return KeyType::Float;
+  if (MatchesIndexed(key, "LevelProgress_", "")) return KeyType::Float;
+  for (std::string_view player : {std::string_view("Player1_"), std::string_view("Player2_")}) {
+    if (key.substr(0, player.size()) != player) continue;
+    std::string_view rest = key.substr(player.size());
+    if (rest == "SkinIndex" || rest == "ColorIndex") return KeyType::Int;
+    if (MatchesIndexed(rest, "Skin", "_Unlocked")) return KeyType::Int;
+  }
+  return std::nullopt;
+}
 
 }  // namespace hw::keys

@@ -1,7 +1,9 @@
 #pragma once
 // Every preference key the game reads or writes. Keys with an index are formatted
 // with the plain decimal index: LevelProgress(0) is "LevelProgress_0".
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace hw::keys {
 
@@ -31,5 +33,10 @@ std::string PlayerSkinIndex(int player);             // "Player{0}_SkinIndex"
 std::string PlayerColorIndex(int player);            // "Player{0}_ColorIndex"
 std::string Player1SkinUnlocked(int skinIndex);      // "Player1_Skin{0}_Unlocked"
 std::string Player2SkinUnlocked(int skinIndex);      // "Player2_Skin{0}_Unlocked"
+
+// The stored type of a key from the list above, indexed keys included (an index is
+// plain decimal without leading zeros; a player is 1 or 2); nothing for any other key.
+enum class KeyType { Int, Float };
+std::optional<KeyType> TypeOfKey(std::string_view key);
 
 }  // namespace hw::keys

@@ -1,5 +1,7 @@
 #include "game/levels/register_level_types.h"
 
+#include <functional>
+
 #include "engine/scene/registry.h"
 #include "game/loading/environment_look.h"
 #include "game/loading/skybox_manager.h"
@@ -18,7 +20,8 @@ void RegisterLevelTypes() {
       .Field("craft", &Autopilot::craft)
       .Field("horizon", &Autopilot::horizon)
       .Field("segment", &Autopilot::segment)
-      .Field("safety", &Autopilot::safety);
+      .Field("safety", &Autopilot::safety)
+      .Property<Autopilot, bool>("holding", [](const Autopilot* a) { return a->IsHolding(); });
   StructCodec<LevelEnvironment>::Field("levelIndex", &LevelEnvironment::levelIndex);
   StructCodec<LevelEnvironment>::Field("environmentSceneName", &LevelEnvironment::environmentSceneName);
   Registry::Register<SkyboxManager>("SkyboxManager")

@@ -106,7 +106,8 @@ void PlayerController::Update() {
     }
     return;
   }
-  // The coin magnet during a combo joins here once coins exist.
+  // The magnet pulls plain coins while the combo lasts.
+  if (comboActive) ApplyCoinMagnetEffect();
 }
 
 void PlayerController::OnTouchDown() {

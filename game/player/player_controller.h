@@ -10,9 +10,11 @@
 //   player_controller_rings.cpp   contact dispatch, ring pass and ring-out, streak and combo
 //   player_controller_death.cpp   death, checkpoints, finish, restart
 //   player_controller_contacts.cpp  the engine's trigger/collision calls (physics side)
+//   player_controller_coins.cpp   coin pickups, the magnet, collect effects and popups
 //   player_controller_render.cpp  trails, fades, effects and hiding (renderer side)
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -24,7 +26,9 @@
 namespace hw {
 
 class CameraFollow;
+class Collider;
 class ParticleSystem;
+class RectTransformUI;
 class RingSfxController;
 class Rigidbody;
 class Text;
@@ -104,6 +108,14 @@ class PlayerController : public Component {
   std::int32_t currentScore = 0;
   std::int32_t bestScore = 0;
   std::int32_t gameCoins = 0;
+
+  // --- Coins. Templates are named as under content/templates ("" = none).
+  Tween coinUiDelayTween;                 // the pending delayed coin-label refresh (combo)
+  std::string coinPopupPrefab;            // the "+N" popup
+  Ref<RectTransformUI> coinPopupParent;   // where popups are made
+  Vec3 coinPopupPrefabTransform{0, 0, 0};  // every popup's position inside its parent
+  std::string coinCollectParticlePrefab;    // collect effect of a plain coin
+  std::string coinCollect5xParticlePrefab;  // collect effect of 5x and 10x coins
   std::int32_t consecutiveRingCount = 0;
   bool comboActive = false;
   bool dontBreakComboOnSingleRingOut = false;
@@ -173,6 +185,18 @@ class PlayerController : public Component {
   void StopIdleBreath(bool resetScale);
   void OnSceneLoadedName(const std::string& sceneName);
 
+  // Coins: values, credit, pickups, the magnet (radius 1.5) and what shows them.
+  static constexpr float kMagnetRadius = 1.5f;
+  static constexpr int kMagnetCapacity = 64;
+  int CalculateCoinAmount(int baseAmount) const;
+  void CreditCoins(int amount, const GameObject* pulledCoin);
+  void CoinPickup(GameObject* coin);
+  void ApplyCoinMagnetEffect();
+  void UpdateCoin();
+  void SpawnCoinPopup(int amount, Vec3 worldPos, bool forceShow);
+  void TriggerCoinCollectEffect(Transform* coinTransform, bool isFiveX);
+  static void PlayCoinCollectSequence(GameObject* coin, bool fromMagnet);
+
   void RingPass(GameObject* ring);
   void RingOut(GameObject* ringOut);
   void UpdateScore(int points);
@@ -206,6 +230,7 @@ class PlayerController : public Component {
   static CameraFollow* MainCameraFollow();
 
   bool sceneLoadedSubscribed_ = false;
+  Collider* magnetHits_[kMagnetCapacity] = {};
 };
 
 }  // namespace hw

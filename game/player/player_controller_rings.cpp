@@ -33,9 +33,8 @@ void PlayerController::HandleTriggerObject(GameObject* other) {
   // First matching row wins. The handler deliberately ignores isDead, hasFinished
   // and gameStarted: the volumes decide.
   if (other->CompareTag(tags::kCoin) || other->CompareTag(tags::kCoin5x) || other->CompareTag(tags::kCoin10x)) {
-    return;  // coin pickups are credited by the coin code once it exists
-  }
-  if (other->CompareTag(tags::kRing)) {
+    CoinPickup(other);
+  } else if (other->CompareTag(tags::kRing)) {
     RingPass(other);
   } else if (other->CompareTag(tags::kRingOut)) {
     RingOut(other);
@@ -65,6 +64,7 @@ void PlayerController::RingPass(GameObject* ring) {
         SetObjectActive(defaultTrail, false);
         SetTrailGradient(comboGradient);
         if (!hasShakenForCombo && playerID == 1) hasShakenForCombo = true;
+        ApplyCoinMagnetEffect();
       }
     }
   }

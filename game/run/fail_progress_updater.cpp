@@ -26,11 +26,13 @@ float FailProgressUpdater::ReadProgress01() {
     if (World* w = World::Current()) {
       w->ForEachObject(
           [this](GameObject* g) {
-            for (auto& c : g->components())
-              if (c->TypeName() == "GameManager") {
+            for (auto& c : g->components()) {
+              const TypeInfo* t = Registry::Of(c.get());
+              if (t && t->name() == "GameManager") {
                 gm = c.get();
                 return false;
               }
+            }
             return true;
           },
           /*includeInactive=*/true);

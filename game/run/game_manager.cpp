@@ -19,6 +19,7 @@
 #include "game/player/player_controller.h"
 #include "game/run/level_manager.h"
 #include "game/run/revival_countdown_ui.h"
+#include "game/run/run_ads.h"
 #include "game/run/scene_change.h"
 
 namespace hw {
@@ -177,6 +178,7 @@ void GameManager::ResumeGame() {
 void GameManager::MainMenu() { StartRoutine(LeaveForMenu()); }
 
 Routine GameManager::LeaveForMenu() {
+  run::ShowInterstitial();
   Time::setTimeScale(0.0f);
   isGameOver = true;
   co_await NextFrame();

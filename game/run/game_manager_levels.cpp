@@ -4,10 +4,12 @@
 #include "engine/render/material.h"
 #include "game/run/game_manager.h"
 #include "game/run/revival_countdown_ui.h"
+#include "game/run/run_ads.h"
 
 namespace hw {
 
 void GameManager::RestartLevel() {
+  run::ShowInterstitial();
   isRevivalActive = false;
   revivalUsageCount = 0;
   failSequenceStarted = false;

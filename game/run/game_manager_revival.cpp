@@ -23,6 +23,7 @@
 #include "game/player/player_controller.h"
 #include "game/run/game_manager.h"
 #include "game/run/revival_countdown_ui.h"
+#include "game/run/run_ads.h"
 
 namespace hw {
 
@@ -54,9 +55,8 @@ void GameManager::UpdateRevivalChancesText() {
 
 void GameManager::UseRevival() {
   if (!isRevivalActive || !Craft()) return;
-  // Without an advertisement controller the revival is granted at once.
-  Log::Info("[GameManager] No advertisement controller: reviving without an advertisement");
-  Revive();
+  // The countdown runs on while the advertisement is asked for.
+  run::ShowRewarded(this, [this] { Revive(); }, "the revival");
 }
 
 void GameManager::OnRevivalCountdownFinished() {

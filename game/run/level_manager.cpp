@@ -16,6 +16,7 @@
 #include "game/core/word_ids.h"
 #include "game/player/player_controller.h"
 #include "game/run/game_manager.h"
+#include "game/run/run_ads.h"
 #include "game/run/run_rules.h"
 #include "game/run/scene_change.h"
 
@@ -66,6 +67,9 @@ void LevelManager::BankRunCoins(int times) {
 }
 
 void LevelManager::NextLevel() {
+  if (leaving_) return;
+  leaving_ = true;
+  run::ShowInterstitial();
   progress::WriteMenuHandOff(isMultiplayer);
   BankRunCoins(1);
   if (GameManager* gm = FindObjectOfType<GameManager>()) gm->isGameOver = true;
@@ -74,13 +78,18 @@ void LevelManager::NextLevel() {
 }
 
 void LevelManager::NextLevel2X() {
-  // Granted whether the advertisement is watched or not.
-  Log::Info("[LevelManager] No advertisement controller: doubling the coins without an advertisement");
-  progress::WriteMenuHandOff(isMultiplayer);
-  BankRunCoins(2);
-  if (GameManager* gm = FindObjectOfType<GameManager>()) gm->isGameOver = true;
-  Time::setTimeScale(1.0f);
-  run::LoadMainMenu();
+  // No interstitial on this path; the doubled coins are granted whether the
+  // rewarded advertisement is watched or not.
+  if (leaving_) return;
+  run::ShowRewarded(this, [this] {
+    if (leaving_) return;
+    leaving_ = true;
+    progress::WriteMenuHandOff(isMultiplayer);
+    BankRunCoins(2);
+    if (GameManager* gm = FindObjectOfType<GameManager>()) gm->isGameOver = true;
+    Time::setTimeScale(1.0f);
+    run::LoadMainMenu();
+  }, "the doubled coins");
 }
 
 void LevelManager::ResetCraftCheckpoint() {
@@ -105,6 +114,7 @@ void LevelManager::PreviousLevel() {
 }
 
 void LevelManager::RestartLevel() {
+  run::ShowInterstitial();
   ResetCraftCheckpoint();
   if (GameManager* gm = FindObjectOfType<GameManager>()) gm->isGameOver = true;  // leaving
   StartRoutine(ReloadAfterFrame());

@@ -48,7 +48,7 @@ struct CourseFrame {
   float startX = 0.0f, startY = 4.0f;
   float runOut = 30.0f;  // floor and ceiling go on past the finish for the glide
   float runIn = 10.0f;   // and start before the craft
-  bool withCoins = false;  // coins need the coin templates
+  bool withCoins = true;  // coins of value 1, 5 and 10 on the line
 };
 
 const std::vector<LevelParams>& LevelTable();  // the twenty levels

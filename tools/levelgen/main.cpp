@@ -1,4 +1,4 @@
-// levelgen OUT_DIR [--coins]: writes the twenty level templates Level01.json ..
+// levelgen OUT_DIR [--no-coins]: writes the twenty level templates Level01.json ..
 // Level20.json into OUT_DIR and refuses (exit 1, nothing written for that level)
 // when a generated level fails a fairness check.
 #include <cstdio>
@@ -12,12 +12,12 @@
 int main(int argc, char** argv) {
   using namespace hw;
   if (argc < 2) {
-    std::fprintf(stderr, "usage: levelgen OUT_DIR [--coins]\n");
+    std::fprintf(stderr, "usage: levelgen OUT_DIR [--no-coins]\n");
     return 2;
   }
   levelgen::CourseFrame frame;
   for (int i = 2; i < argc; ++i)
-    if (std::strcmp(argv[i], "--coins") == 0) frame.withCoins = true;
+    if (std::strcmp(argv[i], "--no-coins") == 0) frame.withCoins = false;
   std::filesystem::path dir = argv[1];
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);

@@ -453,7 +453,7 @@ def scene():
         backgrounds(),
         {"name": "Levels", "children": [{"template": "Level%02d" % i, "name": "Level%02d" % i, "active": i == 1}
                                         for i in range(1, 21)]},
-    ] + audio() + [loading_overlay()]
+    ] + audio() + [loading_overlay(), {"template": "AdsController", "name": "Tamsel_AdmobAds"}]
     return {"objects": objects, "settings": {
         "ambient": [0.5, 0.55, 0.65],
         "fog": {"mode": "linear", "color": [0.78, 0.87, 0.97], "start": 25, "end": 110},

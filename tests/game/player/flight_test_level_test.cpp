@@ -69,6 +69,7 @@ struct FlightRun {
 const char* kWatches[] = {"Player/PlayerController.currentScore", "Player/PlayerController.consecutiveRingCount",
                           "Player/PlayerController.comboActive",  "Player/PlayerController.isDead",
                           "Player/PlayerController.hasFinished",  "Player/PlayerController.hasCheckpoint",
+                          "Player/PlayerController.gameCoins",
                           "Player/PlayerController.gameStarted",  "Player/Transform.position",
                           "HUD/ScoreText/Text.text"};
 
@@ -89,7 +90,8 @@ class FlightTestLevel : public testing::Test {
     Input::State().ReleaseAll();
   }
 
-  FlightRun Fly(const std::string& script, int frames) {
+  FlightRun Fly(const std::string& script, int frames, const std::vector<std::string>& extraWatches = {},
+               const std::vector<app::Options::Pref>& prefs = {}) {
     std::string input = (dir_ / "input.txt").string();
     std::ofstream(input) << script;
     app::Options o;
@@ -102,6 +104,8 @@ class FlightTestLevel : public testing::Test {
     o.prefsPath = (dir_ / "prefs.db").string();
     o.contentDir = HW_TEST_CONTENT_DIR;
     for (const char* w : kWatches) o.watches.push_back(w);
+    for (const std::string& w : extraWatches) o.watches.push_back(w);
+    o.prefs = prefs;
     FlightRun run;
     run.exitCode = app::RunHeadless(o);
     std::ifstream in(o.traceFile);
@@ -162,7 +166,8 @@ TEST_F(FlightTestLevel, TheCourseScriptPassesEveryRingAndReachesTheFinish) {
   EXPECT_EQ(W(last, "hasFinished"), true);
   EXPECT_EQ(W(last, "isDead"), false);
   EXPECT_EQ(W(last, "hasCheckpoint"), true);
-  EXPECT_TRUE(run.Logged("Coin:xxxxxxxx 0"));
+  // The finish banks the balance: 17 coins before the combo and 36 in it.
+  EXPECT_TRUE(run.Logged("Coin:xxxxxxxx 53"));
   // The head-up display's score label followed the rings.
   EXPECT_EQ(last.watch.at("HUD/ScoreText/Text.text"), "19");
   EXPECT_EQ(run.frames[50].watch.at("HUD/ScoreText/Text.text"), "0");
@@ -192,7 +197,8 @@ TEST_F(FlightTestLevel, ClimbingOffTheCourseEndsOnTheHighBlock) {
   const Frame& last = run.frames.back();
   EXPECT_EQ(W(last, "hasFinished"), false);
   EXPECT_EQ(W(last, "comboActive"), false);
-  EXPECT_TRUE(run.Logged("Coin:xxxxxxxx 0"));
+  // 19 coins were collected before the block; the death banks the run's coins once more.
+  EXPECT_TRUE(run.Logged("Coin:xxxxxxxx 38"));
   EXPECT_TRUE(run.Logged("[RingSfx] Playing: Explode - explosion"));
   // A dead craft stays where it died.
   float xEnd = last.watch.at("Player/Transform.position")[0].get<float>();
@@ -293,6 +299,43 @@ TEST(FlightTestSceneLoad, AnAdditiveLoadStopsTimeAndReturnsTheCraftToWaiting) {
   EXPECT_TRUE(pc->startDelayActive);
   EXPECT_TRUE(pc->checkpointsEnabled);
   Prefs::Use(nullptr);
+}
+
+TEST_F(FlightTestLevel, CoinsAlongTheCourseAreCreditedDoubledInTheComboAndBanked) {
+  const std::string label = "HUD/CoinPanel/CoinText/Text.text";
+  const std::string run5x = "Level/Coins/Coin5xAbove/Transform.position";
+  app::Options::Pref start;
+  start.key = "Coin";
+  start.intValue = 77;  // written before the scene loads: the craft starts from it
+  FlightRun run = Fly(CourseScript(), 1100, {label, run5x, "Level/Coins/MagnetCoin/Transform.position"}, {start});
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.frames[0].watch.at(label), "77");
+  // 1, 5, 1 and 10 before the fifth ring; then 2, 2, 2, 10 and 20 in the combo.
+  std::vector<int> credits;
+  int last = 0;
+  for (auto& f : run.frames) {
+    int c = W(f, "gameCoins").get<int>();
+    if (c != last) credits.push_back(c - last);
+    last = c;
+  }
+  EXPECT_EQ(credits, (std::vector<int>{1, 5, 1, 10, 2, 2, 2, 10, 20}));
+  EXPECT_EQ(last, 53);
+  // During the combo the label catches up 0.8 s after the last coin.
+  EXPECT_EQ(run.frames.back().watch.at(label), "130");
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), 130);
+  // The magnet drew the coin above the line towards the craft before it touched it; the
+  // 5x coin just as close stayed where it was.
+  EXPECT_EQ(run.frames.back().watch.at(run5x), nlohmann::json::array({51, 3.53, 0}));
+  int pulledFrame = -1;
+  for (auto& f : run.frames) {
+    auto& p = f.watch.at("Level/Coins/MagnetCoin/Transform.position");
+    if (p.is_array() && p[1].get<float>() < 2.9f) {
+      pulledFrame = f.frame;
+      break;
+    }
+  }
+  EXPECT_GE(pulledFrame, 0);
+  EXPECT_TRUE(run.Logged("[RingSfx] Playing: 10x Coin - coin_10"));
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+// Coins: the credit with its multiplier, the contact pickup, the combo magnet with
+// its shrink, the collect effects, the "+N" popup and the coin label.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene_render/particle_system.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "game/audio/ring_sfx_controller.h"
+#include "game/core/pref_keys.h"
+#include "game/core/tags.h"
+#include "game/player/player_controller.h"
+
+namespace hw {
+namespace {
+
+constexpr float kMagnetBasePull = 1.2f;
+constexpr float kMagnetProximityGain = 6.0f;
+constexpr float kMagnetShrink = 0.6f;
+constexpr float kMagnetCollectDistance = 0.1f;
+
+int BaseAmountOf(const GameObject* coin) {
+  if (coin->CompareTag(tags::kCoin10x)) return 10;
+  if (coin->CompareTag(tags::kCoin5x)) return 5;
+  return 1;
+}
+
+void ShowBalance(Text* label) { label->text = std::to_string(Prefs::GetInt(keys::kCoin, 0)); }
+
+}  // namespace
+
+int PlayerController::CalculateCoinAmount(int baseAmount) const {
+  // The two-player scene's shared combo decides there; that scene is not built yet.
+  return comboActive ? baseAmount * 2 : baseAmount;
+}
+
+void PlayerController::CreditCoins(int amount, const GameObject* pulledCoin) {
+  // Banked at once: a crash or a killed process right after keeps the coin.
+  gameCoins += amount;
+  sharedCoins += amount;
+  Prefs::SetInt(keys::kCoin, sharedCoins);
+  // A pickup logs the balance; the magnet names the coin's node.
+  Log::Info("Coin:xxxxxxxx " + (pulledCoin ? pulledCoin->name() + " (Transform)" : std::to_string(sharedCoins)));
+  Prefs::Flush();
+}
+
+void PlayerController::CoinPickup(GameObject* coin) {
+  // A coin being collected is already switched off: never credited twice.
+  if (!coin->activeInHierarchy()) return;
+  const bool bigger = !coin->CompareTag(tags::kCoin);
+  coin->SetActive(false);
+  TriggerCoinCollectEffect(coin->transform(), bigger);
+  int n = CalculateCoinAmount(BaseAmountOf(coin));
+  CreditCoins(n, nullptr);
+  SpawnCoinPopup(n, coin->transform()->position(), bigger);
+  if (RingSfxController* sfx = ringSfx.Get()) {
+    if (coin->CompareTag(tags::kCoin10x)) sfx->PlayCoin10x();
+    else sfx->PlayCoin(coin->CompareTag(tags::kCoin5x));
+  }
+  PlayCoinCollectSequence(coin, /*fromMagnet=*/false);
+  UpdateCoin();
+}
+
+void PlayerController::ApplyCoinMagnetEffect() {
+  const Vec3 craft = transform()->position();
+  int count = Physics::OverlapSphereNonAlloc(craft, kMagnetRadius, magnetHits_, kMagnetCapacity);
+  if (count <= 0) return;
+  const Rigidbody* body = rb.Get();
+  const Vec3 velocity = body ? body->velocity : Vec3{0, 0, 0};
+  const float dt = Time::deltaTime();
+  for (int i = 0; i < count; ++i) {
+    Collider* hit = magnetHits_[i];
+    magnetHits_[i] = nullptr;
+    if (!hit) continue;
+    GameObject* coin = hit->gameObject();
+    // Only plain coins are pulled; 5x and 10x stay where they are.
+    if (!coin || coin->tag() != tags::kCoin) continue;
+    Transform* node = coin->transform();
+    auto scale = coinOriginalScales.try_emplace(coin->GetInstanceID(), node->localScale()).first;
+    Vec3 pos = node->position();
+    Vec3 toCraft = craft - pos;
+    float d = toCraft.Magnitude();
+    if (d <= 0.0f) continue;
+    Vec3 u = toCraft / d;
+    float t = std::clamp(1.0f - d / kMagnetRadius, 0.0f, 1.0f);
+    float closing = std::max(0.0f, Vec3::Dot(u, velocity));
+    float step = dt * (closing + kMagnetBasePull + kMagnetProximityGain * t * t);
+    node->set_position(d <= step ? craft : pos + u * step);
+    node->set_localScale(scale->second * (1.0f - kMagnetShrink * t));
+    if ((craft - node->position()).Magnitude() < kMagnetCollectDistance && coin->activeInHierarchy()) {
+      coin->SetActive(false);
+      int n = CalculateCoinAmount(1);
+      CreditCoins(n, coin);
+      UpdateCoin();
+      SpawnCoinPopup(n, node->position(), false);
+      TriggerCoinCollectEffect(node, false);
+      PlayCoinCollectSequence(coin, /*fromMagnet=*/true);
+      // A magnet pickup plays no coin sound.
+    }
+  }
+}
+
+void PlayerController::PlayCoinCollectSequence(GameObject* coin, bool fromMagnet) {
+  Transform* node = coin->transform();
+  Tweens::Kill(node);
+  node->set_localRotation(Quat::Identity());
+  Collider* collider = coin->GetComponent<Collider>();
+  const std::int32_t id = collider ? collider->GetInstanceID() : coin->GetInstanceID();
+  const std::int32_t key = coin->GetInstanceID();
+  Ref<GameObject> coinRef(coin);
+  // The coin is already off, so none of this is seen: it times the coin's end (0.8 s).
+  Sequence seq = Sequence::Create().SetId(id);
+  seq.Insert(0.0f, Tweens::DOScale(node, node->localScale(), 0.4f).SetEase(Ease::OutQuad));
+  seq.Insert(0.0f, Tweens::DOLocalRotate(node, {0, 360, 0}, 0.4f, RotateMode::FastBeyond360)
+                       .SetEase(Ease::OutExpo)
+                       .SetLoops(2, LoopType::Incremental));
+  seq.OnComplete([coinRef, key, fromMagnet] {
+    if (fromMagnet) coinOriginalScales.erase(key);
+    if (GameObject* g = coinRef.Get()) Destroy(g);
+  });
+}
+
+void PlayerController::UpdateCoin() {
+  if (playerID != 1) return;
+  Text* label = coinText.Get();
+  if (!label) return;
+  if (comboActive) {
+    // During a combo the label catches up 0.8 real seconds after the last credit.
+    if (coinUiDelayTween.IsActive()) coinUiDelayTween.Kill();
+    Ref<Text> labelRef(label);
+    coinUiDelayTween = Tweens::DelayedCall(0.8f, [labelRef] {
+                         if (Text* l = labelRef.Get()) ShowBalance(l);
+                       }, /*ignoreTimeScale=*/true).SetTarget(label);
+    return;
+  }
+  if (coinUiDelayTween.IsActive()) coinUiDelayTween.Kill();
+  coinUiDelayTween = Tween();
+  ShowBalance(label);
+}
+
+void PlayerController::SpawnCoinPopup(int amount, Vec3 /*worldPos*/, bool forceShow) {
+  // Every popup shows at the same spot of its parent; the coin's position does not move it.
+  if (!comboActive && !forceShow) return;
+  RectTransformUI* parent = coinPopupParent.Get();
+  if (coinPopupPrefab.empty() || !parent) return;
+  GameObject* popup = InstantiateTemplate(coinPopupPrefab, parent->transform());
+  if (!popup) return;  // the loader said why
+  if (auto* rect = popup->GetComponent<RectTransformUI>()) rect->set_anchoredPosition3D(coinPopupPrefabTransform);
+  else popup->transform()->set_localPosition(coinPopupPrefabTransform);
+  if (Text* label = popup->GetComponentInChildren<Text>(/*includeInactive=*/true))
+    label->text = "+" + std::to_string(amount);
+  Destroy(popup, 1.0f);
+}
+
+void PlayerController::TriggerCoinCollectEffect(Transform* coinTransform, bool isFiveX) {
+  const std::string& name =
+      isFiveX && !coinCollect5xParticlePrefab.empty() ? coinCollect5xParticlePrefab : coinCollectParticlePrefab;
+  if (!name.empty()) {
+    GameObject* fx = InstantiateTemplate(name);
+    if (!fx) return;
+    fx->transform()->set_position(coinTransform->position());  // its own rotation stays
+    ParticleSystem* ps = fx->GetComponentInChildren<ParticleSystem>(/*includeInactive=*/true);
+    float life = 1.0f;
+    if (ps) {
+      ps->Play();
+      life = ps->duration() + ps->effect().MaxStartLifetime();
+    }
+    Destroy(fx, life);
+    return;
+  }
+  ParticleSystem* ps = nullptr;
+  if (Transform* child = coinTransform->Find(tags::kCoinParticleChild))
+    ps = child->gameObject()->GetComponent<ParticleSystem>();
+  if (!ps) ps = coinTransform->gameObject()->GetComponentInChildren<ParticleSystem>(/*includeInactive=*/true);
+  if (ps) ps->Play();
+}
+
+}  // namespace hw

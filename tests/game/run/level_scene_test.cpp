@@ -1,0 +1,432 @@
+// The level scene flown headless with scripted input: revival offer and fail
+// screen, revival at the checkpoint, the finish and the completed screen, pause
+// and resume, and stored level indexes out of range.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/headless_runner.h"
+#include "app/options.h"
+#include "engine/core/paths.h"
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+#include "game/core/pref_keys.h"
+#include "game/core/progress.h"
+#include "game/player/player_controller.h"
+
+namespace hw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Level01 as the autopilot flies it, recorded as key presses (the first at frame 5
+// starts the craft): they pass every ring and reach the finish. To remake the file
+// after Level01 changes, fly it headless with --autopilot, --watch
+// Player/Autopilot.holding and Player/PlayerController.gameStarted, and write a
+// down or up line at each change of holding (shifted by the difference between
+// the frames the craft starts in with the autopilot and with a tap at frame 5).
+std::vector<std::pair<int, std::string>> CourseEvents() {
+  std::vector<std::pair<int, std::string>> events;
+  std::ifstream in(std::string(HW_TEST_SOURCE_DIR) + "/level01_course.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    size_t space = line.find(' ');
+    events.emplace_back(std::stoi(line.substr(0, space)), line.substr(space + 1));
+  }
+  return events;
+}
+
+// holdFrom >= 0: the flight leaves the course there and climbs into the ceiling
+// (after the first checkpoint); the hold is released at releaseAt when given.
+std::string CourseScript(int holdFrom = -1, int releaseAt = -1) {
+  std::string s;
+  for (const auto& [frame, action] : CourseEvents()) {
+    if (holdFrom >= 0 && frame >= holdFrom) break;
+    s += std::to_string(frame) + " " + action + "\n";
+  }
+  if (holdFrom >= 0) s += std::to_string(holdFrom) + " down Space\n";
+  if (releaseAt >= 0) s += std::to_string(releaseAt) + " up Space\n";
+  return s;
+}
+
+// Taps that keep the craft about level without the course (13 frames held of 24).
+std::string LevelFlight(int from, int to) {
+  std::string s;
+  for (int f = from; f < to; f += 24) s += std::to_string(f) + " down Space\n" + std::to_string(f + 13) + " up Space\n";
+  return s;
+}
+
+std::string At(int frame, const std::string& action) { return std::to_string(frame) + " " + action + "\n"; }
+
+constexpr int kHoldFrom = 1300;  // just after half-way, past the first checkpoint
+constexpr int kDeathFrame = 1408;  // the ceiling, with the script above holding from kHoldFrom
+// The revival button's centre on a 1280x720 screen.
+constexpr int kReviveX = 640, kReviveY = 542;
+
+const char* kWatches[] = {
+    "Player/PlayerController.isDead", "Player/PlayerController.gameStarted", "Player/PlayerController.hasFinished",
+    "Player/PlayerController.hasCheckpoint", "Player/Transform.position",
+    "GameManager/GameManager.isGameOver", "GameManager/GameManager.isRevivalActive",
+    "GameManager/GameManager.revivalUsageCount", "GameManager/GameManager.currentProgress",
+    "GameManager/GameManager.bestProgress", "GameManager/GameManager.currentLevelIndex",
+    "Canvas/RevivalPanel/Transform.activeSelf", "Canvas/FailScreen/Transform.activeSelf",
+    "Canvas/CompletedScreen/Transform.activeSelf", "Canvas/PauseMenu/Transform.activeSelf",
+    "Canvas/HUD/PauseButton/Transform.activeSelf",
+    "Canvas/RevivalPanel/Card/Countdown/Digits/Three/Transform.activeSelf",
+    "Canvas/RevivalPanel/Card/Countdown/Digits/Two/Transform.activeSelf",
+    "Canvas/RevivalPanel/Card/Countdown/Digits/One/Transform.activeSelf",
+    "Canvas/RevivalPanel/Card/Chances/ChancesText/Text.text",
+    "Canvas/FailScreen/Card/Progress/PercentText/Text.text", "Canvas/FailScreen/Card/Best/BestText/Text.text",
+    "Canvas/HUD/LevelText/Text.text", "Canvas/PauseMenu/Card/LevelText/Text.text",
+    "Canvas/HUD/ProgressBarContainer/ProgressText/Text.text",
+    "Levels/Level01/Transform.activeSelf", "Levels/Level02/Transform.activeSelf",
+    "Levels/Level03/Transform.activeSelf", "Levels/Level20/Transform.activeSelf", "SoundManager/SoundManager.lastAppliedMusicTarget01"};
+
+struct Frame {
+  int frame = 0;
+  float timeScale = 0;
+  std::string scene;
+  nlohmann::json watch;
+  const nlohmann::json& operator[](const std::string& path) const { return watch.at(path); }
+  bool Shown(const std::string& panel) const { return watch.at("Canvas/" + panel + "/Transform.activeSelf") == true; }
+  float X() const { return watch.at("Player/Transform.position")[0].get<float>(); }
+};
+
+struct LogLine {
+  int frame;
+  std::string level, text;
+};
+
+struct SceneRun {
+  std::vector<Frame> frames;
+  std::vector<LogLine> logs;
+  int exitCode = -1;
+  // Frame of the first log line with this text, or -1.
+  int LogFrame(const std::string& text, int from = 0) const {
+    for (auto& l : logs)
+      if (l.frame >= from && l.text == text) return l.frame;
+    return -1;
+  }
+  int Count(const std::string& text) const {
+    int n = 0;
+    for (auto& l : logs) n += l.text == text;
+    return n;
+  }
+  // First frame at or after `from` where the watched path has the value, or -1.
+  int First(const std::string& path, const nlohmann::json& value, int from = 0) const {
+    for (auto& f : frames)
+      if (f.frame >= from && f.watch.at(path) == value) return f.frame;
+    return -1;
+  }
+  int FirstPanel(const std::string& panel, int from = 0) const {
+    return First("Canvas/" + panel + "/Transform.activeSelf", true, from);
+  }
+  const Frame& At(int frame) const { return frames.at(static_cast<size_t>(frame)); }
+};
+
+class LevelScene : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(HW_TEST_BINARY_DIR) / "level_scene" / testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    PlayerController::alivePlayerCount = 0;
+    PlayerController::sharedCoins = 0;
+    Input::State().ReleaseAll();
+    Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
+  }
+  void TearDown() override {
+    Prefs::Use(nullptr);
+    Input::State().ReleaseAll();
+  }
+
+  app::Options Base(const std::string& script, int frames) {
+    std::string input = (dir_ / "input.txt").string();
+    std::ofstream(input) << script;
+    app::Options o;
+    o.headless = true;
+    o.scene = "_Level_1-10";
+    o.frames = frames;
+    o.inputFile = input;
+    o.traceFile = (dir_ / "trace.jsonl").string();
+    o.prefsPath = (dir_ / "prefs.db").string();
+    o.contentDir = HW_TEST_CONTENT_DIR;
+    for (const char* w : kWatches) o.watches.push_back(w);
+    return o;
+  }
+
+  SceneRun Play(const app::Options& o) {
+    SceneRun run;
+    run.exitCode = app::RunHeadless(o);
+    std::ifstream in(o.traceFile);
+    std::string line;
+    while (std::getline(in, line)) {
+      auto j = nlohmann::json::parse(line);
+      if (j.contains("log"))
+        run.logs.push_back({j["frame"].get<int>(), j["level"].get<std::string>(), j["log"].get<std::string>()});
+      else
+        run.frames.push_back({j["frame"].get<int>(), j["timeScale"].get<float>(), j["scene"].get<std::string>(), j["watch"]});
+    }
+    return run;
+  }
+  SceneRun Play(const std::string& script, int frames) { return Play(Base(script, frames)); }
+
+  static void AddPref(app::Options& o, const char* key, int value) {
+    app::Options::Pref p;
+    p.key = key;
+    p.isInt = true;
+    p.intValue = value;
+    o.prefs.push_back(p);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
+  SceneRun run = Play(CourseScript(kHoldFrom) + At(kDeathFrame + 327, "down R") + At(kDeathFrame + 328, "up R"),
+                      kDeathFrame + 627);
+  ASSERT_EQ(run.exitCode, 0);
+  int died = run.First("Player/PlayerController.isDead", true);
+  ASSERT_EQ(died, kDeathFrame);
+  EXPECT_GE(run.At(died)["Canvas/HUD/ProgressBarContainer/ProgressText/Text.text"].get<std::string>().size(), 4u);
+
+  // Half a second of game time later the offer opens with its countdown.
+  int offer = run.FirstPanel("RevivalPanel");
+  EXPECT_GE(offer, died + 30);
+  EXPECT_LE(offer, died + 33);
+  EXPECT_EQ(run.At(offer)["GameManager/GameManager.isRevivalActive"], true);
+  EXPECT_EQ(run.At(offer)["Canvas/RevivalPanel/Card/Chances/ChancesText/Text.text"], "∞");
+  EXPECT_EQ(run.At(offer + 1)["Canvas/HUD/PauseButton/Transform.activeSelf"], false);
+  const std::string digits = "Canvas/RevivalPanel/Card/Countdown/Digits/";
+  int three = run.First(digits + "Three/Transform.activeSelf", true, offer);
+  int two = run.First(digits + "Two/Transform.activeSelf", true, offer);
+  int one = run.First(digits + "One/Transform.activeSelf", true, offer);
+  EXPECT_EQ(three, offer);
+  EXPECT_NEAR(two, offer + 60, 2);
+  EXPECT_NEAR(one, offer + 120, 2);
+  EXPECT_EQ(run.At(two)[digits + "Three/Transform.activeSelf"], false);
+  // Three ticks and the end sound.
+  int ticks = 0;
+  for (auto& l : run.logs) ticks += l.text == "[RingSfx] Playing: CountdownTick - countdown_tick";
+  EXPECT_EQ(ticks, 3);
+
+  // The countdown runs out: the fail screen, frozen, with its figures.
+  int fail = run.FirstPanel("FailScreen");
+  EXPECT_NEAR(fail, offer + 180, 2);
+  EXPECT_EQ(run.LogFrame("xxxxxx2222"), fail);
+  EXPECT_GE(run.LogFrame("[RingSfx] Playing: CountdownEnd - countdown_end"), fail - 1);
+  const Frame& failed = run.At(fail);
+  EXPECT_EQ(failed.timeScale, 0.0f);
+  EXPECT_FALSE(failed.Shown("RevivalPanel"));
+  EXPECT_EQ(failed["GameManager/GameManager.isGameOver"], true);
+  float progress = failed["GameManager/GameManager.currentProgress"].get<float>();
+  EXPECT_NEAR(progress, 51.5f, 2.0f);  // the craft left the course just after half-way
+  EXPECT_EQ(failed["Canvas/FailScreen/Card/Progress/PercentText/Text.text"],
+            "%" + std::to_string(static_cast<int>(std::nearbyint(progress))));
+  // The fail screen's own bar shows the best, which is this run's.
+  EXPECT_EQ(failed["Canvas/FailScreen/Card/Best/BestText/Text.text"],
+            failed["Canvas/FailScreen/Card/Progress/PercentText/Text.text"]);
+  EXPECT_NEAR(Prefs::GetFloat(keys::LevelProgress(0), -1), progress, 0.11f);
+  EXPECT_LE(Prefs::GetFloat(keys::LevelProgress(0), -1), 99.9f);
+  // R restarts: the craft is set up again in a fresh scene.
+  EXPECT_EQ(run.Count("xxxxxx7777"), 2);
+  EXPECT_FALSE(run.frames.back().Shown("FailScreen"));
+  EXPECT_EQ(run.frames.back()["Player/PlayerController.isDead"], false);
+}
+
+TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
+  const int click = kDeathFrame + 80;
+  const int tap = kDeathFrame + 187;
+  std::string script = CourseScript(kHoldFrom, kDeathFrame + 127) + std::to_string(click) + " click " +
+                       std::to_string(kReviveX) + " " + std::to_string(kReviveY) + "\n" +
+                       At(kDeathFrame + 147, "focus-lost") + At(tap, "down Space") + At(tap + 2, "up Space") +
+                       LevelFlight(tap + 92, kDeathFrame + 427);  // on from the checkpoint, clear of the floor
+  SceneRun run = Play(script, kDeathFrame + 427);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.First("Player/PlayerController.isDead", true), kDeathFrame);
+  // The rewarded advertisement of the headless package completes at once.
+  int revived = run.First("Player/PlayerController.isDead", false, kDeathFrame);
+  EXPECT_EQ(revived, click + 1);  // a click acts on its release
+  EXPECT_GE(run.LogFrame("Showing rewarded ad."), click);
+  const Frame& r = run.At(revived);
+  EXPECT_FALSE(r.Shown("RevivalPanel"));
+  EXPECT_FALSE(r.Shown("FailScreen"));
+  EXPECT_EQ(r["GameManager/GameManager.revivalUsageCount"], 1);
+  EXPECT_EQ(r["GameManager/GameManager.isRevivalActive"], false);
+  // Back at the stored checkpoint (x and y; z is always 0). Flying on passes the
+  // checkpoint volume again, which stores nearly the same place once more.
+  float cx = Prefs::GetFloat(keys::kCheckpointX, -1), cy = Prefs::GetFloat(keys::kCheckpointY, -1);
+  EXPECT_NEAR(cx, 66.5f, 1.0f);  // the first checkpoint, 15 s into the level
+  EXPECT_NEAR(r["Player/Transform.position"][0].get<float>(), cx, 0.05f);
+  EXPECT_NEAR(r["Player/Transform.position"][1].get<float>(), cy, 0.05f);
+  EXPECT_EQ(r["Player/Transform.position"][2].get<float>(), 0.0f);
+  EXPECT_EQ(r["Player/PlayerController.hasCheckpoint"], true);
+  // Frozen: the reward's time scale 1 did not undo the revival's 0, and nothing moves.
+  for (int f = revived; f < tap; ++f) {
+    ASSERT_EQ(run.At(f).timeScale, 0.0f) << f;
+    ASSERT_EQ(run.At(f)["Player/Transform.position"], r["Player/Transform.position"]) << f;
+    ASSERT_EQ(run.At(f)["Player/PlayerController.gameStarted"], false) << f;
+  }
+  // A focus loss does not pause a craft waiting after its revival.
+  EXPECT_EQ(run.Count("xxxxxx4444"), 0);
+  EXPECT_FALSE(run.At(kDeathFrame + 167).Shown("PauseMenu"));
+  // The next input starts the craft after its start delay; it flies on from the checkpoint.
+  int flying = run.First("Player/PlayerController.gameStarted", true, revived);
+  EXPECT_NEAR(flying, tap + 90, 2);
+  EXPECT_EQ(run.At(flying).timeScale, 1.0f);
+  EXPECT_GE(run.LogFrame("WaitForInputAfterRevival", revived), flying);
+  EXPECT_GT(run.frames.back().X(), cx + 3.0f);
+  EXPECT_EQ(run.frames.back()["Canvas/HUD/PauseButton/Transform.activeSelf"], true);
+}
+
+TEST_F(LevelScene, SpaceTakesTheOfferAndARewardThatIsNotReadyStillRevives) {
+  const int press = kDeathFrame + 77;
+  app::Options o = Base(CourseScript(kHoldFrom, kDeathFrame + 47) + At(press, "down Space") + At(press + 1, "up Space"),
+                        kDeathFrame + 127);
+  o.ads = "scripted:not-ready";
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.LogFrame("Rewarded ad is not ready yet."), press);
+  EXPECT_EQ(run.First("Player/PlayerController.isDead", false, kDeathFrame), press);
+  EXPECT_EQ(run.At(press + 10).timeScale, 0.0f);
+  EXPECT_EQ(run.At(press + 10)["GameManager/GameManager.revivalUsageCount"], 1);
+}
+
+TEST_F(LevelScene, ARewardedAdvertisementClosedEarlyLetsTheCountdownRunOn) {
+  const int click = kDeathFrame + 77;
+  app::Options o = Base(CourseScript(kHoldFrom) + At(click, "click 640 542"), kDeathFrame + 247);
+  o.ads = "scripted:fail";
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_GE(run.LogFrame("Rewarded ad completed. Reward the user."), click + 1);
+  EXPECT_EQ(run.First("Player/PlayerController.isDead", false, kDeathFrame), -1);
+  EXPECT_GT(run.FirstPanel("FailScreen"), click + 1);
+}
+
+TEST_F(LevelScene, TheFinishCompletesTheLevelAndUnlocksTheNext) {
+  const int enter = 3000;  // after the completed screen's freeze
+  SceneRun run = Play(CourseScript() + At(enter, "down Return") + At(enter + 1, "up Return"), enter + 300);
+  ASSERT_EQ(run.exitCode, 0);
+  int finished = run.First("Player/PlayerController.hasFinished", true);
+  ASSERT_GT(finished, 0);
+  int completed = run.FirstPanel("CompletedScreen");
+  EXPECT_GE(completed, finished);
+  EXPECT_LE(completed, finished + 7);  // the next pass of the 0.1 s watch
+  const Frame& c = run.At(completed);
+  EXPECT_EQ(c["GameManager/GameManager.currentProgress"], 100);
+  EXPECT_EQ(c["GameManager/GameManager.bestProgress"], 100);
+  EXPECT_EQ(c["GameManager/GameManager.isGameOver"], true);
+  EXPECT_EQ(c["Canvas/HUD/ProgressBarContainer/ProgressText/Text.text"], "100.0%");
+  EXPECT_EQ(run.At(completed + 1)["Canvas/HUD/PauseButton/Transform.activeSelf"], false);
+  // The music comes back up from the in-flight limit.
+  EXPECT_FLOAT_EQ(c["SoundManager/SoundManager.lastAppliedMusicTarget01"].get<float>(), 0.8f);
+  // The glide plays on under the screen for three real seconds, then the game freezes.
+  EXPECT_EQ(run.At(completed + 60).timeScale, 1.0f);
+  int frozen = run.LogFrame("xxxxxx3333");
+  EXPECT_NEAR(frozen, completed + 180, 1);
+  EXPECT_EQ(run.At(frozen).timeScale, 0.0f);
+  EXPECT_GT(run.At(frozen).X(), run.At(completed).X() + 10.0f);
+  // Stored, unlocked, and Enter goes on to the menu's level panel (absent here: the scene reloads).
+  EXPECT_EQ(Prefs::GetFloat(keys::LevelProgress(0), 0), 100.0f);
+  EXPECT_TRUE(progress::IsLevelUnlocked(1));
+  EXPECT_FALSE(progress::IsLevelUnlocked(2));
+  EXPECT_EQ(Prefs::GetInt(keys::kReturnFromGame, 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::kOpenPanelMode, 0), 1);
+  int leave = run.LogFrame("The main menu scene \"MainMenu\" is not in the build list: reloading this scene instead");
+  EXPECT_EQ(leave, enter);
+  EXPECT_EQ(run.Count("xxxxxx7777"), 2);
+  EXPECT_FALSE(run.frames.back().Shown("CompletedScreen"));
+}
+
+TEST_F(LevelScene, EscapeAndPPauseAndResumeWithTheMusic) {
+  std::string script = "5 down Space\n7 up Space\n" + LevelFlight(100, 420) +  // the floor is near: fly level
+                       "50 down Escape\n51 up Escape\n"         // waiting for the start: nothing
+                       "200 down Escape\n201 up Escape\n"       // flying: pause
+                       "260 down P\n261 up P\n"                 // resume
+                       "300 focus-lost\n"                       // switched away: pause
+                       "360 down Escape\n361 up Escape\n";      // resume
+  SceneRun run = Play(script, 420);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(run.At(55).Shown("PauseMenu"));
+  EXPECT_EQ(run.At(199).timeScale, 1.0f);
+  EXPECT_EQ(run.At(199)["Canvas/HUD/PauseButton/Transform.activeSelf"], true);
+  const Frame& paused = run.At(200);
+  EXPECT_TRUE(paused.Shown("PauseMenu"));
+  EXPECT_EQ(paused.timeScale, 0.0f);
+  EXPECT_FLOAT_EQ(paused["SoundManager/SoundManager.lastAppliedMusicTarget01"].get<float>(), 0.0f);
+  EXPECT_EQ(paused["Canvas/HUD/PauseButton/Transform.activeSelf"], false);
+  EXPECT_EQ(paused["Canvas/PauseMenu/Card/LevelText/Text.text"], "LEVEL 1");
+  EXPECT_EQ(run.LogFrame("xxxxxx4444"), 200);
+  // Nothing moves while paused.
+  EXPECT_EQ(run.At(259)["Player/Transform.position"], paused["Player/Transform.position"]);
+  const Frame& resumed = run.At(260);
+  EXPECT_FALSE(resumed.Shown("PauseMenu"));
+  EXPECT_EQ(resumed.timeScale, 1.0f);
+  EXPECT_FLOAT_EQ(resumed["SoundManager/SoundManager.lastAppliedMusicTarget01"].get<float>(), 0.1f);
+  EXPECT_TRUE(run.At(300).Shown("PauseMenu"));
+  EXPECT_EQ(run.At(300).timeScale, 0.0f);
+  EXPECT_EQ(run.LogFrame("[GameManager] Window lost focus: pausing"), 300);
+  EXPECT_FALSE(run.At(360).Shown("PauseMenu"));
+  EXPECT_EQ(run.At(360).timeScale, 1.0f);
+  EXPECT_EQ(run.Count("xxxxxx4444"), 2);
+}
+
+TEST_F(LevelScene, ThePauseMenuLeavesForTheMenuWhichReloadsTheSceneWhileThereIsNone) {
+  SceneRun run = Play("5 down Space\n7 up Space\n200 down P\n201 up P\n230 down M\n231 up M\n", 560);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.At(220).Shown("PauseMenu"));
+  EXPECT_GE(run.LogFrame("Showing interstitial ad."), 230);
+  const std::string line = "The main menu scene \"MainMenu\" is not in the build list: reloading this scene instead";
+  EXPECT_EQ(run.LogFrame(line), 231);  // one frame after the press
+  EXPECT_EQ(run.Count(line), 1);
+  EXPECT_EQ(run.At(232)["GameManager/GameManager.isGameOver"], true);
+  // The overlay's four seconds later the level starts afresh, waiting for the first input.
+  EXPECT_EQ(run.Count("xxxxxx7777"), 2);
+  EXPECT_FALSE(run.frames.back().Shown("PauseMenu"));
+  EXPECT_EQ(run.frames.back()["Player/PlayerController.gameStarted"], false);
+}
+
+TEST_F(LevelScene, LosingFocusBeforeTheStartOrDuringTheOfferDoesNotPause) {
+  SceneRun run = Play("20 focus-lost\n" + CourseScript(kHoldFrom) + At(kDeathFrame + 67, "focus-lost") +
+                          At(kDeathFrame + 77, "down Escape") + At(kDeathFrame + 78, "up Escape"),
+                      kDeathFrame + 127);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(run.At(25).Shown("PauseMenu"));
+  EXPECT_TRUE(run.At(kDeathFrame + 87).Shown("RevivalPanel"));
+  EXPECT_FALSE(run.At(kDeathFrame + 87).Shown("PauseMenu"));
+  EXPECT_EQ(run.Count("xxxxxx4444"), 0);
+}
+
+TEST_F(LevelScene, TheStoredLevelPicksTheLevelAndOutOfRangeIsClamped) {
+  struct Case { int stored; int used; const char* active; bool logged; };
+  for (const Case& c : std::vector<Case>{{1, 1, "Level02", false}, {57, 19, "Level20", true}, {-3, 0, "Level01", true}}) {
+    SCOPED_TRACE(c.stored);
+    app::Options o = Base("", 3);
+    AddPref(o, keys::kLevelIndex, c.stored);
+    SceneRun run = Play(o);
+    ASSERT_EQ(run.exitCode, 0);
+    const Frame& f = run.frames.back();
+    for (const char* level : {"Level01", "Level02", "Level03", "Level20"})
+      EXPECT_EQ(f[std::string("Levels/") + level + "/Transform.activeSelf"], std::string(level) == c.active) << level;
+    const std::string label = "LEVEL " + std::to_string(c.used + 1);
+    EXPECT_EQ(f["Canvas/HUD/LevelText/Text.text"], label);
+    EXPECT_EQ(f["Canvas/PauseMenu/Card/LevelText/Text.text"], label);
+    EXPECT_EQ(f["GameManager/GameManager.currentLevelIndex"], c.used);
+    EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -99), c.used);
+    const std::string line = "[LevelManager] Stored LevelIndex " + std::to_string(c.stored) +
+                             " is outside 0..19: playing level index " + std::to_string(c.used);
+    EXPECT_EQ(run.Count(line), c.logged ? 1 : 0);
+    Prefs::Use(nullptr);
+    fs::remove(dir_ / "prefs.db");
+  }
+}
+
+}  // namespace
+}  // namespace hw::test
