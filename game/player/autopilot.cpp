@@ -221,7 +221,8 @@ float Autopilot::StepCost(const flight::CraftState& from, const flight::CraftSta
     float f = (r.x - from.position.x) / std::max(x - from.position.x, 1e-6f);
     float e = std::fabs(from.position.y + (y - from.position.y) * f - r.y);
     cost += 4.0f * e * e;
-    if (e > r.halfHeight - 0.25f) cost += 30.0f;
+    // Through the hole without touching its rim (the edge volumes outside it end the streak).
+    if (e + half.y > r.halfHeight) cost += 30.0f;
   }
   auto coin = std::lower_bound(coins_.begin(), coins_.end(), from.position.x,
                                [](const Target& c, float px) { return c.x <= px; });

@@ -15,6 +15,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
+#include "game/effects/tween_animation.h"
 
 namespace hw {
 
@@ -67,6 +68,7 @@ void PlayerController::SetupGame() {
   }
   ShowScore();
   if (Text* combo = comboText.Get()) combo->gameObject()->SetActive(false);
+  if (TweenAnimation* spawn = spawnTweenAnimation.Get()) spawn->DOPlay();
   StartIdleBreath();
   if (GameObject* fx = spawnEffect.Get()) {
     fx->transform()->set_position(transform()->position());

@@ -33,6 +33,7 @@ class RingSfxController;
 class Rigidbody;
 class Text;
 class TrailRenderer;
+class TweenAnimation;
 class UIImage;
 
 class PlayerController : public Component {
@@ -54,6 +55,7 @@ class PlayerController : public Component {
   Ref<RingSfxController> ringSfx;  // the scene's first one (inactive included) when empty
   Ref<GameObject> MobileController;  // on-screen hold buttons (two-player scene)
   Ref<GameObject> spawnEffect;       // moved to the craft and switched on at set-up
+  Ref<TweenAnimation> spawnTweenAnimation;  // played at set-up, restarted after a revival
 
   // --- Flight tuning and state
   float moveSpeed = 3.0f;
@@ -159,6 +161,8 @@ class PlayerController : public Component {
   void StopRingVisualsExternal();
   void ResetCheckpoint();
   void RestartGame();
+  // A scene binding: the emission flash of the craft's own FlashEffect, when it has one.
+  void CoinEffect();
   Routine ShowCheckpointUI();
 
   // The contact handler, by the entered volume's object (what OnTriggerEnter runs).
@@ -200,7 +204,10 @@ class PlayerController : public Component {
   void RingPass(GameObject* ring);
   void RingOut(GameObject* ringOut);
   void UpdateScore(int points);
-  void RingPassPop(Transform* node);
+  // The pass pop on the visible ring: the ring's intact ring when it has a
+  // breakable group, else the nearest node at or above the volume that draws a mesh.
+  void RingPassPop(GameObject* ringVolume);
+  static Transform* RingPopNode(GameObject* ringVolume);
   void Checkpoint();
   void Finish();
   void Die();

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_types.h"
 #include "game/audio/ring_sfx_controller.h"
+#include "game/effects/tween_animation.h"
 #include "game/player/player_controller.h"
 
 namespace hw {
@@ -27,6 +28,7 @@ void RegisterPlayerTypes() {
       .Field("ringSfx", &PC::ringSfx)
       .Field("MobileController", &PC::MobileController)
       .Field("spawnEffect", &PC::spawnEffect)
+      .Field("spawnTweenAnimation", &PC::spawnTweenAnimation)
       // flight
       .Field("moveSpeed", &PC::moveSpeed)
       .Property("MoveSpeed", &PC::MoveSpeed, &PC::SetMoveSpeed)
@@ -98,7 +100,8 @@ void RegisterPlayerTypes() {
       .Op("StartRingVisualsExternal", &PC::StartRingVisualsExternal)
       .Op("StopRingVisualsExternal", &PC::StopRingVisualsExternal)
       .Op("ResetCheckpoint", &PC::ResetCheckpoint)
-      .Op("RestartGame", &PC::RestartGame);
+      .Op("RestartGame", &PC::RestartGame)
+      .Op("CoinEffect", &PC::CoinEffect);
 }
 
 }  // namespace hw

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   levelgen::CourseFrame frame;
   levels::FairnessRules rules;
   rules.tuning.moveSpeed = frame.moveSpeed;
-  std::printf("| Level | Length (s) | Rings | Coins | Obstacles | Autopilot rings | Result |\n");
-  std::printf("|---|---|---|---|---|---|---|\n");
+  std::printf("| Level | Length (s) | Rings | Coins | Obstacles | Autopilot rings | Rim touches | Result |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
   int bad = 0;
   for (int i = 0; i < static_cast<int>(levelgen::LevelTable().size()); ++i) {
     std::string name = levelgen::TemplateFileName(i);
@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     levelgen::TrialResult r = levelgen::FlyLevel(name, levelgen::Pilot::Autopilot, dt, frame);
     float pct = r.rings ? 100.0f * static_cast<float>(r.ringsPassed) / static_cast<float>(r.rings) : 0.0f;
     // The floor and the ceiling are not counted as obstacles.
-    std::printf("| %s | %.1f | %d | %d | %d | %.1f %% | %s |\n", name.c_str(), levels::LengthSeconds(r.layout, rules),
-                r.rings, r.coins, r.obstacles - 2, pct,
+    std::printf("| %s | %.1f | %d | %d | %d | %.1f %% | %d | %s |\n", name.c_str(), levels::LengthSeconds(r.layout, rules),
+                r.rings, r.coins, r.obstacles - 2, pct, r.ringOuts,
                 r.finished ? "finished" : r.dead ? "crashed" : "timed out");
     if (!r.finished || pct < 90.0f) ++bad;
   }
