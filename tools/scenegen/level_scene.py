@@ -442,8 +442,10 @@ def scene():
         {"name": "Directional Light", "rotation": [50, -30, 0], "components": [
             {"type": "Light", "fields": {"color": [1, 0.96, 0.88], "intensity": 1.1}}]},
         craft(),
-        game_manager(),
+        # The level manager first: its Start switches the stored level on, so the game
+        # manager's Start finds that level's finish line (not the first level's).
         level_manager(),
+        game_manager(),
         # Loads each level's environment scene on top (tools/scenegen/environment_scenes.py).
         {"name": "Environment", "components": [{"type": "SkyboxManager", "fields": {
             "levelEnvironments": environment_scenes.level_table()}}]},

@@ -4,6 +4,7 @@
 // --autopilot option flies its first level to the finish.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "game/core/pref_keys.h"
 #include "game/loading/loading_manager.h"
 #include "game/player/player_controller.h"
+#include "game/run/game_manager.h"
 #include "game/register_types.h"
 #include "tests/support/world_fixture.h"
 
@@ -92,6 +94,24 @@ TEST_F(LevelSceneTest, AFirstTapRightAfterTheOverlayHidesStartsTheCraft) {
     EXPECT_GT(craft->transform()->position().x, 1.0f);
     for (size_t i = afterTap; i < log.Lines().size(); ++i) EXPECT_NE(log.Lines()[i].text, "xxxxxx8888");
     pressAt_ = -1;
+  }
+}
+
+TEST_F(LevelSceneTest, ProgressIsMeasuredToTheStoredLevelsOwnFinish) {
+  // The levels differ in length: the progress bar must use the finish of the level switched on.
+  for (int level : {0, 11, 19}) {
+    SCOPED_TRACE(level);
+    Prefs::SetInt(keys::kLevelIndex, level);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("_Level_1-10"));
+    Step(2);
+    char path[64];
+    std::snprintf(path, sizeof path, "Levels/Level%02d/FinishLine", level + 1);
+    GameObject* finish = world->FindByPath(path);
+    ASSERT_NE(finish, nullptr);
+    ASSERT_TRUE(finish->activeInHierarchy());
+    GameManager* gm = FindObjectOfType<GameManager>();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_FLOAT_EQ(gm->finishPosition.x, finish->transform()->position().x);
   }
 }
 
