@@ -67,6 +67,15 @@ ReachBand ReachAfter(float dx, const FairnessRules& r) {
   return band;
 }
 
+bool RingReachable(float fromX, float fromY, const RingSpot& ring, const FairnessRules& r) {
+  float dx = ring.x - fromX;
+  if (dx <= 0) return false;
+  ReachBand band = ReachAfter(dx, r);
+  float slack = std::max(ring.holeHalfHeight - 0.5f * r.craftSizeY, 0.0f);
+  float dy = ring.y - fromY;
+  return dy <= band.up + slack && dy >= band.down - slack;
+}
+
 std::vector<std::string> CheckLength(const LevelLayout& l, const FairnessRules& r) {
   std::vector<std::string> faults;
   float s = LengthSeconds(l, r);
@@ -78,20 +87,19 @@ std::vector<std::string> CheckLength(const LevelLayout& l, const FairnessRules& 
 std::vector<std::string> CheckRingsReachable(const LevelLayout& l, const FairnessRules& r) {
   std::vector<std::string> faults;
   float px = l.startX, py = l.startY;
-  const float craftHalf = 0.5f * r.craftSizeY;
   for (size_t i = 0; i < l.rings.size(); ++i) {
     const RingSpot& ring = l.rings[i];
     float dx = ring.x - px;
     if (dx <= 0) {
       faults.push_back(Fmt("ring %.0f at x %.2f is not ahead of the one before (x %.2f)", double(i + 1), ring.x, px));
     } else {
-      ReachBand band = ReachAfter(dx, r);
-      float slack = std::max(ring.holeHalfHeight - craftHalf, 0.0f);
-      float dy = ring.y - py;
-      if (dy > band.up + slack || dy < band.down - slack)
+      if (!RingReachable(px, py, ring, r)) {
+        ReachBand band = ReachAfter(dx, r);
+        float dy = ring.y - py;
         faults.push_back(Fmt("ring %.0f: a change of %.2f over %.2f units cannot be flown (reach %.2f..%.2f)",
                              double(i + 1), dy, dx, band.down) +
                          Fmt("/%.2f", band.up));
+      }
     }
     px = ring.x;
     py = ring.y;

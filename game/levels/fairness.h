@@ -36,6 +36,9 @@ struct ReachBand {
   float down = 0, up = 0;
 };
 ReachBand ReachAfter(float dx, const FairnessRules& r);
+// The ring's hole is within reach from (fromX, fromY): its centre within the band
+// widened by the room the hole leaves around the craft.
+bool RingReachable(float fromX, float fromY, const RingSpot& ring, const FairnessRules& r);
 
 std::vector<std::string> CheckLength(const LevelLayout& l, const FairnessRules& r);
 std::vector<std::string> CheckRingsReachable(const LevelLayout& l, const FairnessRules& r);

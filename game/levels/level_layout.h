@@ -15,6 +15,21 @@ struct Box2 {
   bool Overlaps(const Box2& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
+// Every place a box takes while it moves by (dx, dy) along a straight line, with a
+// tenth of the move more at either end for easings that overshoot.
+inline Box2 SweptBox(const Box2& b, float dx, float dy) {
+  float lo = -0.1f, hi = 1.1f;
+  auto span = [&](float v0, float v1, float d, float& outLo, float& outHi) {
+    float a = d * lo, c = d * hi;
+    outLo = v0 + (a < c ? a : c);
+    outHi = v1 + (a < c ? c : a);
+  };
+  Box2 r;
+  span(b.x0, b.x1, dx, r.x0, r.x1);
+  span(b.y0, b.y1, dy, r.y0, r.y1);
+  return r;
+}
+
 struct RingSpot {
   float x = 0, y = 0;
   float holeHalfHeight = 0.9f;  // half the height of the scoring volume
@@ -31,7 +46,8 @@ struct LevelLayout {
   float floorY = 0, ceilingY = 0;  // top of the floor, underside of the ceiling
   float finishX = 0;
   std::vector<RingSpot> rings;     // by x
-  std::vector<Box2> obstacles;     // every solid on the obstacle layer, floor and ceiling included
+  std::vector<Box2> obstacles;     // every solid on the obstacle layer, floor and ceiling included;
+                                   // a moving one as every place it passes through (SweptBox)
   std::vector<CoinSpot> coins;
   std::vector<float> checkpoints;  // x of each checkpoint gate
 };

@@ -6,9 +6,30 @@
 #include "engine/core/layers.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/core/transform.h"
 #include "game/core/tags.h"
+#include "game/effects/tween_animation.h"
 
 namespace hw::levels {
+namespace {
+
+// How far a solid's move tween takes it from where it stands now (zero when it has none).
+Vec3 TweenShift(const GameObject* go) {
+  const TweenAnimation* t = go->GetComponent<TweenAnimation>();
+  if (!t || (t->targetObject && t->targetObject.Get() != go)) return {0, 0, 0};
+  const Transform* tr = go->transform();
+  switch (t->animationType) {
+    case TweenAnimationType::Move: return t->isRelative ? t->endValue : t->endValue - tr->position();
+    case TweenAnimationType::LocalMove: {
+      Vec3 local = t->isRelative ? t->endValue : t->endValue - tr->localPosition();
+      const Transform* parent = tr->parent();
+      return parent ? parent->TransformDirection(Vec3::Scale(parent->lossyScale(), local)) : local;
+    }
+    default: return {0, 0, 0};
+  }
+}
+
+}  // namespace
 
 SurveyKind KindOf(const Collider& c) {
   const GameObject* go = c.gameObject();
@@ -55,7 +76,8 @@ LevelLayout SurveyLevel(const GameObject* root, Vec2 start) {
         finishSeen = true;
         break;
       case SurveyKind::Obstacle: {
-        l.obstacles.push_back({mn.x, mx.x, mn.y, mx.y});
+        Vec3 shift = TweenShift(c->gameObject());
+        l.obstacles.push_back(SweptBox({mn.x, mx.x, mn.y, mx.y}, shift.x, shift.y));
         float w = mx.x - mn.x;
         if (mx.y <= start.y && w > floorWidth) floorWidth = w, l.floorY = mx.y;
         if (mn.y >= start.y && w > ceilingWidth) ceilingWidth = w, l.ceilingY = mn.y;

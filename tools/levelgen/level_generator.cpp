@@ -37,6 +37,10 @@ std::string Num(float v) {
   return s;
 }
 
+// The ClosingGate template: jaws 1 x 6 whose inner faces start 3.5 from its centre
+// and end 1.5 from it.
+constexpr float kJawWidth = 1.0f, kJawHeight = 6.0f, kJawStart = 3.5f, kJawEnd = 1.5f;
+
 // Height of the Checkpoint and FinishLine templates.
 constexpr float kTemplateGateHeight = 30.0f;
 
@@ -78,14 +82,14 @@ struct Path {
   }
 };
 
-enum class ObstacleKind { Tower, Hang, Gate, Float, LowCeiling };
+enum class ObstacleKind { Tower, Hang, Gate, Float, LowCeiling, ClosingGate };
 
 ObstacleKind PickKind(Rng& rng, const LevelParams& p) {
-  const float w[] = {p.towers, p.hangs, p.gates, p.floats, p.lowCeilings};
+  const float w[] = {p.towers, p.hangs, p.gates, p.floats, p.lowCeilings, p.closingGates};
   float total = 0;
   for (float v : w) total += v;
   float r = rng.Uniform(0, total);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     if (r < w[i]) return static_cast<ObstacleKind>(i);
     r -= w[i];
   }
@@ -139,12 +143,17 @@ GeneratedLevel Generate(int levelIndex, const LevelParams& p, const CourseFrame&
   }
 
   // 2. Rings along it, obstacles between some of them, coins in the other gaps.
-  int ringN = 0, blockN = 0, coinN = 0;
+  int ringN = 0, blockN = 0, coinN = 0, gateN = 0;
+  // A ring the fairness check would find out of reach from the one before (a
+  // long steep dive that starts before that ring) is left out.
   auto addRing = [&](float x) {
     float y = Round2(path.YAt(x));
     x = Round2(x);
+    levels::RingSpot spot{x, y, 0.9f};
+    float px = L.rings.empty() ? f.startX : L.rings.back().x, py = L.rings.empty() ? f.startY : L.rings.back().y;
+    if (!levels::RingReachable(px, py, spot, rules)) return;
     out.placed.push_back({Placed::Kind::Ring, Name("Ring", ++ringN), x, y});
-    L.rings.push_back({x, y, 0.9f});
+    L.rings.push_back(spot);
   };
   auto addBlock = [&](float x0, float x1, float y0, float y1) {
     // Edges on a 0.02 grid, so the centre and the size written with two decimals
@@ -187,7 +196,31 @@ GeneratedLevel Generate(int levelIndex, const LevelParams& p, const CourseFrame&
       float c = std::max(p.clearance * rng.Uniform(0.95f, 1.1f), 0.5f * minOpening + 0.05f);
       float towerTop = lo - c, hangBottom = hi + c;
       bool towerFits = towerTop - f.floorY >= 0.6f, hangFits = f.ceilingY - hangBottom >= 0.6f;
+      if (kind == ObstacleKind::ClosingGate) {
+        // The path must stay well inside the final gap across the jaws.
+        float glo, ghi, gy = path.YAt(cx);
+        path.Range(cx - 0.5f * kJawWidth - 0.7f, cx + 0.5f * kJawWidth + 0.7f, glo, ghi);
+        float px = L.rings.empty() ? f.startX : L.rings.back().x, py = L.rings.empty() ? f.startY : L.rings.back().y;
+        if (ghi - gy < kJawEnd - 0.6f && gy - glo < kJawEnd - 0.6f &&
+            levels::RingReachable(px, py, {Round2(cx), Round2(gy), 0.9f}, rules)) {
+          gy = Round2(gy);
+          cx = Round2(cx);
+          out.placed.push_back({Placed::Kind::ClosingGate, Name("Gate", ++gateN), cx, gy});
+          const float x0j = cx - 0.5f * kJawWidth, x1j = cx + 0.5f * kJawWidth, move = kJawStart - kJawEnd;
+          L.obstacles.push_back(
+              levels::SweptBox({x0j, x1j, gy + kJawStart, gy + kJawStart + kJawHeight}, 0, -move));
+          L.obstacles.push_back(
+              levels::SweptBox({x0j, x1j, gy - kJawStart - kJawHeight, gy - kJawStart}, 0, move));
+          // The ring in the gap stands for the next ring.
+          out.placed.push_back({Placed::Kind::Ring, Name("Ring", ++ringN), cx, gy});
+          L.rings.push_back({cx, gy, 0.9f});
+          x = cx;
+          continue;
+        }
+        kind = ObstacleKind::Gate;
+      }
       switch (kind) {
+        case ObstacleKind::ClosingGate:
         case ObstacleKind::Float: {
           float h = rng.Uniform(0.8f, 1.6f);
           float aboveTop = std::min(hangBottom + h, f.ceilingY - minOpening - 0.05f);
@@ -274,6 +307,9 @@ std::string TemplateJson(const GeneratedLevel& level, const CourseFrame& f) {
   group("Obstacles", Placed::Kind::Obstacle, [&](const Placed& p) {
     return "{ \"template\": \"Obstacle\", \"name\": \"" + p.name + "\", \"position\": " + pos(p.x, p.y) +
            ", \"scale\": [" + Num(p.w) + ", " + Num(p.h) + ", 1] }";
+  });
+  group("Moving", Placed::Kind::ClosingGate, [&](const Placed& p) {
+    return "{ \"template\": \"ClosingGate\", \"name\": \"" + p.name + "\", \"position\": " + pos(p.x, p.y) + " }";
   });
   group("Coins", Placed::Kind::Coin, [&](const Placed& p) {
     const char* tpl = p.value == 10 ? "Coin10x" : p.value == 5 ? "Coin5x" : "Coin";

@@ -25,11 +25,12 @@ struct LevelParams {
   // ceiling, gates of both, floating blocks beside the path, long low ceilings).
   float towers = 1, hangs = 1, gates = 0, floats = 0, lowCeilings = 0;
   float coinLineShare = 0.5f;   // of the ring gaps without an obstacle
+  float closingGates = 0;       // share of gates whose jaws close as the craft comes (a ring in the gap)
 };
 
 // What the level template holds, in emission order.
 struct Placed {
-  enum class Kind { Ring, Obstacle, Coin, Checkpoint } kind = Kind::Ring;
+  enum class Kind { Ring, Obstacle, Coin, Checkpoint, ClosingGate } kind = Kind::Ring;
   std::string name;
   float x = 0, y = 0, w = 1, h = 1;  // centre and size (obstacles)
   int value = 1;                     // coins

@@ -107,5 +107,26 @@ TEST(Fairness, AnOpeningJustWideEnoughPasses) {
   EXPECT_TRUE(CheckOpenings(l, Rules()).empty());
 }
 
+TEST(Fairness, AMovingSolidCountsEverywhereItPasses) {
+  // A jaw 1 x 6 moving down 2 (with a tenth more either way for overshooting eases).
+  Box2 swept = SweptBox({10, 11, 6, 12}, 0, -2);
+  EXPECT_FLOAT_EQ(swept.y0, 3.8f);
+  EXPECT_FLOAT_EQ(swept.y1, 12.2f);
+  EXPECT_FLOAT_EQ(swept.x0, 10.0f);
+  EXPECT_FLOAT_EQ(swept.x1, 11.0f);
+  Box2 right = SweptBox({0, 1, 0, 1}, 3, 0);
+  EXPECT_FLOAT_EQ(right.x0, -0.3f);
+  EXPECT_FLOAT_EQ(right.x1, 4.3f);
+  // Two jaws closing to a 3-unit gap leave 2.6 at the overshoot: wide enough;
+  // closing to 1.6 they would not be.
+  LevelLayout l = FairLayout();
+  l.obstacles.push_back(SweptBox({30, 31, 8, 14}, 0, -2));  // inner faces 8 and 1, closing to 6 and 3
+  l.obstacles.push_back(SweptBox({30, 31, -5, 1}, 0, 2));
+  EXPECT_TRUE(CheckOpenings(l, Rules()).empty());
+  l.obstacles.push_back(SweptBox({40, 41, 7.3f, 13.3f}, 0, -2));  // closing to 5.3 and 3.7
+  l.obstacles.push_back(SweptBox({40, 41, -4.3f, 1.7f}, 0, 2));
+  EXPECT_FALSE(CheckOpenings(l, Rules()).empty());
+}
+
 }  // namespace
 }  // namespace hw::levels

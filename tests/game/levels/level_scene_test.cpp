@@ -24,6 +24,8 @@
 #include "game/loading/loading_manager.h"
 #include "game/player/player_controller.h"
 #include "game/run/game_manager.h"
+#include "game/levels/level_survey.h"
+#include "engine/scene/scene_loader.h"
 #include "game/register_types.h"
 #include "tests/support/world_fixture.h"
 
@@ -113,6 +115,23 @@ TEST_F(LevelSceneTest, ProgressIsMeasuredToTheStoredLevelsOwnFinish) {
     ASSERT_NE(gm, nullptr);
     EXPECT_FLOAT_EQ(gm->finishPosition.x, finish->transform()->position().x);
   }
+}
+
+TEST_F(LevelSceneTest, TheSurveyReadsAClosingGateAsEveryPlaceItsJawsPass) {
+  GameObject* gate = InstantiateTemplate("ClosingGate", {50, 4.5f, 0}, Quat::Identity());
+  ASSERT_NE(gate, nullptr);
+  levels::LevelLayout l = levels::SurveyLevel(gate, {0, 4});
+  ASSERT_EQ(l.obstacles.size(), 2u);
+  // Sorted by x and then as found: find the upper and the lower jaw by height.
+  const levels::Box2& a = l.obstacles[0].y0 > l.obstacles[1].y0 ? l.obstacles[0] : l.obstacles[1];
+  const levels::Box2& b = l.obstacles[0].y0 > l.obstacles[1].y0 ? l.obstacles[1] : l.obstacles[0];
+  // Inner faces from 3.5 to 1.5 off the centre, a tenth of the move beyond.
+  EXPECT_NEAR(a.y0, 4.5f + 1.3f, 1e-4f);
+  EXPECT_NEAR(a.y1, 4.5f + 9.7f, 1e-4f);
+  EXPECT_NEAR(b.y1, 4.5f - 1.3f, 1e-4f);
+  EXPECT_NEAR(b.y0, 4.5f - 9.7f, 1e-4f);
+  EXPECT_NEAR(a.x0, 49.5f, 1e-4f);
+  EXPECT_NEAR(a.x1, 50.5f, 1e-4f);
 }
 
 TEST(LevelSceneAutopilot, TheOptionFliesTheFirstLevelToTheFinish) {
