@@ -98,7 +98,8 @@ ObstacleKind PickKind(Rng& rng, const LevelParams& p) {
 
 }  // namespace
 
-std::string TemplateFileName(int levelIndex) { return Name("Level", levelIndex + 1) + ".json"; }
+std::string TemplateName(int levelIndex) { return Name("Level", levelIndex + 1); }
+std::string TemplateFileName(int levelIndex) { return TemplateName(levelIndex) + ".json"; }
 
 GeneratedLevel Generate(int levelIndex, const LevelParams& p, const CourseFrame& f) {
   GeneratedLevel out;

@@ -56,6 +56,7 @@ const std::vector<LevelParams>& LevelTable();  // the twenty levels
 GeneratedLevel Generate(int levelIndex, const LevelParams& p, const CourseFrame& frame);
 // The template file text ("LevelNN.json").
 std::string TemplateJson(const GeneratedLevel& level, const CourseFrame& frame);
+std::string TemplateName(int levelIndex);      // "Level01" for index 0
 std::string TemplateFileName(int levelIndex);  // "Level01.json" for index 0
 
 }  // namespace hw::levelgen

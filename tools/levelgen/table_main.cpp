@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
   std::printf("|---|---|---|---|---|---|---|---|\n");
   int bad = 0;
   for (int i = 0; i < static_cast<int>(levelgen::LevelTable().size()); ++i) {
-    std::string name = levelgen::TemplateFileName(i);
-    name = name.substr(0, name.size() - 5);
+    std::string name = levelgen::TemplateName(i);
     levelgen::TrialResult r = levelgen::FlyLevel(name, levelgen::Pilot::Autopilot, dt, frame);
     float pct = r.rings ? 100.0f * static_cast<float>(r.ringsPassed) / static_cast<float>(r.rings) : 0.0f;
     // The floor and the ceiling are not counted as obstacles.

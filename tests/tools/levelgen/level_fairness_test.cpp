@@ -22,11 +22,7 @@ class LevelFairness : public testing::TestWithParam<int> {
     rules.tuning.moveSpeed = frame.moveSpeed;
   }
   ~LevelFairness() override { Log::SetStderrEnabled(true); }
-  std::string Name() const {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "Level%02d", GetParam() + 1);
-    return buf;
-  }
+  std::string Name() const { return TemplateName(GetParam()); }
   CourseFrame frame;
   levels::FairnessRules rules;
 };
@@ -70,11 +66,8 @@ TEST_P(LevelFairness, TheBuiltLevelPassesTheStaticChecks) {
   EXPECT_EQ(r.layout.ceilingY, frame.ceilingY);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, LevelFairness, testing::Range(0, 20), [](const testing::TestParamInfo<int>& i) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "Level%02d", i.param + 1);
-  return std::string(buf);
-});
+INSTANTIATE_TEST_SUITE_P(All, LevelFairness, testing::Range(0, 20),
+                         [](const testing::TestParamInfo<int>& i) { return TemplateName(i.param); });
 
 }  // namespace
 }  // namespace hw::levelgen
