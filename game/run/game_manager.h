@@ -147,6 +147,8 @@ class GameManager : public Component {
 
   // --- Restarts, backgrounds and colours
   void RestartLevel();
+  // The endless scene's restart with the run's coins banked once more, after a rewarded advertisement.
+  void RestartLevelEndless2X();
   void LevelBackground(int levelIndex);
   void ShowBackground(int index);
   void NextBackground();
@@ -162,11 +164,13 @@ class GameManager : public Component {
   Routine LeaveForMenu();
   Routine ReloadAfterFrame();
   void StopRunRoutines();
+  void ResetForRestart();
   void InitializeProgressSystem();
   PlayerController* Craft() const;
   static void SetShown(const Ref<GameObject>& obj, bool shown);
   static bool IsShown(const Ref<GameObject>& obj);
   bool revivalBound_ = false;
+  bool leaving_ = false;  // a scene load is under way: later presses of restart or menu do nothing
 };
 
 }  // namespace hw

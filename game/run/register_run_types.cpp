@@ -111,6 +111,7 @@ void RegisterRunTypes() {
       .Op("UpdateEndlessCompletedCoinsText", &GM::UpdateEndlessCompletedCoinsText)
       .Op("UpdateEndlessCompletedCollectedGemsText", &GM::UpdateEndlessCompletedCollectedGemsText)
       .Op("RestartLevel", &GM::RestartLevel)
+      .Op("RestartLevelEndless2X", &GM::RestartLevelEndless2X)
       .Op("LevelBackground", &GM::LevelBackground)
       .Op("ShowBackground", &GM::ShowBackground)
       .Op("NextBackground", &GM::NextBackground)

@@ -366,7 +366,12 @@ def craft():
             "scoreText": {"ref": "Canvas/HUD/ScoreText"},
             "comboText": {"ref": "Canvas/HUD/ComboText"},
             "coinText": {"ref": "Canvas/HUD/CoinPanel/CoinText"},
-            "comboFlashImage": {"ref": "Canvas/HUD/ComboFlash"}}}],
+            "comboFlashImage": {"ref": "Canvas/HUD/ComboFlash"},
+            "coinPopupPrefab": "CoinPopup",
+            "coinPopupParent": {"ref": "Canvas/HUD/CoinPanel"},
+            "coinPopupPrefabTransform": [0, -70, 0],
+            "coinCollectParticlePrefab": "CoinCollectFx",
+            "coinCollect5xParticlePrefab": "CoinCollect5xFx"}}],
         "children": [
             {"name": "Skins", "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "fields": {
                 "mesh": {"primitive": "craft"},
@@ -438,7 +443,9 @@ def scene():
             {"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300, "clearFlags": 0,
                                           "backgroundColor": [0.55, 0.75, 0.95]}},
             # The levels' floor is at 0 and their ceiling at 9: the camera keeps both in view.
-            {"type": "CameraFollow", "fields": {"offset": [4, 1, -10], "smoothTime": 0.1, "minY": 3.5, "maxY": 5.5}}]},
+            {"type": "CameraFollow", "fields": {"offset": [4, 1, -10], "smoothTime": 0.1, "minY": 3.5, "maxY": 5.5}},
+            # A phone held upright still sees the craft and the way ahead.
+            {"type": "AspectFieldOfView", "fields": {"verticalFOV": 60, "minHorizontalFOV": 62, "maxVerticalFOV": 100}}]},
         {"name": "Directional Light", "rotation": [50, -30, 0], "components": [
             {"type": "Light", "fields": {"color": [1, 0.96, 0.88], "intensity": 1.1}}]},
         craft(),

@@ -87,7 +87,12 @@ const char* kWatches[] = {
     "Canvas/HUD/LevelText/Text.text", "Canvas/PauseMenu/Card/LevelText/Text.text",
     "Canvas/HUD/ProgressBarContainer/ProgressText/Text.text",
     "Levels/Level01/Transform.activeSelf", "Levels/Level02/Transform.activeSelf",
-    "Levels/Level03/Transform.activeSelf", "Levels/Level20/Transform.activeSelf", "SoundManager/SoundManager.lastAppliedMusicTarget01"};
+    "Levels/Level03/Transform.activeSelf", "Levels/Level20/Transform.activeSelf",
+    "SoundManager/SoundManager.lastAppliedMusicTarget01",
+    "Player/PlayerController.gameCoins", "Canvas/HUD/CoinPanel/CoinText/Text.text",
+    "Canvas/FailScreen/Card/RunCoins/RunCoinsText/Text.text",
+    "Canvas/CompletedScreen/Card/Balance/BalanceText/Text.text",
+    "Canvas/CompletedScreen/Card/RunCoins/CollectedText/Text.text"};
 
 struct Frame {
   int frame = 0;
@@ -234,6 +239,11 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
   EXPECT_EQ(failed["Canvas/FailScreen/Card/Best/BestText/Text.text"],
             failed["Canvas/FailScreen/Card/Progress/PercentText/Text.text"]);
   EXPECT_NEAR(Prefs::GetFloat(keys::LevelProgress(0), -1), progress, 0.11f);
+  const int coins = failed["Player/PlayerController.gameCoins"].get<int>();
+  EXPECT_GT(coins, 0);
+  EXPECT_EQ(failed["Canvas/FailScreen/Card/RunCoins/RunCoinsText/Text.text"], std::to_string(coins));
+  // Banked as collected, and once more by the death.
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 2 * coins);
   EXPECT_LE(Prefs::GetFloat(keys::LevelProgress(0), -1), 99.9f);
   // R restarts: the craft is set up again in a fresh scene.
   EXPECT_EQ(run.Count("xxxxxx7777"), 2);
@@ -312,7 +322,9 @@ TEST_F(LevelScene, ARewardedAdvertisementClosedEarlyLetsTheCountdownRunOn) {
 
 TEST_F(LevelScene, TheFinishCompletesTheLevelAndUnlocksTheNext) {
   const int enter = 3000;  // after the completed screen's freeze
-  SceneRun run = Play(CourseScript() + At(enter, "down Return") + At(enter + 1, "up Return"), enter + 300);
+  app::Options o = Base(CourseScript() + At(enter, "down Return") + At(enter + 1, "up Return"), enter + 300);
+  AddPref(o, keys::kCoin, 100);
+  SceneRun run = Play(o);
   ASSERT_EQ(run.exitCode, 0);
   int finished = run.First("Player/PlayerController.hasFinished", true);
   ASSERT_GT(finished, 0);
@@ -324,6 +336,12 @@ TEST_F(LevelScene, TheFinishCompletesTheLevelAndUnlocksTheNext) {
   EXPECT_EQ(c["GameManager/GameManager.bestProgress"], 100);
   EXPECT_EQ(c["GameManager/GameManager.isGameOver"], true);
   EXPECT_EQ(c["Canvas/HUD/ProgressBarContainer/ProgressText/Text.text"], "100.0%");
+  // The run's coins, and the balance that already holds them.
+  const int coins = c["Player/PlayerController.gameCoins"].get<int>();
+  EXPECT_GT(coins, 20);
+  EXPECT_EQ(c["Canvas/CompletedScreen/Card/RunCoins/CollectedText/Text.text"], std::to_string(coins));
+  EXPECT_EQ(c["Canvas/CompletedScreen/Card/Balance/BalanceText/Text.text"], std::to_string(100 + coins));
+  EXPECT_EQ(c["Canvas/HUD/CoinPanel/CoinText/Text.text"], std::to_string(100 + coins));
   EXPECT_EQ(run.At(completed + 1)["Canvas/HUD/PauseButton/Transform.activeSelf"], false);
   // The music comes back up from the in-flight limit.
   EXPECT_FLOAT_EQ(c["SoundManager/SoundManager.lastAppliedMusicTarget01"].get<float>(), 0.8f);
@@ -339,10 +357,26 @@ TEST_F(LevelScene, TheFinishCompletesTheLevelAndUnlocksTheNext) {
   EXPECT_FALSE(progress::IsLevelUnlocked(2));
   EXPECT_EQ(Prefs::GetInt(keys::kReturnFromGame, 0), 1);
   EXPECT_EQ(Prefs::GetInt(keys::kOpenPanelMode, 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 100 + 2 * coins);  // banked once more on the way out
   int leave = run.LogFrame("The main menu scene \"MainMenu\" is not in the build list: reloading this scene instead");
   EXPECT_EQ(leave, enter);
   EXPECT_EQ(run.Count("xxxxxx7777"), 2);
   EXPECT_FALSE(run.frames.back().Shown("CompletedScreen"));
+}
+
+TEST_F(LevelScene, TheDoubleRewardBanksTheRunsCoinsTwiceMoreAfterTheRewardedAdvertisement) {
+  // The double-reward button sits 488 below the top of the completed card.
+  const int click = 3000;  // on the completed screen, after its freeze
+  app::Options o = Base(CourseScript() + At(click, "click 640 508"), click + 10);
+  AddPref(o, keys::kCoin, 100);
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_GT(run.FirstPanel("CompletedScreen"), 0);
+  const int coins = run.At(click)["Player/PlayerController.gameCoins"].get<int>();
+  EXPECT_EQ(run.LogFrame("Showing rewarded ad."), click + 1);
+  EXPECT_EQ(run.LogFrame("Showing interstitial ad."), -1);  // none on this path
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 100 + 3 * coins);
+  EXPECT_EQ(Prefs::GetInt(keys::kReturnFromGame, 0), 1);
 }
 
 TEST_F(LevelScene, EscapeAndPPauseAndResumeWithTheMusic) {
