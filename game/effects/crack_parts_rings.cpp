@@ -20,6 +20,12 @@ namespace {
 
 float Now() { return Time::time(); }
 
+void KillTweensBelow(Transform* t) {
+  Tweens::Kill(t);
+  Tweens::Kill(t->gameObject());
+  for (Transform* child : t->children()) KillTweensBelow(child);
+}
+
 }  // namespace
 
 void CrackPartsRings::Awake() {
@@ -95,8 +101,8 @@ void CrackPartsRings::ScheduleActivateAndExplode(float delaySeconds, Vec3 origin
 
 CrackPartsRings* CrackPartsRings::HideIntactShowBroken() {
   if (GameObject* intact = objectToHideOnActivate.Get(); intact && intact->activeSelf()) {
-    Tweens::Kill(intact->transform());
-    Tweens::Kill(intact);
+    // The intact ring's tweens include the pass pop of its drawn hoop below it.
+    KillTweensBelow(intact->transform());
     intact->SetActive(false);
   }
   CrackPartsRings* target = nullptr;

@@ -204,8 +204,8 @@ class PlayerController : public Component {
   void RingPass(GameObject* ring);
   void RingOut(GameObject* ringOut);
   void UpdateScore(int points);
-  // The pass pop on the visible ring: the ring's intact ring when it has a
-  // breakable group, else the nearest node at or above the volume that draws a mesh.
+  // The pass pop on the visible ring: the first drawn node of the intact ring when
+  // it has a breakable group, else the nearest node at or above the volume that draws.
   void RingPassPop(GameObject* ringVolume);
   static Transform* RingPopNode(GameObject* ringVolume);
   void Checkpoint();

@@ -56,7 +56,11 @@ void PlayerController::KillOwnTweens() {
 
 Transform* PlayerController::RingPopNode(GameObject* ringVolume) {
   if (CrackPartsRings* cr = ringVolume->GetComponentInParent<CrackPartsRings>(true))
-    if (GameObject* intact = cr->objectToHideOnActivate.Get()) return intact->transform();
+    if (GameObject* intact = cr->objectToHideOnActivate.Get()) {
+      // The drawn hoop only: the edge volumes beside it keep their place.
+      MeshRenderer* hoop = intact->GetComponentInChildren<MeshRenderer>(true);
+      return hoop ? hoop->transform() : intact->transform();
+    }
   for (Transform* t = ringVolume->transform(); t; t = t->parent())
     if (t->gameObject()->GetComponent<MeshRenderer>()) return t;
   return ringVolume->transform();

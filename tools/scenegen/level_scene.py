@@ -354,6 +354,8 @@ def craft():
         {"type": "BoxCollider", "fields": {"size": [1.0, 0.4, 0.8]}},
         {"type": "PlayerController", "fields": {
             "moveSpeed": 5,
+            "DieParticle": {"ref": "Player/DieParticle"},
+            "spawnTweenAnimation": {"ref": "Player/Skins", "component": "TweenAnimation"},
             "objectToDisableOnMove": {"ref": "Canvas/HUD/StartHint"},
             "objectToDisableOnMove2Mobile": {"ref": "Canvas/HUD/StartHintMobile"},
             "defaultTrail": {"ref": "Player/DefaultTrail"},
@@ -373,13 +375,29 @@ def craft():
             "coinCollectParticlePrefab": "CoinCollectFx",
             "coinCollect5xParticlePrefab": "CoinCollect5xFx"}}],
         "children": [
-            {"name": "Skins", "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "fields": {
+            # A barrel roll of the skins at set-up (and after a revival), on real time: the
+            # game waits at time scale 0 then.
+            {"name": "Skins", "components": [{"type": "TweenAnimation", "fields": {
+                "animationType": "LocalRotate", "endValue": [360, 0, 0], "rotateBeyond360": True, "duration": 0.9,
+                "ease": "OutCubic", "isIndependentUpdate": True, "autoPlay": False, "autoKill": False}}],
+             "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "fields": {
                 "mesh": {"primitive": "craft"},
                 "material": {"shader": "Standard", "name": "CraftBody", "color": [0.95, 0.45, 0.15],
                              "floats": {"_Glossiness": 0.6}}}}]}]},
             trail("DefaultTrail", [1, 1, 1], True),
             trail("ComboTrail", [1, 0, 0], False),
+            {"template": "DeathExplosion", "name": "DieParticle"},
         ]}
+
+
+def combo_scenery():
+    pylons = [{"template": "RainbowPylon", "name": "Pylon%02d" % n, "position": [x, -1.5, 14]}
+              for n, x in enumerate(range(10, 400, 12))]
+    return {"name": "ComboScenery",
+            "comment": "Pylons 14 units behind the course, one every 12 units, that light up in rainbow colours, "
+                       "scroll their stripes and spin while the craft has a combo (RotateRainbow on each pole "
+                       "follows the scene's craft).",
+            "children": pylons}
 
 
 def trail(name, color, active):
@@ -460,6 +478,7 @@ def scene():
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "FinishPlexus", "position": [72, 2, 0], "active": False},
         backgrounds(),
+        combo_scenery(),
         {"name": "Levels", "children": [{"template": "Level%02d" % i, "name": "Level%02d" % i, "active": i == 1}
                                         for i in range(1, 21)]},
     ] + audio() + [loading_overlay(), {"template": "AdsController", "name": "Tamsel_AdmobAds"}]

@@ -112,7 +112,8 @@ TEST_F(RingTemplateTest, CleanPassesScoreOnlyAndGrazesTouchTheEdge) {
       {"graze of the top rim from inside", 1.0f, 0, 0, true, true},
       {"graze of the bottom rim from inside", -1.0f, 0, 0, true, true},
       {"over the top of the tube", 1.5f, 0, 0, false, true},
-      {"well above the ring", 4.5f, 0, 0, false, false},
+      {"level and high in front of the ring", 3.5f, 0, 0, false, true},
+      {"well above the ring and its approach", 5.0f, 0, 0, false, false},
   };
   for (const PassCase& c : cases) {
     SCOPED_TRACE(c.what);
