@@ -23,6 +23,7 @@ struct Options {
   // runs (their traces and pictures repeat), from the system in windowed play.
   std::optional<std::uint32_t> seed;
   bool help = false;
+  bool autopilot = false;     // an autopilot flies the craft of every play scene
   bool dev = false;           // the developer actions (unlock all, coins, level jump, wipe) are reachable
   int width = 1280;           // window or off-screen picture size in screen coordinates
   int height = 720;

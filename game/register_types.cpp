@@ -7,6 +7,7 @@
 #include "game/ads/register_ads_types.h"
 #include "game/audio/register_audio_types.h"
 #include "game/effects/register_effects_types.h"
+#include "game/levels/register_level_types.h"
 #include "engine/scene_render/render_types.h"
 #include "game/player/register_camera_types.h"
 #include "game/player/register_player_types.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
   RegisterRunTypes();
   RegisterAdsTypes();
   RegisterMenuTypes();
+  RegisterLevelTypes();
 }
 
 }  // namespace hw
