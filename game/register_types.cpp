@@ -9,6 +9,7 @@
 #include "game/player/register_camera_types.h"
 #include "game/player/register_player_types.h"
 #include "game/run/register_run_types.h"
+#include "game/modes/register_modes_types.h"
 #include "game/ui/register_ui_parts_types.h"
 
 namespace hw {
@@ -27,6 +28,7 @@ void RegisterAllTypes() {
   RegisterUiPartsTypes();
   RegisterRunTypes();
   RegisterAdsTypes();
+  RegisterModesTypes();
 }
 
 }  // namespace hw

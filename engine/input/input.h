@@ -65,6 +65,8 @@ class InputState {
   bool GetMouseButtonUp(int button) const;
   Vec2 MousePosition() const { return pointer_; }  // window pixels, y down
   int TouchCount() const { return static_cast<int>(touches_.size()); }
+  // Where the i-th finger down now is (window pixels, y down), 0 <= i < TouchCount().
+  Vec2 TouchPosition(int i) const { return touches_[static_cast<size_t>(i)].pos; }
   std::vector<std::string> GetJoystickNames() const;
   // True in the frame after the window lost the focus or was minimised.
   bool FocusLostThisFrame() const { return focusLost_; }
@@ -102,6 +104,7 @@ class Input {
   static bool GetMouseButtonUp(int b) { return State().GetMouseButtonUp(b); }
   static Vec2 MousePosition() { return State().MousePosition(); }
   static int TouchCount() { return State().TouchCount(); }
+  static Vec2 TouchPosition(int i) { return State().TouchPosition(i); }
   static std::vector<std::string> GetJoystickNames() { return State().GetJoystickNames(); }
   static bool FocusLostThisFrame() { return State().FocusLostThisFrame(); }
 };

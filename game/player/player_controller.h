@@ -27,6 +27,8 @@ namespace hw {
 
 class CameraFollow;
 class Collider;
+class GameManager;
+class MultiplayerController;
 class ParticleSystem;
 class RectTransformUI;
 class RingSfxController;
@@ -53,6 +55,7 @@ class PlayerController : public Component {
   Ref<Rigidbody> rb;
   Ref<RingSfxController> ringSfx;  // the scene's first one (inactive included) when empty
   Ref<GameObject> MobileController;  // on-screen hold buttons (two-player scene)
+  Ref<MultiplayerController> multiplayerController;  // found at start; empty outside the two-player scene
   Ref<GameObject> spawnEffect;       // moved to the craft and switched on at set-up
 
   // --- Flight tuning and state
@@ -188,7 +191,7 @@ class PlayerController : public Component {
   // Coins: values, credit, pickups, the magnet (radius 1.5) and what shows them.
   static constexpr float kMagnetRadius = 1.5f;
   static constexpr int kMagnetCapacity = 64;
-  int CalculateCoinAmount(int baseAmount) const;
+  int CalculateCoinAmount(int baseAmount);
   void CreditCoins(int amount, const GameObject* pulledCoin);
   void CoinPickup(GameObject* coin);
   void ApplyCoinMagnetEffect();
@@ -228,8 +231,13 @@ class PlayerController : public Component {
   void ShakeMainCamera();
   // The CameraFollow on the main camera, or nullptr.
   static CameraFollow* MainCameraFollow();
+  // The scene's game manager when the active scene is the two-player one, else nullptr.
+  GameManager* TwoPlayerManager();
+  // The keys and controller button that also hold this craft in the two-player scene.
+  bool TwoPlayerKeyHeld() const;
 
   bool sceneLoadedSubscribed_ = false;
+  Ref<GameManager> twoPlayerManager_;
   Collider* magnetHits_[kMagnetCapacity] = {};
 };
 

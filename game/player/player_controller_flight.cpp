@@ -41,7 +41,8 @@ void PlayerController::FixedUpdate() {
   bool held = false;
   if (scenes::IsTwoPlayer(scenes::ActiveSceneName())) {
     SetObjectActive(MobileController, true);
-    held = touchHeld;
+    // Players at one keyboard (or two controllers) hold their keys; touch holds its half.
+    held = touchHeld || TwoPlayerKeyHeld();
   } else {
     SetObjectActive(MobileController, false);
     if (playerID == 1)
@@ -53,6 +54,11 @@ void PlayerController::FixedUpdate() {
   Transform* t = transform();
   t->set_rotation(flight::TiltAndRoll(t->rotation(), held, tiltAngle, rotationSpeed, currentVerticalVelocity,
                                       maxVerticalSpeed, Time::fixedDeltaTime()));
+}
+
+bool PlayerController::TwoPlayerKeyHeld() const {
+  if (playerID == 1) return Input::GetKey(KeyCode::Space) || Input::GetKey(KeyCode::W);
+  return Input::GetKey(KeyCode::Up);
 }
 
 void PlayerController::HandleMovement(bool isThrusting) {

@@ -15,7 +15,9 @@
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/core/tags.h"
+#include "game/modes/multiplayer_controller.h"
 #include "game/player/player_controller.h"
+#include "game/run/game_manager.h"
 
 namespace hw {
 namespace {
@@ -49,6 +51,19 @@ void PlayerController::HandleTriggerObject(GameObject* other) {
 }
 
 void PlayerController::RingPass(GameObject* ring) {
+  if (GameManager* gm = TwoPlayerManager()) {
+    // The shared streak and combo live in the game manager; this craft only reports.
+    const std::int32_t before = gm->sharedConsecutiveRings;
+    gm->OnTwoPlayerRingHit(ring->GetInstanceID(), playerID);
+    const std::int32_t after = gm->sharedConsecutiveRings;
+    if (after > before)
+      if (RingSfxController* sfx = ringSfx.Get()) {
+        if (gm->IsTwoPlayerComboActive()) sfx->PlayRing(5, true);
+        else sfx->PlayRing(std::clamp(after, 1, 5), false);
+      }
+    RingPassPop(ring->transform());
+    return;
+  }
   if (comboActive) {
     UpdateScore(2);
   } else {
@@ -75,15 +90,21 @@ void PlayerController::RingPass(GameObject* ring) {
   RingPassPop(ring->transform());
 }
 
-void PlayerController::RingOut(GameObject* /*ringOut*/) {
+void PlayerController::RingOut(GameObject* ringOut) {
+  GameManager* gm = TwoPlayerManager();
   if (RingSfxController* sfx = ringSfx.Get()) {
     sfx->PlayRingOut();
     sfx->PlayRingOutFail();
   }
   ResetComboState();
   // Outside the two-player combo rules the stop is announced a second time.
-  comboActive = false;
-  StopRingComboVisualsExternal();
+  if (!(gm && dontBreakComboOnSingleRingOut && gm->IsTwoPlayerComboActive())) {
+    comboActive = false;
+    StopRingComboVisualsExternal();
+  }
+  if (!gm) return;
+  if (alivePlayerCount <= 1 && gm->IsTwoPlayerComboActive()) gm->ForceStopTwoPlayerCombo();
+  else gm->OnTwoPlayerRingOut(ringOut->transform()->root()->gameObject()->GetInstanceID(), playerID);
 }
 
 void PlayerController::UpdateScore(int points) {
@@ -108,7 +129,8 @@ void PlayerController::ResetComboState() {
 }
 
 void PlayerController::ShowScore() {
-  if (Text* score = scoreText.Get()) score->text = std::to_string(currentScore);
+  if (MultiplayerController* mc = multiplayerController.Get()) mc->UpdateUI();
+  else if (Text* score = scoreText.Get()) score->text = std::to_string(currentScore);
 }
 
 void PlayerController::StartRingComboVisualsExternal() {

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_types.h"
 #include "game/audio/ring_sfx_controller.h"
+#include "game/modes/multiplayer_controller.h"
 #include "game/player/player_controller.h"
 
 namespace hw {
@@ -26,6 +27,7 @@ void RegisterPlayerTypes() {
       .Field("rb", &PC::rb)
       .Field("ringSfx", &PC::ringSfx)
       .Field("MobileController", &PC::MobileController)
+      .Field("multiplayerController", &PC::multiplayerController)
       .Field("spawnEffect", &PC::spawnEffect)
       // flight
       .Field("moveSpeed", &PC::moveSpeed)

@@ -168,8 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
                     SteerRule{"Level", 1, Act::Mouse, true}, SteerRule{"Level", 1, Act::Up, false},
                     SteerRule{"Level", 1, Act::Touch, false}, SteerRule{"Level", 2, Act::Up, true},
                     SteerRule{"Level", 2, Act::Space, false}, SteerRule{"Level", 2, Act::Mouse, false},
-                    SteerRule{"TwoPlayer", 1, Act::Space, false}, SteerRule{"TwoPlayer", 1, Act::Mouse, false},
-                    SteerRule{"TwoPlayer", 1, Act::Touch, true}, SteerRule{"TwoPlayer", 2, Act::Up, false},
+                    // Two players at one keyboard: player 1 holds Space or W, player 2 the Up Arrow;
+                    // the mouse holds only through the on-screen halves.
+                    SteerRule{"TwoPlayer", 1, Act::Space, true}, SteerRule{"TwoPlayer", 1, Act::W, true},
+                    SteerRule{"TwoPlayer", 1, Act::Up, false}, SteerRule{"TwoPlayer", 1, Act::Mouse, false},
+                    SteerRule{"TwoPlayer", 1, Act::Touch, true}, SteerRule{"TwoPlayer", 2, Act::Up, true},
+                    SteerRule{"TwoPlayer", 2, Act::Space, false}, SteerRule{"TwoPlayer", 2, Act::Mouse, false},
                     SteerRule{"TwoPlayer", 2, Act::Touch, true}));
 
 TEST_F(PlayerStartTest, StartHintsAreSwitchedOffOnce) {
