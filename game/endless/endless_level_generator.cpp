@@ -23,7 +23,6 @@ std::optional<std::uint32_t>& RunSeed() {
 void EndlessLevelGenerator::SeedRuns(std::optional<std::uint32_t> seed) { RunSeed() = seed; }
 
 void EndlessLevelGenerator::Awake() {
-  random_.seed(RunSeed() ? *RunSeed() : std::random_device{}());
   // Pieces come and go all run long; the list never grows past a handful.
   activePieces.reserve(32);
 }
@@ -46,6 +45,7 @@ GameObject* EndlessLevelGenerator::Place(const std::string& templateName) {
 }
 
 void EndlessLevelGenerator::Start() {
+  random_.seed(RunSeed() ? *RunSeed() : std::random_device{}());
   if (!checkpointManager) checkpointManager = FindObjectOfType<CheckpointManager>();
   if (!startPieceTemplate.empty()) {
     if (GameObject* start = InstantiateTemplate(startPieceTemplate, {0, 0, 0}, Quat::Identity(), transform()))

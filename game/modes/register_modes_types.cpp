@@ -1,6 +1,9 @@
 #include "game/modes/register_modes_types.h"
 
+#include <functional>
+
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_text.h"
@@ -93,7 +96,15 @@ void RegisterModesTypes() {
       .Field("initialPieces", &GEN::initialPieces)
       .Field("spawnTriggerDistance", &GEN::spawnTriggerDistance)
       .Field("nextSpawnX", &GEN::nextSpawnX)
-      .Field("playerTransform", &GEN::playerTransform);
+      .Field("playerTransform", &GEN::playerTransform)
+      .Property<GEN, int>("activePieceCount", std::function<int(const GEN*)>([](const GEN* g) {
+                            return static_cast<int>(g->activePieces.size());
+                          }))
+      // Every component alive in the world: a run that leaks objects shows here.
+      .Property<GEN, int>("liveComponentCount", std::function<int(const GEN*)>([](const GEN*) {
+                            World* w = World::Current();
+                            return w ? static_cast<int>(w->TrackedComponentCount()) : 0;
+                          }));
 
   using CM = CheckpointManager;
   Registry::Register<CM>("CheckpointManager")
