@@ -2,6 +2,7 @@
 
 #include "engine/scene/registry.h"
 #include "engine/scene_render/camera.h"
+#include "game/player/aspect_field_of_view.h"
 #include "game/player/camera_follow.h"
 #include "game/player/camera_follow_x.h"
 #include "game/player/player_shop_move.h"
@@ -41,6 +42,11 @@ void RegisterCameraTypes() {
       .Field("offsetX", &CameraFollowX::offsetX)
       .Field("initialPosition", &CameraFollowX::initialPosition);
   Registry::Register<PlayerShopMove>("PlayerShopMove").Field("speed", &PlayerShopMove::speed);
+  Registry::Register<AspectFieldOfView>("AspectFieldOfView")
+      .Field("verticalFOV", &AspectFieldOfView::verticalFOV)
+      .Field("minHorizontalFOV", &AspectFieldOfView::minHorizontalFOV)
+      .Field("maxVerticalFOV", &AspectFieldOfView::maxVerticalFOV)
+      .Field("targetCamera", &AspectFieldOfView::targetCamera);
 }
 
 }  // namespace hw

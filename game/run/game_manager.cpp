@@ -178,7 +178,11 @@ void GameManager::ResumeGame() {
   if (SoundManager* music = SoundManager::Instance()) music->RestoreMusicAfterPause();
 }
 
-void GameManager::MainMenu() { StartRoutine(LeaveForMenu()); }
+void GameManager::MainMenu() {
+  if (leaving_) return;
+  leaving_ = true;
+  StartRoutine(LeaveForMenu());
+}
 
 Routine GameManager::LeaveForMenu() {
   run::ShowInterstitial();
@@ -203,7 +207,8 @@ bool DeveloperActionAllowed(const char* action) {
 }  // namespace
 
 void GameManager::DebugLoadLevel() {
-  if (!DeveloperActionAllowed("DebugLoadLevel")) return;
+  if (!DeveloperActionAllowed("DebugLoadLevel") || leaving_) return;
+  leaving_ = true;
   Prefs::SetInt(keys::kLevelIndex, debugLevelIndex);
   Prefs::Flush();
   StartRoutine(ReloadAfterFrame());

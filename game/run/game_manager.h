@@ -11,7 +11,6 @@
 //   game_manager_progress.cpp  progress sampling and the fail and completed screens
 //   game_manager_levels.cpp    restarts, backgrounds and level colours
 //   game_manager_two_player.cpp  the two-player race: shared rings, streak, combo, results
-//   game_manager_endless.cpp   the endless restart with the run's coins
 //
 // Everything here lives with its scene; components find the game manager by a
 // type search of the active scene.
@@ -182,11 +181,10 @@ class GameManager : public Component {
   void ShowTwoPlayerResult(int winnerId);
   void ShowTwoPlayerDraw(bool bothWin);
 
-  // --- Endless
-  void RestartLevelEndless2X();
-
   // --- Restarts, backgrounds and colours
   void RestartLevel();
+  // The endless scene's restart with the run's coins banked once more, after a rewarded advertisement.
+  void RestartLevelEndless2X();
   void LevelBackground(int levelIndex);
   void ShowBackground(int index);
   void NextBackground();
@@ -202,6 +200,7 @@ class GameManager : public Component {
   Routine LeaveForMenu();
   Routine ReloadAfterFrame();
   void StopRunRoutines();
+  void ResetForRestart();
   void InitializeProgressSystem();
   void InitializeTwoPlayerState();
   // The frame's two-player work: the race start on a press, the coin balance, the result.
@@ -216,9 +215,9 @@ class GameManager : public Component {
   static void SetShown(const Ref<GameObject>& obj, bool shown);
   static bool IsShown(const Ref<GameObject>& obj);
   bool revivalBound_ = false;
+  bool leaving_ = false;  // a scene load is under way: later presses of restart or menu do nothing
   Ref<PlayerController> player1_, player2_;  // the two-player result's craft
   int shownSharedCoins_ = -1;
-  bool endlessRestartAsked_ = false;
 };
 
 }  // namespace hw

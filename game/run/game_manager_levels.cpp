@@ -2,6 +2,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/material.h"
+#include "game/core/progress.h"
 #include "game/run/game_manager.h"
 #include "game/run/revival_countdown_ui.h"
 #include "game/run/run_ads.h"
@@ -9,7 +10,15 @@
 namespace hw {
 
 void GameManager::RestartLevel() {
+  if (leaving_) return;
+  leaving_ = true;
   run::ShowInterstitial();
+  ResetForRestart();
+  Time::setTimeScale(1.0f);
+  StartRoutine(ReloadAfterFrame());
+}
+
+void GameManager::ResetForRestart() {
   isRevivalActive = false;
   revivalUsageCount = 0;
   failSequenceStarted = false;
@@ -18,8 +27,18 @@ void GameManager::RestartLevel() {
   SetShown(failScreen, false);
   SetShown(pauseMenu, false);
   isGameOver = true;  // leaving: the watch and the pause keys stand down
-  Time::setTimeScale(1.0f);
-  StartRoutine(ReloadAfterFrame());
+}
+
+void GameManager::RestartLevelEndless2X() {
+  if (leaving_) return;
+  run::ShowRewarded(this, [this] {
+    if (leaving_) return;
+    leaving_ = true;
+    ResetForRestart();
+    Time::setTimeScale(1.0f);
+    progress::BankCoins(GetRunCoins());
+    StartRoutine(ReloadAfterFrame());
+  }, "the endless restart's coins");
 }
 
 void GameManager::LevelBackground(int levelIndex) {

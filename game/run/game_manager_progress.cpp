@@ -26,9 +26,9 @@ void GameManager::UpdateProgress() {
   if (auto p = run::ProgressPercent(spawnPosition.x, finishPosition.x, craft->transform()->position().x))
     currentProgress = *p;
   if (!isEndlessMode) currentProgress = run::CapBeforeFinish(currentProgress, craft->hasFinished);
-  // Two-player progress (the better of both craft) belongs to the two-player rules.
-  float p = currentProgress;
-  if (!isEndlessMode) p = run::CapBeforeFinish(p, craft->hasFinished);
+  // In the two-player scene the better of both craft counts; player 2's share
+  // belongs to the two-player rules.
+  const float p = currentProgress;
   UpdateProgressUI();
   if (p > bestProgress) {
     bestProgress = p;

@@ -97,6 +97,7 @@ void LevelManager::ResetCraftCheckpoint() {
 }
 
 void LevelManager::PreviousLevel() {
+  if (leaving_) return;
   // The first level has no previous one: the index stays at 0.
   if (currentLevelIndex <= 0) {
     Log::Info("[LevelManager] PreviousLevel: already at the first level");
@@ -107,6 +108,7 @@ void LevelManager::PreviousLevel() {
     if (currentLevelIndex < static_cast<int>(children.size()))
       children[static_cast<size_t>(currentLevelIndex)]->gameObject()->SetActive(false);
   }
+  leaving_ = true;
   currentLevelIndex -= 1;
   Prefs::SetInt(keys::kLevelIndex, currentLevelIndex);
   ResetCraftCheckpoint();
@@ -114,6 +116,8 @@ void LevelManager::PreviousLevel() {
 }
 
 void LevelManager::RestartLevel() {
+  if (leaving_) return;
+  leaving_ = true;
   run::ShowInterstitial();
   ResetCraftCheckpoint();
   if (GameManager* gm = FindObjectOfType<GameManager>()) gm->isGameOver = true;  // leaving

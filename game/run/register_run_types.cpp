@@ -120,6 +120,7 @@ void RegisterRunTypes() {
       .Op("UpdateEndlessCompletedCoinsText", &GM::UpdateEndlessCompletedCoinsText)
       .Op("UpdateEndlessCompletedCollectedGemsText", &GM::UpdateEndlessCompletedCollectedGemsText)
       .Op("RestartLevel", &GM::RestartLevel)
+      .Op("RestartLevelEndless2X", &GM::RestartLevelEndless2X)
       .Op("LevelBackground", &GM::LevelBackground)
       .Op("ShowBackground", &GM::ShowBackground)
       .Op("NextBackground", &GM::NextBackground)
@@ -129,8 +130,7 @@ void RegisterRunTypes() {
       .Op("StartMultiplayerGame", &GM::StartMultiplayerGame)
       .Op("ShowTwoPlayerFailScreen", &GM::ShowTwoPlayerFailScreen)
       .Op("ShowTwoPlayerResult", &GM::ShowTwoPlayerResult)
-      .Op("ShowTwoPlayerDraw", &GM::ShowTwoPlayerDraw)
-      .Op("RestartLevelEndless2X", &GM::RestartLevelEndless2X);
+      .Op("ShowTwoPlayerDraw", &GM::ShowTwoPlayerDraw);
 
   using LM = LevelManager;
   Registry::Register<LM>("LevelManager")

@@ -438,7 +438,9 @@ def scene():
         {"name": "Main Camera", "tag": "MainCamera", "position": [4, 3, -10], "components": [
             {"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300, "clearFlags": 0,
                                           "backgroundColor": [0.55, 0.75, 0.95]}},
-            {"type": "CameraFollow", "fields": {"offset": [4, 1, -10], "smoothTime": 0.1, "minY": -5, "maxY": 5}}]},
+            {"type": "CameraFollow", "fields": {"offset": [4, 1, -10], "smoothTime": 0.1, "minY": -5, "maxY": 5}},
+            # A phone held upright still sees the craft and the way ahead.
+            {"type": "AspectFieldOfView", "fields": {"verticalFOV": 60, "minHorizontalFOV": 62, "maxVerticalFOV": 100}}]},
         {"name": "Directional Light", "rotation": [50, -30, 0], "components": [
             {"type": "Light", "fields": {"color": [1, 0.96, 0.88], "intensity": 1.1}}]},
         craft(),

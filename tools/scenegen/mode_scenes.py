@@ -56,7 +56,10 @@ def camera(offset, min_y, max_y, start_y, extra=None):
             "components": [
                 {"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300,
                                               "clearFlags": 0, "backgroundColor": [0.55, 0.75, 0.95]}},
-                {"type": "CameraFollow", "fields": follow}]}
+                {"type": "CameraFollow", "fields": follow},
+                # A phone held upright still sees the craft and the way ahead.
+                {"type": "AspectFieldOfView", "fields": {"verticalFOV": 60, "minHorizontalFOV": 62,
+                                                         "maxVerticalFOV": 100}}]}
 
 
 def light():
@@ -130,7 +133,7 @@ def hold_half(name, amin, amax, title, keys, colour):
 
 def two_player_hud():
     kids = [
-        L.button("PauseButton", L.at(0.5, 1, [-300, -24], [76, 76], [0.5, 1]), None, [0.05, 0.1, 0.2, 0.6],
+        L.button("PauseButton", L.at(0, 1, [24, -128], [76, 76], [0, 1]), None, [0.05, 0.1, 0.2, 0.6],
                  [L.call(GM, "PauseGame")], 44, "II"),
         score_box("P1Score", 0, 0, 24, "PLAYER 1", P1_UI),
         score_box("P2Score", 1, 1, -24, "PLAYER 2", P2_UI),
@@ -264,8 +267,8 @@ def two_player_level_manager():
 
 def two_player_scene():
     objects = [
-        camera([2.5, 1, -11], -5, 5, L.craft()["position"][1], {"dynamicFOVEnabled": True, "minFOV": 60, "maxFOV": 72,
-                                        "fovDistanceMin": 3, "fovDistanceMax": 14}),
+        # Both craft in one view: the camera frames the middle between them.
+        camera([4, 1, -11], -5, 5, L.craft()["position"][1]),
         light(),
     ] + two_player_crafts() + [
         two_player_game_manager(),
@@ -539,7 +542,7 @@ def endless_backgrounds():
 
 def endless_scene():
     objects = [
-        camera([2.5, 0, -12], 4.0, 5.0, START_Y),
+        camera([4, 0, -12], 4.0, 5.0, START_Y),
         light(),
         endless_craft(),
         endless_game_manager(),

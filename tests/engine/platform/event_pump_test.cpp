@@ -128,6 +128,20 @@ TEST_F(EventPumpTest, WindowStateQuitResizeMinimiseAndFocus) {
   EXPECT_TRUE(out.quitRequested);
 }
 
+// The game pauses a flying run on either; the report lasts one frame.
+TEST_F(EventPumpTest, FocusLossAndMinimisingAreReportedForTheFrame) {
+  input.BeginFrame();
+  EXPECT_FALSE(input.FocusLostThisFrame());
+  Send(Window(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_TRUE(input.FocusLostThisFrame());
+  input.BeginFrame();
+  EXPECT_FALSE(input.FocusLostThisFrame());
+  Send(Window(SDL_WINDOWEVENT_RESTORED));
+  EXPECT_FALSE(input.FocusLostThisFrame());
+  Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_TRUE(input.FocusLostThisFrame());
+}
+
 TEST_F(EventPumpTest, PadButtonsAreJoystickKeysAndUnknownPadsAreIgnored) {
   SDL_Event e{};
   e.type = SDL_CONTROLLERBUTTONDOWN;

@@ -335,6 +335,20 @@ TEST_F(LevelScene, TheFinishCompletesTheLevelAndUnlocksTheNext) {
   EXPECT_FALSE(run.frames.back().Shown("CompletedScreen"));
 }
 
+TEST_F(LevelScene, TheDoubleRewardBanksTheRunsCoinsTwiceMoreAfterTheRewardedAdvertisement) {
+  // The double-reward button sits 488 below the top of the completed card.
+  app::Options o = Base(CourseScript() + "1300 click 640 508\n", 1310);
+  AddPref(o, keys::kCoin, 100);
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_GT(run.FirstPanel("CompletedScreen"), 0);
+  const int coins = run.At(1300)["Player/PlayerController.gameCoins"].get<int>();
+  EXPECT_EQ(run.LogFrame("Showing rewarded ad."), 1301);
+  EXPECT_EQ(run.LogFrame("Showing interstitial ad."), -1);  // none on this path
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 100 + 3 * coins);
+  EXPECT_EQ(Prefs::GetInt(keys::kReturnFromGame, 0), 1);
+}
+
 TEST_F(LevelScene, EscapeAndPPauseAndResumeWithTheMusic) {
   std::string script = "5 down Space\n7 up Space\n"
                        "50 down Escape\n51 up Escape\n"         // waiting for the start: nothing

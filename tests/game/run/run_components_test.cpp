@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/ads/ad_package.h"
+#include "engine/ads/scripted_ad_package.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
@@ -16,9 +18,11 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/tween/tweens.h"
+#include "game/ads/tamsel_admob_ads.h"
 #include "game/core/dev_mode.h"
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
+#include "game/player/aspect_field_of_view.h"
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
 #include "game/run/fail_progress_updater.h"
@@ -285,6 +289,45 @@ TEST_F(RunComponents, ReviveWithoutACheckpointGoesBackToTheSpawnAndResetsTheCoun
   EXPECT_FALSE(gm->isGameOver);
 }
 
+// The revival replaces whatever another caller left on the reward events, and
+// revives on a watched advertisement and on one that is not ready alike.
+TEST_F(RunComponents, TakingTheOfferReplacesTheRewardListenersAndRevivesEitherWay) {
+  for (bool ready : {true, false}) {
+    SCOPED_TRACE(ready);
+    ads::ScriptedPlan plan;
+    plan.ready = ready;
+    ads::Ads::Use(std::make_unique<ads::ScriptedAdPackage>(plan));
+    GameObject* adsObj = Make("Ads");
+    auto* controller = adsObj->AddComponent<Tamsel_AdmobAds>();
+    int stray = 0;
+    controller->rewardFinish.AddListener(this, [&] { ++stray; });
+    controller->rewardFailed.AddListener(this, [&] { ++stray; });
+    GameObject* craftObj = Make("Player");
+    auto* craft = craftObj->AddComponent<PlayerController>();
+    auto* gm = Make("GameManager")->AddComponent<GameManager>();
+    gm->playerController = craft;
+    gm->isRevivalActive = true;
+    craft->isDead = true;
+    Time::setTimeScale(0.5f);
+    gm->UseRevival();
+    EXPECT_EQ(stray, 0);
+    EXPECT_FALSE(craft->isDead);
+    EXPECT_EQ(gm->revivalUsageCount, 1);
+    // The reward's time scale 1 comes before the revival's freeze, which holds.
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(controller->rewardFinish.ListenerCount(), 1u);
+    EXPECT_EQ(controller->rewardFailed.ListenerCount(), 1u);
+    // Not offered any more: a second press does nothing.
+    gm->UseRevival();
+    EXPECT_EQ(gm->revivalUsageCount, 1);
+    Destroy(adsObj);
+    Destroy(craftObj);
+    Destroy(gm->gameObject());
+    Step();
+  }
+  ads::Ads::Use(nullptr);
+}
+
 TEST_F(RunComponents, DeveloperActionsNeedTheDevOption) {
   auto* gm = Make("GameManager")->AddComponent<GameManager>();
   Prefs::SetInt(keys::kCoin, 5);
@@ -301,6 +344,13 @@ TEST_F(RunComponents, DeveloperActionsNeedTheDevOption) {
   EXPECT_TRUE(progress::IsLevelUnlocked(19));
   gm->ResetAllData();
   EXPECT_FALSE(Prefs::HasKey(keys::kCoin));
+}
+
+TEST(AspectFieldOfViewRule, TallScreensWidenTheVerticalViewToKeepTheSidewaysOne) {
+  struct Case { float aspect, fov; };
+  for (const Case& c : {Case{16.0f / 9.0f, 60.0f}, Case{1.0f, 62.0f}, Case{0.5625f, 93.78f}, Case{0.3f, 100.0f},
+                        Case{0.0f, 60.0f}})
+    EXPECT_NEAR(AspectFieldOfView::VerticalFovFor(c.aspect, 60.0f, 62.0f, 100.0f), c.fov, 0.01f) << c.aspect;
 }
 
 // Twelve coins were picked up (and banked one by one) before the level is left.
@@ -336,6 +386,21 @@ TEST_F(LeavingALevel, NextLevel2XBanksThemTwiceMore) {
   EXPECT_EQ(Prefs::GetInt(keys::kReturnFromGame, 0), 1);
 }
 
+TEST_F(LeavingALevel, TheEndlessRestartBanksTheRunCoinsOnceMoreAndClearsTheRun) {
+  GameManager* gm = FindObjectOfType<GameManager>();
+  GameObject* fail = Shown("Fail");
+  gm->failScreen = fail;
+  gm->revivalUsageCount = 2;
+  Time::setTimeScale(0.0f);
+  gm->RestartLevelEndless2X();
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 124);
+  EXPECT_EQ(gm->revivalUsageCount, 0);
+  EXPECT_FALSE(fail->activeSelf());
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  gm->RestartLevelEndless2X();  // once only
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 124);
+}
+
 TEST_F(LeavingALevel, PreviousLevelStepsBackWithTheCheckpointForgottenAndStopsAtTheFirst) {
   Prefs::SetFloat(keys::kCheckpointX, 20.0f);
   Prefs::SetFloat(keys::kCheckpointY, 3.0f);
@@ -346,11 +411,12 @@ TEST_F(LeavingALevel, PreviousLevelStepsBackWithTheCheckpointForgottenAndStopsAt
   EXPECT_FALSE(Prefs::HasKey(keys::kCheckpointX));
   EXPECT_TRUE(Prefs::HasKey(keys::kCheckpointY));
   EXPECT_FALSE(craft->hasCheckpoint);
-  lm->currentLevelIndex = 0;
+  auto* first = Make("LevelManager2")->AddComponent<LevelManager>();
   Prefs::SetInt(keys::kLevelIndex, 0);
-  lm->PreviousLevel();
+  first->PreviousLevel();
   EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -1), 0);
-  EXPECT_EQ(lm->currentLevelIndex, 0);
+  EXPECT_EQ(first->currentLevelIndex, 0);
+  EXPECT_TRUE(log.Contains("[LevelManager] PreviousLevel: already at the first level"));
 }
 
 }  // namespace
