@@ -26,7 +26,17 @@ P1_COLOR = [0.95, 0.45, 0.15]
 P2_COLOR = [0.2, 0.55, 1.0]
 P1_UI = [1, 0.62, 0.3, 1]
 P2_UI = [0.45, 0.72, 1, 1]
-LEVEL_COUNT = 3  # the level templates the scenes hold: Level01 .. Level03
+
+
+def level_count():
+    """How many level templates (Level01, Level02, ...) the content holds."""
+    n = 0
+    while os.path.exists(os.path.join(ROOT, "content", "templates", "Level%02d.json" % (n + 1))):
+        n += 1
+    return n
+
+
+LEVEL_COUNT = level_count()  # the two-player scene holds every level the level scene does
 START_Y = 4.5    # between the track's floor (0) and ceiling (9)
 
 
@@ -296,14 +306,16 @@ def bounds(length, back=0.0):
 
 
 # The pools: (path amplitude, path waves per piece, ring spacing, gap kept round the path
-# by the blocks, blocks per piece). Harder pools curve more, space rings wider and close
-# the blocks in; every path starts and ends at the middle height, so pieces join.
+# by the blocks, blocks per piece). Harder pools curve more, set rings closer and close
+# the blocks in; every path starts and ends at the middle height, so pieces join. The
+# steepest path (2.6 high, two waves in 50 units) climbs 0.33 units a unit: at the top
+# speed of 5 that is 1.6 units a second, within the craft's climb of about 2.
 POOLS = {
     "Tutorial": dict(amp=(0.8, 1.4), waves=(1,), spacing=7.0, gap=2.8, blocks=2),
     "Easy": dict(amp=(1.2, 2.0), waves=(1,), spacing=6.5, gap=2.5, blocks=4),
     "Medium": dict(amp=(1.6, 2.4), waves=(1, 2), spacing=6.0, gap=2.2, blocks=6),
     "Hard": dict(amp=(2.0, 2.6), waves=(2,), spacing=6.0, gap=2.0, blocks=8),
-    "Expert": dict(amp=(2.2, 2.8), waves=(2, 3), spacing=5.5, gap=1.8, blocks=10),
+    "Expert": dict(amp=(2.0, 2.6), waves=(2,), spacing=5.5, gap=1.8, blocks=10),
 }
 PIECES_PER_POOL = 4
 PIECE_LENGTH = 50.0
