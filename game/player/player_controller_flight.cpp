@@ -57,8 +57,9 @@ void PlayerController::FixedUpdate() {
 }
 
 bool PlayerController::TwoPlayerKeyHeld() const {
-  if (playerID == 1) return Input::GetKey(KeyCode::Space) || Input::GetKey(KeyCode::W);
-  return Input::GetKey(KeyCode::Up);
+  // Controllers by connection order: the first flies player 1, the second player 2.
+  if (playerID == 1) return Input::GetKey(KeyCode::Space) || Input::GetKey(KeyCode::W) || Input::ControllerHeld(0);
+  return Input::GetKey(KeyCode::Up) || Input::ControllerHeld(1);
 }
 
 void PlayerController::HandleMovement(bool isThrusting) {
