@@ -169,13 +169,13 @@ def two_player_hud():
     return L.obj("HUD", [L.full()], kids)
 
 
-def badge_row(name, y, title, colour, prefix):
+def badge_row(name, y, title, colour, prefix, lost=False):
     win = L.obj(prefix + "Win", [L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [170, 50]),
                                  L.image([0.2, 0.72, 0.38, 1])],
                 [lbl("Label", L.full(), "WIN", 30, L.WHITE)], active=False)
     lose = L.obj(prefix + "Lose", [L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [170, 50]),
                                    L.image([0.75, 0.22, 0.22, 1])],
-                 [lbl("Label", L.full(), "LOSE", 30, L.WHITE)], active=False)
+                 [lbl("Label", L.full(), "LOSE", 30, L.WHITE)], active=lost)
     return L.obj(name, [L.at(0.5, 1, [0, y], [460, 56])], [
         lbl("Name", L.rect([0, 0], [0.6, 1], [0, 0.5], [0, 0], [0, 0]), title, 32, colour, 3), win, lose])
 
@@ -195,10 +195,11 @@ def two_player_completed():
 
 
 def two_player_fail():
+    # Both craft crashed: the fail screen's badges always read LOSE.
     return L.card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 560, [
         lbl("LevelText", L.at(0.5, 1, [0, -116], [560, 46]), "LEVEL 1", 32, L.GOLD),
-        badge_row("P1Row", -170, "PLAYER 1", P1_UI, "P1"),
-        badge_row("P2Row", -232, "PLAYER 2", P2_UI, "P2"),
+        badge_row("P1Row", -170, "PLAYER 1", P1_UI, "P1", lost=True),
+        badge_row("P2Row", -232, "PLAYER 2", P2_UI, "P2", lost=True),
         L.coin_row("RunCoins", -298, "COLLECTEDGEMS", "RunCoinsText"),
         L.obj("Progress", [L.at(0.5, 1, [0, -360], [520, 44])], [
             L.slider("ProgressSlider", L.rect([0, 0.5], [1, 0.5], [0.5, 0.5], [-60, 0], [-120, 24]),
@@ -213,8 +214,14 @@ def two_player_fail():
 
 
 def winner_banner():
-    return L.obj("WinnerBanner", [L.at(0.5, 1, [0, -8], [620, 110], [0.5, 1]), L.image([0.07, 0.11, 0.22, 0.96])],
-                 [lbl("WinnerText", L.full(), "", 40, L.GOLD)], active=False)
+    return L.obj("WinnerBanner", [L.at(0.5, 1, [0, -6], [620, 92], [0.5, 1]), L.image([0.07, 0.11, 0.22, 0.96])],
+                 [lbl("WinnerText", L.full(), "", 34, L.GOLD)], active=False)
+
+
+def below_banner(panel):
+    """Moves a result card down, clear of the winner banner at the top."""
+    panel["children"][0]["components"][0]["fields"]["anchoredPosition"] = [0, -50]
+    return panel
 
 
 def two_player_canvas():
@@ -229,8 +236,8 @@ def two_player_canvas():
         {"type": "Canvas", "fields": {"renderMode": 0, "sortingOrder": 0}},
         {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
                                             "matchWidthOrHeight": 0.5}},
-    ], [mobile, two_player_hud(), L.developer_panel(), L.pause_menu(), two_player_fail(), two_player_completed(),
-        winner_banner()])
+    ], [mobile, two_player_hud(), L.developer_panel(), L.pause_menu(), below_banner(two_player_fail()),
+        below_banner(two_player_completed()), winner_banner()])
     L.fix_refs(c, "")
     return c
 
