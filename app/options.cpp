@@ -75,7 +75,8 @@ const char* UsageText() {
          "       hoopwing --headless --scene NAME [--frames N] [--dt SECONDS] [--input FILE]\n"
          "                [--trace FILE] [--watch \"Object/Path/Component.field\"]... [--prefs PATH]\n"
          "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE]\n"
-         "every mode: [--ads house|none|scripted:PLAN] [--pref KEY=VALUE]... [--dev] [--size WxH]\n";
+         "every mode: [--ads house|none|scripted:PLAN] [--pref KEY=VALUE]... [--dev] [--size WxH]\n"
+         "            [--autopilot (the craft of every play scene flies itself)]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -93,6 +94,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
     } else if (a == "--scene") {
       const char* v = value("--scene");
       if (!v) return std::nullopt;

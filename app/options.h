@@ -18,6 +18,7 @@ struct Options {
   std::string contentDir;     // empty: the content folder the build knows
   std::string screenshot;     // write a PNG of the last frame and exit
   bool help = false;
+  bool autopilot = false;     // an autopilot flies the craft of every play scene
   bool dev = false;           // the developer actions (unlock all, coins, level jump, wipe) are reachable
   int width = 1280;           // window or off-screen picture size in screen coordinates
   int height = 720;

@@ -14,6 +14,8 @@
 #include "engine/core/paths.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
+#include "game/player/autopilot.h"
+#include "game/player/player_controller.h"
 #include "game/core/dev_mode.h"
 #include "game/register_types.h"
 
@@ -47,8 +49,18 @@ bool Startup::Begin(const Options& o) {
     }
     scene = SceneManager::BuildList().front();
   }
+  if (o.autopilot) {
+    // Every craft of every scene loaded from now on gets one, before its Start.
+    SceneManager::AddSceneLoaded(this, [](Scene*, LoadSceneMode) { AddAutopilots(); });
+    autopilotHooked_ = true;
+  }
   if (!SceneManager::LoadSceneNow(scene)) return false;
   return true;
+}
+
+void Startup::AddAutopilots() {
+  for (PlayerController* pc : FindObjectsOfType<PlayerController>(/*includeInactive=*/true))
+    if (!pc->GetComponent<Autopilot>()) pc->gameObject()->AddComponent<Autopilot>();
 }
 
 void Startup::AfterFrame(int, bool) {}
@@ -92,6 +104,8 @@ void Startup::StartAudio(const Options& o) {
 }
 
 int Startup::End() {
+  if (autopilotHooked_) SceneManager::RemoveSceneLoaded(this);
+  autopilotHooked_ = false;
   if (audioHook_ >= 0 && World::Current()) World::Current()->RemoveHook(audioHook_);
   audioHook_ = -1;
   AudioSystem::Shutdown();

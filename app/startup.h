@@ -16,12 +16,14 @@ class Startup {
 
  private:
   void StartAudio(const Options& options);
+  static void AddAutopilots();
   void StartAds(const Options& options);
   void WritePrefs(const Options& options);
 
   Options options_;
   int audioHook_ = -1;
   int exitCode_ = 0;
+  bool autopilotHooked_ = false;
 };
 
 }  // namespace hw::app

@@ -5,6 +5,8 @@
 #include "engine/ui/ui_types.h"
 #include "game/ads/register_ads_types.h"
 #include "game/audio/register_audio_types.h"
+#include "game/effects/register_effects_types.h"
+#include "game/levels/register_level_types.h"
 #include "engine/scene_render/render_types.h"
 #include "game/player/register_camera_types.h"
 #include "game/player/register_player_types.h"
@@ -26,8 +28,10 @@ void RegisterAllTypes() {
   RegisterPhysicsTypes();
   RegisterPlayerTypes();
   RegisterUiPartsTypes();
+  RegisterEffectsTypes();
   RegisterRunTypes();
   RegisterAdsTypes();
+  RegisterLevelTypes();
   RegisterModesTypes();
 }
 

@@ -40,7 +40,7 @@ void PhysicsWorld::Step(float dt) {
   events_.insert(events_.end(), pendingExits_.begin(), pendingExits_.end());
   pendingExits_.clear();
 
-  RefreshEntries();
+  RefreshEntries(INFINITY, -INFINITY);  // no query: the bodies alone say what is near
   SortEntries();
   swept_.clear();
   IntegrateBodies(dt);

@@ -152,12 +152,26 @@ void PhysicsWorld::RefreshEntry(Entry& e) {
   e.active = true;
 }
 
-void PhysicsWorld::RefreshEntries() {
+void PhysicsWorld::RefreshEntries(float focusLo, float focusHi) {
   bool bodiesChanged = entriesBodyVersion_ != bodyVersion_;
   entriesBodyVersion_ = bodyVersion_;
+  // Colliders that move with a body first: their span along X is where contacts can be.
+  float lo = focusLo, hi = focusHi;
   for (Entry& e : entries_) {
     if (!e.collider) continue;
     if (bodiesChanged) e.body = e.collider->attachedRigidbody();
+    if (!e.body) continue;
+    RefreshEntry(e);
+    if (e.active) lo = std::min(lo, e.minX), hi = std::max(hi, e.maxX);
+  }
+  const unsigned round = refreshRound_++ % kFarEvery;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (!e.collider || e.body) continue;
+    const bool far = e.active && (e.maxX < lo - kFarX || e.minX > hi + kFarX);
+    const GameObject* go = e.collider->gameObject();
+    const bool going = e.collider->IsDestroyRequested() || !go || go->IsDestroyRequested();
+    if (far && !going && i % kFarEvery != round) continue;
     RefreshEntry(e);
   }
 }
@@ -224,7 +238,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::uint32_t layerMa
                                 Collider** results, int capacity) {
   if (!results || capacity <= 0 || !center.IsFinite() || !IsFinite(radius) || radius < 0) return 0;
   // Queries see the transforms as they are now, not as of the last step.
-  RefreshEntries();
+  RefreshEntries(center.x - radius, center.x + radius);
   SortEntries();
   Shape probe;
   probe.type = ShapeType::Sphere;

@@ -3,7 +3,8 @@
 // of the last step and the settings (gravity, layer matrix). It lives as a World
 // extension and steps from the FixedStep hook, after FixedUpdate:
 //   1. bodies integrate (sorted by instance id), fast continuous bodies are swept;
-//   2. collider shapes are posed and sorted by their lowest X;
+//   2. collider shapes are posed and sorted by their lowest X (static colliders far
+//      from every body only every few steps, see RefreshEntries);
 //   3. a sweep along X pairs colliders whose boxes overlap, exact tests follow;
 //   4. solid contacts push dynamic bodies out and remove their approach speed;
 //   5. the pair set is compared with the last step's and the events dispatched.
@@ -15,6 +16,7 @@
 // component of each collider's object, and of its body's object when that is a
 // different one; inactive objects and destroyed components get none.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -104,7 +106,13 @@ class PhysicsWorld {
   };
 
   void Attach(World& w);
-  void RefreshEntries();
+  // Poses the colliders for a step or a query. Static colliders (no body) last
+  // seen farther than kFarX along X from every body and from the queried span
+  // [focusLo, focusHi] cannot touch anything there: they are posed on every
+  // kFarEvery-th call only (in turn), so a long level does not pay for what lies
+  // far behind or ahead of the craft. One moved from far away onto a body or into
+  // a query is met within kFarEvery steps or queries.
+  void RefreshEntries(float focusLo, float focusHi);
   void RefreshEntry(Entry& e);
   void SortEntries();
   void IntegrateBodies(float dt);
@@ -127,6 +135,9 @@ class PhysicsWorld {
   std::vector<int> order_;  // live entry slots sorted by (minX, id)
   bool orderDirty_ = false;
   std::size_t liveColliders_ = 0;
+  static constexpr float kFarX = 25.0f;
+  static constexpr unsigned kFarEvery = 8;
+  unsigned refreshRound_ = 0;
   unsigned bodyVersion_ = 0, entriesBodyVersion_ = ~0u;
 
   std::vector<Rigidbody*> bodies_;  // sorted by instance id

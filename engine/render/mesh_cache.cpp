@@ -7,7 +7,7 @@
 namespace hw {
 
 std::string PrimitiveDesc::Key() const {
-  static const char* names[] = {"box", "sphere", "cylinder", "torus", "capsule", "plane", "quad", "craft"};
+  static const char* names[] = {"box", "sphere", "cylinder", "torus", "capsule", "plane", "quad", "craft", "torusSegment"};
   std::ostringstream s;
   s << names[static_cast<int>(type)] << '(';
   switch (type) {
@@ -19,6 +19,9 @@ std::string PrimitiveDesc::Key() const {
     case PrimitiveType::Plane: s << a << ',' << b << ',' << segments1; break;
     case PrimitiveType::Quad: s << a << ',' << b; break;
     case PrimitiveType::Craft: break;
+    case PrimitiveType::TorusSegment:
+      s << a << ',' << b << ',' << c << ',' << d << ',' << segments1 << ',' << segments2;
+      break;
   }
   s << ')';
   return s.str();
@@ -34,6 +37,8 @@ Mesh BuildPrimitive(const PrimitiveDesc& p) {
     case PrimitiveType::Plane: return MakePlane(p.a, p.b, p.segments1);
     case PrimitiveType::Quad: return MakeQuad(p.a, p.b);
     case PrimitiveType::Craft: return MakeCraft();
+    case PrimitiveType::TorusSegment:
+      return MakeTorusSegment(p.a, p.b, static_cast<int>(p.c), static_cast<int>(p.d), p.segments1, p.segments2);
   }
   return {};
 }

@@ -8,7 +8,7 @@
 
 namespace hw {
 
-enum class PrimitiveType { Box, Sphere, Cylinder, Torus, Capsule, Plane, Quad, Craft };
+enum class PrimitiveType { Box, Sphere, Cylinder, Torus, Capsule, Plane, Quad, Craft, TorusSegment };
 
 // A built-in shape and its parameters; the meaning of a..d and the segment counts
 // follows the Make* function of the same shape (mesh_factory.h).
@@ -25,6 +25,10 @@ struct PrimitiveDesc {
   static PrimitiveDesc Plane(float width, float depth, int subdivisions = 1) { return {PrimitiveType::Plane, width, depth, 0, -1, subdivisions, 0}; }
   static PrimitiveDesc Quad(float width, float height) { return {PrimitiveType::Quad, width, height, 0, -1, 0, 0}; }
   static PrimitiveDesc Craft() { return {PrimitiveType::Craft, 0, 0, 0, -1, 0, 0}; }
+  // Segments first .. first + count - 1 of a torus cut into `ring` segments (c = first, d = count).
+  static PrimitiveDesc TorusSegment(float major, float minor, int first, int count, int ring = 48, int tube = 12) {
+    return {PrimitiveType::TorusSegment, major, minor, static_cast<float>(first), static_cast<float>(count), ring, tube};
+  }
 
   // "torus(1,0.15,48,12)"-style key; equal parameters give equal keys.
   std::string Key() const;

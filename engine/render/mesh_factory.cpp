@@ -120,6 +120,59 @@ Mesh MakeTorus(float majorRadius, float minorRadius, int ringSegments, int tubeS
   return m;
 }
 
+Vec3 TorusSegmentCentre(float majorRadius, int first, int count, int ringSegments) {
+  ringSegments = std::max(3, ringSegments);
+  float mid = (static_cast<float>(first) + 0.5f * static_cast<float>(count)) / ringSegments * 2.0f * kPi;
+  return Vec3{0, std::cos(mid), std::sin(mid)} * majorRadius;
+}
+
+Mesh MakeTorusSegment(float majorRadius, float minorRadius, int first, int count, int ringSegments, int tubeSegments) {
+  Mesh m;
+  m.name = "TorusSegment";
+  ringSegments = std::max(3, ringSegments);
+  tubeSegments = std::max(3, tubeSegments);
+  count = std::clamp(count, 1, ringSegments);
+  const Vec3 centre = TorusSegmentCentre(majorRadius, first, count, ringSegments);
+  // The same angle of each column as MakeTorus computes it (u = column / ringSegments),
+  // so the cut pieces of a ring meet its vertices.
+  auto point = [&](int column, int row, Vec3& p, Vec3& n) {
+    float a = static_cast<float>(column) / ringSegments * 2.0f * kPi;
+    float b = static_cast<float>(row) / tubeSegments * 2.0f * kPi;
+    Vec3 radial{0, std::cos(a), std::sin(a)};
+    n = radial * std::cos(b) + Vec3{1, 0, 0} * std::sin(b);
+    p = radial * majorRadius + n * minorRadius;
+  };
+  auto base = static_cast<std::uint32_t>(m.positions.size());
+  for (int r = 0; r <= tubeSegments; ++r)
+    for (int c = 0; c <= count; ++c) {
+      Vec3 p, n;
+      point(first + c, r, p, n);
+      AddVertex(m, p - centre, n, {static_cast<float>(first + c) / ringSegments, static_cast<float>(r) / tubeSegments});
+    }
+  auto at = [&](int c, int r) { return base + static_cast<std::uint32_t>(r * (count + 1) + c); };
+  for (int r = 0; r < tubeSegments; ++r)
+    for (int c = 0; c < count; ++c) AddQuad(m, at(c, r), at(c + 1, r), at(c + 1, r + 1), at(c, r + 1));
+  // Flat caps where the ring was cut; each faces away from the segment along the ring.
+  for (int end = 0; end < 2; ++end) {
+    int column = first + (end == 0 ? 0 : count);
+    float a = static_cast<float>(column) / ringSegments * 2.0f * kPi;
+    Vec3 tangent{0, -std::sin(a), std::cos(a)};
+    Vec3 capNormal = end == 0 ? tangent * -1.0f : tangent;
+    Vec3 radial{0, std::cos(a), std::sin(a)};
+    auto hub = static_cast<std::uint32_t>(m.positions.size());
+    AddVertex(m, radial * majorRadius - centre, capNormal, {0.5f, 0.5f});
+    for (int r = 0; r <= tubeSegments; ++r) {
+      Vec3 p, n;
+      point(column, r, p, n);
+      float b = static_cast<float>(r) / tubeSegments * 2.0f * kPi;
+      AddVertex(m, p - centre, capNormal, {0.5f + 0.5f * std::cos(b), 0.5f + 0.5f * std::sin(b)});
+    }
+    for (int r = 0; r < tubeSegments; ++r)
+      AddTriangle(m, hub, hub + 1 + static_cast<std::uint32_t>(r), hub + 2 + static_cast<std::uint32_t>(r));
+  }
+  return m;
+}
+
 Mesh MakeCapsule(float radius, float height, int slices, int capStacks) {
   Mesh m;
   m.name = "Capsule";

@@ -13,6 +13,16 @@ Mesh MakeCylinder(float radius = 0.5f, float height = 2.0f, int slices = 24, flo
 // Ring whose hole looks along X, so an unrotated ring faces a craft flying along +X.
 // Outer radius is major + minor; the tube is `minor` thick on each side of the centre line.
 Mesh MakeTorus(float majorRadius = 1.0f, float minorRadius = 0.15f, int ringSegments = 48, int tubeSegments = 12);
+// Ring segments first .. first + count - 1 of MakeTorus(major, minor, ringSegments,
+// tubeSegments), closed by flat caps at both cut ends. The vertices are the torus's
+// own, moved by -TorusSegmentCentre(...): a segment placed at its centre covers
+// exactly that stretch of the whole ring. Cutting a ring into pieces (the breakable
+// rings) uses one segment mesh per piece.
+Mesh MakeTorusSegment(float majorRadius, float minorRadius, int first, int count, int ringSegments = 48,
+                      int tubeSegments = 12);
+// Where a segment's mesh origin sits on the whole ring: the middle of its arc on the
+// centre line of the tube.
+Vec3 TorusSegmentCentre(float majorRadius, int first, int count, int ringSegments = 48);
 // Capsule along Y; `height` is the full length including both caps (at least 2 * radius).
 Mesh MakeCapsule(float radius = 0.5f, float height = 2.0f, int slices = 24, int capStacks = 8);
 // Flat plane in XZ facing +Y, split into `subdivisions` squares per side.

@@ -23,7 +23,8 @@ struct ShapeName {
 constexpr ShapeName kShapes[] = {{"box", PrimitiveType::Box},         {"sphere", PrimitiveType::Sphere},
                                  {"cylinder", PrimitiveType::Cylinder}, {"torus", PrimitiveType::Torus},
                                  {"capsule", PrimitiveType::Capsule},   {"plane", PrimitiveType::Plane},
-                                 {"quad", PrimitiveType::Quad},         {"craft", PrimitiveType::Craft}};
+                                 {"quad", PrimitiveType::Quad},         {"craft", PrimitiveType::Craft},
+                                 {"torusSegment", PrimitiveType::TorusSegment}};
 
 std::map<std::string, std::weak_ptr<Material>>& SharedMaterials() {
   static std::map<std::string, std::weak_ptr<Material>> m;
@@ -43,6 +44,8 @@ PrimitiveDesc MeshSpec::ToDesc() const {
     case PrimitiveType::Plane: return PrimitiveDesc::Plane(width, depth, seg(segments1, 1));
     case PrimitiveType::Quad: return PrimitiveDesc::Quad(width, depth);
     case PrimitiveType::Craft: return PrimitiveDesc::Craft();
+    case PrimitiveType::TorusSegment:
+      return PrimitiveDesc::TorusSegment(majorRadius, minorRadius, first, count, seg(segments1, 48), seg(segments2, 12));
   }
   return PrimitiveDesc::Box(size);
 }
@@ -60,7 +63,7 @@ void FieldCodec<MeshSpec>::Read(const Json& j, MeshSpec& out, LoadContext& ctx) 
     s.meshName = name->get<std::string>();
   } else {
     const Json* prim = Member(j, "primitive");
-    if (!prim || !prim->is_string()) throw FieldError("a mesh needs \"primitive\" (box, sphere, cylinder, torus, capsule, plane, quad, craft) or \"mesh\"");
+    if (!prim || !prim->is_string()) throw FieldError("a mesh needs \"primitive\" (box, sphere, cylinder, torus, torusSegment, capsule, plane, quad, craft) or \"mesh\"");
     std::string p = prim->get<std::string>();
     bool found = false;
     for (const ShapeName& sh : kShapes)
@@ -85,6 +88,8 @@ void FieldCodec<MeshSpec>::Read(const Json& j, MeshSpec& out, LoadContext& ctx) 
       else if (k == "depth") s.depth = ReadFloat(v);
       else if (k == "segments1") FieldCodec<int>::Read(v, s.segments1, ctx);
       else if (k == "segments2") FieldCodec<int>::Read(v, s.segments2, ctx);
+      else if (k == "first") FieldCodec<int>::Read(v, s.first, ctx);
+      else if (k == "count") FieldCodec<int>::Read(v, s.count, ctx);
       else throw FieldError("unknown mesh parameter");
     } catch (const FieldError& e) {
       throw FieldError("mesh \"" + k + "\": " + e.what());
@@ -95,6 +100,11 @@ void FieldCodec<MeshSpec>::Read(const Json& j, MeshSpec& out, LoadContext& ctx) 
     if (!IsFinite(d) || d < 0.0f) throw FieldError("mesh sizes must be finite and not negative");
   if (s.segments1 < 0 || s.segments2 < 0 || s.segments1 > 512 || s.segments2 > 512)
     throw FieldError("mesh segment counts must be 0..512");
+  if (s.type == PrimitiveType::TorusSegment) {
+    int ring = s.segments1 > 0 ? s.segments1 : 48;
+    if (s.count < 1 || s.first < 0 || s.first + s.count > ring)
+      throw FieldError("a torus segment needs 1 <= count and first + count <= the ring's segments");
+  }
   out = s;
 }
 
@@ -112,6 +122,9 @@ Json FieldCodec<MeshSpec>::Write(const MeshSpec& v) {
     case PrimitiveType::Plane:
     case PrimitiveType::Quad: j["width"] = v.width; j["depth"] = v.depth; break;
     case PrimitiveType::Craft: break;
+    case PrimitiveType::TorusSegment:
+      j["majorRadius"] = v.majorRadius; j["minorRadius"] = v.minorRadius; j["first"] = v.first; j["count"] = v.count;
+      break;
   }
   if (v.segments1) j["segments1"] = v.segments1;
   if (v.segments2) j["segments2"] = v.segments2;

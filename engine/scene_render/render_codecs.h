@@ -7,6 +7,8 @@
 //               "transparent": false, "name": "RingGold"}
 //   mesh       {"primitive": "torus", "majorRadius": 1.5, "minorRadius": 0.2}
 //              {"primitive": "box", "size": [1, 2, 1]}, {"mesh": "NameInTheMeshCache"}
+//              {"primitive": "torusSegment", "majorRadius": 1.25, "minorRadius": 0.14,
+//               "first": 0, "count": 6}   (ring segments first..first+count-1 of 48)
 //   gradient   {"colorKeys": [{"color": [1,1,1], "time": 0}], "alphaKeys": [{"alpha": 1, "time": 0}],
 //               "mode": 0}
 //   range      5 or [min, max]
@@ -38,6 +40,8 @@ struct MeshSpec {
   float depth = 10.0f;         // plane (quad: its height)
   int segments1 = 0;           // slices / ring segments / subdivisions (0: the shape's default)
   int segments2 = 0;           // stacks / tube segments / cap stacks
+  int first = 0;               // torus segment: first ring segment
+  int count = 1;               // torus segment: number of ring segments
   std::string meshName;        // non-empty: a mesh registered in the mesh cache
 
   PrimitiveDesc ToDesc() const;

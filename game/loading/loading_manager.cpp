@@ -1,5 +1,7 @@
 #include "game/loading/loading_manager.h"
 
+#include "game/loading/skybox_manager.h"
+
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -173,6 +175,9 @@ Routine LoadingManager::LoadSceneRoutine(std::string sceneName, float minSeconds
 
   while (!op->isDone()) co_await NextFrame();
   co_await NextFrame();
+  // The new scene's environment comes in on top of it; each load puts the craft
+  // back to waiting, so the level stays covered until it is in.
+  while (SkyboxManager::AnyLoading()) co_await NextFrame();
 
   // A scene refused while it was being built leaves the old one running; it is uncovered all the same.
   if (op->failed()) Log::Error("[LoadingManager] Scene load failed. scene=" + sceneName);

@@ -17,6 +17,7 @@
 #include "game/core/scene_names.h"
 #include "game/modes/multiplayer_controller.h"
 #include "game/run/game_manager.h"
+#include "game/effects/tween_animation.h"
 
 namespace hw {
 
@@ -76,6 +77,7 @@ void PlayerController::SetupGame() {
   }
   ShowScore();
   if (Text* combo = comboText.Get()) combo->gameObject()->SetActive(false);
+  if (TweenAnimation* spawn = spawnTweenAnimation.Get()) spawn->DOPlay();
   StartIdleBreath();
   if (GameObject* fx = spawnEffect.Get()) {
     fx->transform()->set_position(transform()->position());

@@ -35,6 +35,7 @@ class RingSfxController;
 class Rigidbody;
 class Text;
 class TrailRenderer;
+class TweenAnimation;
 class UIImage;
 
 class PlayerController : public Component {
@@ -57,6 +58,7 @@ class PlayerController : public Component {
   Ref<GameObject> MobileController;  // on-screen hold buttons (two-player scene)
   Ref<MultiplayerController> multiplayerController;  // found at start; empty outside the two-player scene
   Ref<GameObject> spawnEffect;       // moved to the craft and switched on at set-up
+  Ref<TweenAnimation> spawnTweenAnimation;  // played at set-up, restarted after a revival
 
   // --- Flight tuning and state
   float moveSpeed = 3.0f;
@@ -162,6 +164,8 @@ class PlayerController : public Component {
   void StopRingVisualsExternal();
   void ResetCheckpoint();
   void RestartGame();
+  // A scene binding: the emission flash of the craft's own FlashEffect, when it has one.
+  void CoinEffect();
   Routine ShowCheckpointUI();
 
   // The contact handler, by the entered volume's object (what OnTriggerEnter runs).
@@ -201,9 +205,14 @@ class PlayerController : public Component {
   static void PlayCoinCollectSequence(GameObject* coin, bool fromMagnet);
 
   void RingPass(GameObject* ring);
+  // The ring pass of the level and endless scenes: this craft's own score, streak and combo.
+  void OwnRingPass();
   void RingOut(GameObject* ringOut);
   void UpdateScore(int points);
-  void RingPassPop(Transform* node);
+  // The pass pop on the visible ring: the first drawn node of the intact ring when
+  // it has a breakable group, else the nearest node at or above the volume that draws.
+  void RingPassPop(GameObject* ringVolume);
+  static Transform* RingPopNode(GameObject* ringVolume);
   void Checkpoint();
   void Finish();
   void Die();

@@ -1,8 +1,10 @@
 // The idle breath pulse, the trail gradients, the ring pass pop and tween clean-up.
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/trail_renderer.h"
 #include "engine/tween/tweens.h"
+#include "game/effects/crack_parts_rings.h"
 #include "game/player/player_controller.h"
 
 namespace hw {
@@ -52,13 +54,26 @@ void PlayerController::KillOwnTweens() {
   }
 }
 
-void PlayerController::RingPassPop(Transform* node) {
+Transform* PlayerController::RingPopNode(GameObject* ringVolume) {
+  if (CrackPartsRings* cr = ringVolume->GetComponentInParent<CrackPartsRings>(true))
+    if (GameObject* intact = cr->objectToHideOnActivate.Get()) {
+      // The drawn hoop only: the edge volumes beside it keep their place.
+      MeshRenderer* hoop = intact->GetComponentInChildren<MeshRenderer>(true);
+      return hoop ? hoop->transform() : intact->transform();
+    }
+  for (Transform* t = ringVolume->transform(); t; t = t->parent())
+    if (t->gameObject()->GetComponent<MeshRenderer>()) return t;
+  return ringVolume->transform();
+}
+
+void PlayerController::RingPassPop(GameObject* ringVolume) {
+  Transform* node = RingPopNode(ringVolume);
   const Vec3 s0 = node->localScale();
   Tweens::Kill(node);
   node->set_localRotation(Quat::Identity());
   // Grows and spins twice, then settles back to its own scale and an upright pose.
   Sequence::Create()
-      .SetId(node->gameObject()->GetInstanceID())
+      .SetId(ringVolume->GetInstanceID())
       .SetTarget(node)
       .Insert(0.0f, Tweens::DOScale(node, s0 * 2.0f, 0.4f).SetEase(Ease::OutQuad))
       .Insert(0.0f, Tweens::DOLocalRotate(node, {360.0f, 0.0f, 0.0f}, 0.4f, RotateMode::FastBeyond360)

@@ -18,6 +18,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "game/effects/flash_effect.h"
 #include "game/audio/ring_sfx_controller.h"
 #include "game/core/pref_keys.h"
 #include "game/core/tags.h"
@@ -191,6 +192,10 @@ void PlayerController::TriggerCoinCollectEffect(Transform* coinTransform, bool i
     ps = child->gameObject()->GetComponent<ParticleSystem>();
   if (!ps) ps = coinTransform->gameObject()->GetComponentInChildren<ParticleSystem>(/*includeInactive=*/true);
   if (ps) ps->Play();
+}
+
+void PlayerController::CoinEffect() {
+  if (FlashEffect* flash = GetComponent<FlashEffect>()) flash->StartFlash();
 }
 
 }  // namespace hw

@@ -5,12 +5,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene_render/camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/audio/ring_sfx_controller.h"
+#include "game/effects/crack_parts_rings.h"
 #include "game/player/camera_follow.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
@@ -50,20 +52,7 @@ void PlayerController::HandleTriggerObject(GameObject* other) {
   }
 }
 
-void PlayerController::RingPass(GameObject* ring) {
-  if (GameManager* gm = TwoPlayerManager()) {
-    // The shared streak and combo live in the game manager; this craft only reports.
-    const std::int32_t before = gm->sharedConsecutiveRings;
-    gm->OnTwoPlayerRingHit(ring->GetInstanceID(), playerID);
-    const std::int32_t after = gm->sharedConsecutiveRings;
-    if (after > before)
-      if (RingSfxController* sfx = ringSfx.Get()) {
-        if (gm->IsTwoPlayerComboActive()) sfx->PlayRing(5, true);
-        else sfx->PlayRing(std::clamp(after, 1, 5), false);
-      }
-    RingPassPop(ring->transform());
-    return;
-  }
+void PlayerController::OwnRingPass() {
   if (comboActive) {
     UpdateScore(2);
   } else {
@@ -87,10 +76,43 @@ void PlayerController::RingPass(GameObject* ring) {
     if (comboActive) sfx->PlayRing(5, true);
     else sfx->PlayRing(std::clamp(consecutiveRingCount, 1, 5), false);
   }
-  RingPassPop(ring->transform());
+}
+
+void PlayerController::RingPass(GameObject* ring) {
+  if (GameManager* gm = TwoPlayerManager()) {
+    // The shared streak and combo live in the game manager; this craft only reports.
+    const std::int32_t before = gm->sharedConsecutiveRings;
+    gm->OnTwoPlayerRingHit(ring->GetInstanceID(), playerID);
+    const std::int32_t after = gm->sharedConsecutiveRings;
+    if (after > before)
+      if (RingSfxController* sfx = ringSfx.Get()) {
+        if (gm->IsTwoPlayerComboActive()) sfx->PlayRing(5, true);
+        else sfx->PlayRing(std::clamp(after, 1, 5), false);
+      }
+  } else {
+    OwnRingPass();
+  }
+  // The ring's reaction (in both scenes): a pass inside the force-break window after a graze breaks
+  // it, from the point of its volume nearest the craft; a suppressed ring stays still.
+  CrackPartsRings* cr = ring->GetComponentInParent<CrackPartsRings>(true);
+  if (cr && cr->IsForceBreakActive()) {
+    Collider* col = ring->GetComponent<Collider>();
+    Vec3 at = transform()->position();
+    cr->ForceScheduleActivateAndExplode(0.35f, col ? col->ClosestPoint(at) : at);
+    return;
+  }
+  if (cr && cr->IsRingScaleSuppressed()) return;
+  RingPassPop(ring);
 }
 
 void PlayerController::RingOut(GameObject* ringOut) {
+  CrackPartsRings* cr = ringOut->GetComponentInParent<CrackPartsRings>(true);
+  if (cr) {
+    cr->FlashRingRedImmediate();
+    cr->SuppressRingScaleFor(0.6f);
+    cr->DisableHideCollidersFor(0.6f);
+    cr->MarkForceBreakWindow(0.6f);
+  }
   GameManager* gm = TwoPlayerManager();
   if (RingSfxController* sfx = ringSfx.Get()) {
     sfx->PlayRingOut();
@@ -102,6 +124,7 @@ void PlayerController::RingOut(GameObject* ringOut) {
     comboActive = false;
     StopRingComboVisualsExternal();
   }
+  if (cr) cr->DisablePreventRetriggerColliders(0.6f);
   if (!gm) return;
   if (alivePlayerCount <= 1 && gm->IsTwoPlayerComboActive()) gm->ForceStopTwoPlayerCombo();
   else gm->OnTwoPlayerRingOut(ringOut->transform()->root()->gameObject()->GetInstanceID(), playerID);

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_types.h"
 #include "game/audio/ring_sfx_controller.h"
 #include "game/modes/multiplayer_controller.h"
+#include "game/effects/tween_animation.h"
 #include "game/player/player_controller.h"
 
 namespace hw {
@@ -29,6 +30,7 @@ void RegisterPlayerTypes() {
       .Field("MobileController", &PC::MobileController)
       .Field("multiplayerController", &PC::multiplayerController)
       .Field("spawnEffect", &PC::spawnEffect)
+      .Field("spawnTweenAnimation", &PC::spawnTweenAnimation)
       // flight
       .Field("moveSpeed", &PC::moveSpeed)
       .Property("MoveSpeed", &PC::MoveSpeed, &PC::SetMoveSpeed)
@@ -100,7 +102,8 @@ void RegisterPlayerTypes() {
       .Op("StartRingVisualsExternal", &PC::StartRingVisualsExternal)
       .Op("StopRingVisualsExternal", &PC::StopRingVisualsExternal)
       .Op("ResetCheckpoint", &PC::ResetCheckpoint)
-      .Op("RestartGame", &PC::RestartGame);
+      .Op("RestartGame", &PC::RestartGame)
+      .Op("CoinEffect", &PC::CoinEffect);
 }
 
 }  // namespace hw

@@ -19,6 +19,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_text.h"
 #include "game/core/pref_keys.h"
+#include "game/effects/tween_animation.h"
 #include "game/player/camera_follow.h"
 #include "game/player/player_controller.h"
 #include "game/run/game_manager.h"
@@ -128,6 +129,7 @@ void GameManager::Revive() {
   });
 
   if (TrailRenderer* t = craft->trail.Get()) t->Clear();
+  if (TweenAnimation* spawn = craft->spawnTweenAnimation.Get()) spawn->DORestart();
   if (GameObject* fx = craft->spawnEffect.Get()) {
     fx->transform()->set_position(craft->transform()->position());
     fx->SetActive(false);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the level scene content/scenes/_Level_1-10.json and the small level
-templates content/templates/Level01..03.json.
+"""Writes the level scene content/scenes/_Level_1-10.json. Its twenty levels are
+the templates content/templates/Level01..20.json written by tools/levelgen.
 
 The scene is data; this script only saves writing hundreds of rectangle blocks
 by hand. Run it from the repository root after changing it:
@@ -10,6 +10,9 @@ Hand edits to the JSON are fine too; rerunning the script overwrites them.
 import json
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import environment_scenes  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -345,11 +348,14 @@ def backgrounds():
 
 
 def craft():
-    return {"name": "Player", "tag": "Player", "position": [0, 2, 0], "components": [
+    # Where the levels start the craft: halfway between their floor (0) and ceiling (9).
+    return {"name": "Player", "tag": "Player", "position": [0, 4, 0], "components": [
         {"type": "Rigidbody", "fields": {"interpolation": 1}},
         {"type": "BoxCollider", "fields": {"size": [1.0, 0.4, 0.8]}},
         {"type": "PlayerController", "fields": {
             "moveSpeed": 5,
+            "DieParticle": {"ref": "Player/DieParticle"},
+            "spawnTweenAnimation": {"ref": "Player/Skins", "component": "TweenAnimation"},
             "objectToDisableOnMove": {"ref": "Canvas/HUD/StartHint"},
             "objectToDisableOnMove2Mobile": {"ref": "Canvas/HUD/StartHintMobile"},
             "defaultTrail": {"ref": "Player/DefaultTrail"},
@@ -369,13 +375,29 @@ def craft():
             "coinCollectParticlePrefab": "CoinCollectFx",
             "coinCollect5xParticlePrefab": "CoinCollect5xFx"}}],
         "children": [
-            {"name": "Skins", "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "fields": {
+            # A barrel roll of the skins at set-up (and after a revival), on real time: the
+            # game waits at time scale 0 then.
+            {"name": "Skins", "components": [{"type": "TweenAnimation", "fields": {
+                "animationType": "LocalRotate", "endValue": [360, 0, 0], "rotateBeyond360": True, "duration": 0.9,
+                "ease": "OutCubic", "isIndependentUpdate": True, "autoPlay": False, "autoKill": False}}],
+             "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "fields": {
                 "mesh": {"primitive": "craft"},
                 "material": {"shader": "Standard", "name": "CraftBody", "color": [0.95, 0.45, 0.15],
                              "floats": {"_Glossiness": 0.6}}}}]}]},
             trail("DefaultTrail", [1, 1, 1], True),
             trail("ComboTrail", [1, 0, 0], False),
+            {"template": "DeathExplosion", "name": "DieParticle"},
         ]}
+
+
+def combo_scenery():
+    pylons = [{"template": "RainbowPylon", "name": "Pylon%02d" % n, "position": [x, -1.5, 14]}
+              for n, x in enumerate(range(10, 400, 12))]
+    return {"name": "ComboScenery",
+            "comment": "Pylons 14 units behind the course, one every 12 units, that light up in rainbow colours, "
+                       "scroll their stripes and spin while the craft has a combo (RotateRainbow on each pole "
+                       "follows the scene's craft).",
+            "children": pylons}
 
 
 def trail(name, color, active):
@@ -438,80 +460,32 @@ def scene():
         {"name": "Main Camera", "tag": "MainCamera", "position": [4, 3, -10], "components": [
             {"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300, "clearFlags": 0,
                                           "backgroundColor": [0.55, 0.75, 0.95]}},
-            {"type": "CameraFollow", "fields": {"offset": [4, 1, -10], "smoothTime": 0.1, "minY": -5, "maxY": 5}},
+            # The levels' floor is at 0 and their ceiling at 9: the camera keeps both in view.
+            {"type": "CameraFollow", "fields": {"offset": [4, 1, -10], "smoothTime": 0.1, "minY": 3.5, "maxY": 5.5}},
             # A phone held upright still sees the craft and the way ahead.
             {"type": "AspectFieldOfView", "fields": {"verticalFOV": 60, "minHorizontalFOV": 62, "maxVerticalFOV": 100}}]},
         {"name": "Directional Light", "rotation": [50, -30, 0], "components": [
             {"type": "Light", "fields": {"color": [1, 0.96, 0.88], "intensity": 1.1}}]},
         craft(),
-        game_manager(),
+        # The level manager first: its Start switches the stored level on, so the game
+        # manager's Start finds that level's finish line (not the first level's).
         level_manager(),
-        # Where the level environments attach (sky and environment scenes per level).
-        {"name": "Environment"},
+        game_manager(),
+        # Loads each level's environment scene on top (tools/scenegen/environment_scenes.py).
+        {"name": "Environment", "components": [{"type": "SkyboxManager", "fields": {
+            "levelEnvironments": environment_scenes.level_table()}}]},
         canvas(),
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "FinishPlexus", "position": [72, 2, 0], "active": False},
         backgrounds(),
+        combo_scenery(),
         {"name": "Levels", "children": [{"template": "Level%02d" % i, "name": "Level%02d" % i, "active": i == 1}
-                                        for i in range(1, 4)]},
+                                        for i in range(1, 21)]},
     ] + audio() + [loading_overlay(), {"template": "AdsController", "name": "Tamsel_AdmobAds"}]
     return {"objects": objects, "settings": {
         "ambient": [0.5, 0.55, 0.65],
         "fog": {"mode": "linear", "color": [0.78, 0.87, 0.97], "start": 25, "end": 110},
         "sky": {"top": [0.25, 0.5, 0.9], "horizon": [0.8, 0.9, 1.0], "ground": [0.45, 0.55, 0.45], "exponent": 1.3}}}
-
-
-# --- The small levels. Each is self-contained: rings, obstacles, checkpoints and a finish.
-def level(name, rings, obstacles, checkpoints, finish_x, comment, coins=None):
-    if coins is None:
-        # Half-way between neighbouring rings, on the line between them: every third a 5,
-        # every fifth a 10.
-        coins = []
-        for i in range(len(rings) - 1):
-            (x0, y0), (x1, y1) = rings[i], rings[i + 1]
-            kind = "Coin10x" if i % 5 == 4 else "Coin5x" if i % 3 == 2 else "Coin"
-            coins.append((kind, (x0 + x1) / 2, round((y0 + y1) / 2, 2)))
-    counts = {}
-    coin_objs = []
-    for kind, x, y in coins:
-        counts[kind] = counts.get(kind, 0) + 1
-        coin_objs.append({"template": kind, "name": "%s%02d" % (kind, counts[kind]), "position": [x, y, 0]})
-    kids = [
-        {"name": "Rings", "children": [{"template": "Ring", "name": "Ring%02d" % (i + 1), "position": [x, y, 0]}
-                                       for i, (x, y) in enumerate(rings)]},
-        {"name": "Obstacles", "children": [{"template": "Obstacle", "name": "Block%02d" % (i + 1), "position": [x, y, 0],
-                                            "scale": [1, sy, 1]} for i, (x, y, sy) in enumerate(obstacles)]},
-        {"name": "Coins", "children": coin_objs},
-        {"name": "Checkpoints", "children": [{"template": "Checkpoint", "name": "Checkpoint%d" % (i + 1),
-                                              "position": [x, 2, 0]} for i, x in enumerate(checkpoints)]},
-        {"template": "FinishLine", "name": "FinishLine", "position": [finish_x, 2, 0],
-         "components": [{"type": "FinishLineScript"}]},
-    ]
-    return {"object": {"name": name, "comment": comment, "children": kids}}
-
-
-LEVELS = {
-    # The first level follows the flight test course, so its scripted flight is known to finish.
-    "Level01": level("Level01",
-                     [(8, 3.55), (13, 4.08), (18, 4.04), (23, 3.44), (28, 2.78), (33, 2.65), (38, 2.69), (43, 3.18),
-                      (48, 3.35), (53, 2.77), (58, 2.23), (63, 2.04)],
-                     [(20.5, 0.8, 2), (35.5, 6.0, 2.4), (55.5, 0.0, 2)], [25.5, 50.5], 70,
-                     "Level 1: twelve rings over a gentle wave, three blocks, two checkpoints.",
-                     [("Coin", 10.5, 3.22), ("Coin5x", 15.5, 3.58), ("Coin", 21.0, 3.21), ("Coin10x", 26.0, 2.62),
-                      ("Coin", 31.0, 2.03), ("Coin", 36.0, 2.92), ("Coin", 40.5, 2.41), ("Coin5x", 45.5, 2.85),
-                      ("Coin5x", 51.0, 3.53), ("Coin10x", 60.5, 1.86)]),
-    "Level02": level("Level02",
-                     [(8, 2.5), (14, 3.5), (20, 4.5), (26, 4.5), (32, 3.5), (38, 2.5), (44, 1.5), (50, 1.5),
-                      (56, 2.5), (62, 3.5), (68, 4.0)],
-                     [(17, 0.5, 2.5), (29, 8.0, 2.6), (41, 6.0, 2.4), (53, -1.5, 2.4), (65, 7.5, 2.2)], [23, 47], 74,
-                     "Level 2: a rising and falling arc with blocks above and below it."),
-    "Level03": level("Level03",
-                     [(8, 2.0), (13, 3.0), (18, 4.0), (23, 3.0), (28, 2.0), (33, 1.0), (38, 2.0), (43, 3.0),
-                      (48, 4.0), (53, 3.0), (58, 2.0), (63, 1.0), (68, 2.0), (73, 3.0)],
-                     [(15.5, 7.0, 2.4), (25.5, -1.0, 2.4), (35.5, 4.5, 1.2), (45.5, 7.0, 2.4), (55.5, -1.0, 2.4),
-                      (65.5, 4.0, 1.2)], [30.5, 60.5], 78,
-                     "Level 3: a tighter zigzag between blocks."),
-}
 
 
 def dump(path, data):
@@ -525,8 +499,6 @@ def dump(path, data):
 
 def main():
     dump(os.path.join(ROOT, "content", "scenes", "_Level_1-10.json"), scene())
-    for name, data in LEVELS.items():
-        dump(os.path.join(ROOT, "content", "templates", name + ".json"), data)
     return 0
 
 

@@ -282,19 +282,25 @@ def two_player_level_manager():
     return lm
 
 
+def level_scene_objects():
+    """The level scene's objects by name: the two-player scene shares its camera, light,
+    environment, scenery and levels."""
+    return {o["name"]: o for o in L.scene()["objects"] if "name" in o}
+
+
 def two_player_scene():
-    objects = [
-        # Both craft in one view: the camera frames the middle between them.
-        camera([4, 1, -11], -5, 5, L.craft()["position"][1]),
-        light(),
-    ] + two_player_crafts() + [
-        two_player_game_manager(),
+    shared = level_scene_objects()
+    objects = [shared["Main Camera"], shared["Directional Light"]] + two_player_crafts() + [
+        # The level manager first: its Start switches the stored level on, so the game
+        # manager's Start finds that level's finish line.
         two_player_level_manager(),
+        two_player_game_manager(),
         two_player_multiplayer_controller(),
-        {"name": "Environment"},
+        shared.get("Environment", {"name": "Environment"}),
         two_player_canvas(),
         {"name": "FinishPlexus", "position": [72, 2, 0], "active": False},
-        L.backgrounds(),
+        shared["Backgrounds"],
+    ] + ([shared["ComboScenery"]] if "ComboScenery" in shared else []) + [
         {"name": "Levels", "children": [{"template": "Level%02d" % i, "name": "Level%02d" % i, "active": i == 1}
                                         for i in range(1, LEVEL_COUNT + 1)]},
     ] + tail()

@@ -3,12 +3,12 @@
 (by default) while this script samples its resident memory, then reports the
 growth after the first minute. Not part of the test suite; run it by hand:
 
-    python3 tools/soak/endless_soak.py [--binary build/app/hoopwing] [--minutes 60] [--dt 0.05]
+    python3 tools/soak/endless_soak.py [--binary build/app/hoopwing] [--minutes 60] [--dt 0.05] [--scripted]
 
-With --autopilot (when the game offers it) the craft flies the real track by
-itself. Without it the craft flies a copy of the content whose endless pieces lost
-their floor, ceiling and blocks (rings, coins and checkpoints stay), to a scripted
-tap-and-release, so it never crashes and the track keeps growing and shrinking.
+The game's autopilot flies the real track. With --scripted the craft instead flies
+a copy of the content whose endless pieces lost their floor, ceiling and blocks
+(rings, coins and checkpoints stay) to a scripted tap-and-release, so it never
+crashes and the track keeps growing and shrinking.
 """
 import argparse
 import json
@@ -72,7 +72,7 @@ def main():
     ap.add_argument("--binary", default=os.path.join(ROOT, "build", "app", "hoopwing"))
     ap.add_argument("--minutes", type=float, default=60.0, help="game time flown")
     ap.add_argument("--dt", type=float, default=0.05, help="frame time")
-    ap.add_argument("--autopilot", action="store_true", help="let the game's autopilot fly the real track")
+    ap.add_argument("--scripted", action="store_true", help="a scripted flight over a track without solids")
     ap.add_argument("--interval", type=float, default=1.0, help="seconds of real time between samples")
     args = ap.parse_args()
 
@@ -84,8 +84,8 @@ def main():
                "--trace", trace, "--prefs", os.path.join(work, "prefs.db"), "--watch",
                "Track/EndlessLevelGenerator.activePieceCount", "--watch",
                "Track/EndlessLevelGenerator.liveComponentCount", "--watch",
-               "EndlessManager/EndlessManager.distanceTraveled"]
-        if args.autopilot:
+               "EndlessManager/EndlessManager.distanceTraveled", "--watch", "Player/PlayerController.isDead"]
+        if not args.scripted:
             cmd += ["--autopilot", "--content", os.path.join(ROOT, "content")]
         else:
             content = os.path.join(work, "content")
@@ -116,15 +116,18 @@ def main():
         base = after_minute[0] if after_minute else samples[0]
         last = samples[-1]
         peak = max(k for _, k in after_minute or samples)
+        final, crashes, was_dead = None, 0, False
         with open(trace) as f:
-            final = None
             for line in f:
                 if line.startswith('{"frame"'):
                     final = line
+                    dead = '"Player/PlayerController.isDead":true' in line
+                    crashes += dead and not was_dead
+                    was_dead = dead
         j = json.loads(final)["watch"] if final else {}
         print("endless soak: %.0f min of game time in %.0f s of real time, %d samples" % (args.minutes, wall, len(samples)))
-        print("  flown: %.0f units, live pieces at the end: %s, live components: %s" % (
-            j.get("EndlessManager/EndlessManager.distanceTraveled", 0),
+        print("  flown: %.0f units with %d crashes, live pieces at the end: %s, live components: %s" % (
+            j.get("EndlessManager/EndlessManager.distanceTraveled", 0), crashes,
             j.get("Track/EndlessLevelGenerator.activePieceCount"), j.get("Track/EndlessLevelGenerator.liveComponentCount")))
         print("  resident memory: %d KiB at %.0f s of game time, %d KiB at the end (%.0f s), peak %d KiB" % (
             base[1], base[0], last[1], last[0], peak))

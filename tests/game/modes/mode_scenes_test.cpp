@@ -364,15 +364,15 @@ TEST_F(EndlessScene, TheSpeedStepsEveryHundredUnitsToJustUnderTheCeiling) {
             std::to_string(std::lround(run.Last()["EndlessManager/EndlessManager.distanceTraveled"].get<float>())) + " m");
 }
 
-TEST_F(EndlessScene, TheTrackAndTheWorldStayBoundedOverMinutesOfFlight) {
-  OpenTrack();
-  // Tap-and-release keeps the craft near the middle of the track, through rings and coins.
-  std::string script = "3 down Space\n4 up Space\n";
-  for (int f = 40; f < 6000; f += 16) script += std::to_string(f) + " down Space\n" + std::to_string(f + 7) + " up Space\n";
-  app::Options o = Base("Endless", script, 6000, kEndlessWatches);
-  o.dt = 0.05f;  // five minutes of game time
+TEST_F(EndlessScene, TheAutopilotFliesMinutesOfTrackAndTheWorldStaysBounded) {
+  // The real track, flown by the autopilot: five minutes of game time.
+  app::Options o = Base("Endless", "", 6000, kEndlessWatches);
+  o.dt = 0.05f;
+  o.autopilot = true;
   SceneRun run = Play(o);
   ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.First("Player/PlayerController.isDead", true), -1);
+  // Past the expert pool's start and through every pool on the way.
   ASSERT_GT(run.Last()["EndlessManager/EndlessManager.distanceTraveled"].get<float>(), 1000.0f);
   int mostPieces = 0, mostComponents = 0, componentsAfterAMinute = 0;
   for (const Frame& f : run.frames) {

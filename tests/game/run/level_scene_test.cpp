@@ -25,28 +25,48 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Level01 follows the flight test course: these holds and releases (frames) pass
-// every ring and reach the finish.
-const std::vector<std::pair<int, int>> kCoursePattern = {
-    {40, 26}, {40, 26}, {40, 30}, {30, 40}, {26, 40}, {26, 40}, {36, 36}, {40, 28}, {40, 28}, {30, 40},
-    {26, 44}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}, {36, 36}};
+// Level01 as the autopilot flies it, recorded as key presses (the first at frame 5
+// starts the craft): they pass every ring and reach the finish. To remake the file
+// after Level01 changes, fly it headless with --autopilot, --watch
+// Player/Autopilot.holding and Player/PlayerController.gameStarted, and write a
+// down or up line at each change of holding (shifted by the difference between
+// the frames the craft starts in with the autopilot and with a tap at frame 5).
+std::vector<std::pair<int, std::string>> CourseEvents() {
+  std::vector<std::pair<int, std::string>> events;
+  std::ifstream in(std::string(HW_TEST_SOURCE_DIR) + "/level01_course.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    size_t space = line.find(' ');
+    events.emplace_back(std::stoi(line.substr(0, space)), line.substr(space + 1));
+  }
+  return events;
+}
 
-// holdFrom >= 0: the flight leaves the course there and climbs into the high block
+// holdFrom >= 0: the flight leaves the course there and climbs into the ceiling
 // (after the first checkpoint); the hold is released at releaseAt when given.
 std::string CourseScript(int holdFrom = -1, int releaseAt = -1) {
-  std::string s = "5 down Space\n7 up Space\n";
-  int f = 100;
-  for (auto [hold, release] : kCoursePattern) {
-    if (holdFrom >= 0 && f + hold >= holdFrom) break;
-    s += std::to_string(f) + " down Space\n" + std::to_string(f + hold) + " up Space\n";
-    f += hold + release;
+  std::string s;
+  for (const auto& [frame, action] : CourseEvents()) {
+    if (holdFrom >= 0 && frame >= holdFrom) break;
+    s += std::to_string(frame) + " " + action + "\n";
   }
   if (holdFrom >= 0) s += std::to_string(holdFrom) + " down Space\n";
   if (releaseAt >= 0) s += std::to_string(releaseAt) + " up Space\n";
   return s;
 }
 
-constexpr int kDeathFrame = 573;  // the high block, with the script above holding from 490
+// Taps that keep the craft about level without the course (13 frames held of 24).
+std::string LevelFlight(int from, int to) {
+  std::string s;
+  for (int f = from; f < to; f += 24) s += std::to_string(f) + " down Space\n" + std::to_string(f + 13) + " up Space\n";
+  return s;
+}
+
+std::string At(int frame, const std::string& action) { return std::to_string(frame) + " " + action + "\n"; }
+
+constexpr int kHoldFrom = 1300;  // just after half-way, past the first checkpoint
+constexpr int kDeathFrame = 1408;  // the ceiling, with the script above holding from kHoldFrom
 // The revival button's centre on a 1280x720 screen.
 constexpr int kReviveX = 640, kReviveY = 542;
 
@@ -67,7 +87,8 @@ const char* kWatches[] = {
     "Canvas/HUD/LevelText/Text.text", "Canvas/PauseMenu/Card/LevelText/Text.text",
     "Canvas/HUD/ProgressBarContainer/ProgressText/Text.text",
     "Levels/Level01/Transform.activeSelf", "Levels/Level02/Transform.activeSelf",
-    "Levels/Level03/Transform.activeSelf", "SoundManager/SoundManager.lastAppliedMusicTarget01",
+    "Levels/Level03/Transform.activeSelf", "Levels/Level20/Transform.activeSelf",
+    "SoundManager/SoundManager.lastAppliedMusicTarget01",
     "Player/PlayerController.gameCoins", "Canvas/HUD/CoinPanel/CoinText/Text.text",
     "Canvas/FailScreen/Card/RunCoins/RunCoinsText/Text.text",
     "Canvas/CompletedScreen/Card/Balance/BalanceText/Text.text",
@@ -174,7 +195,8 @@ class LevelScene : public testing::Test {
 };
 
 TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
-  SceneRun run = Play(CourseScript(490) + "900 down R\n901 up R\n", 1200);
+  SceneRun run = Play(CourseScript(kHoldFrom) + At(kDeathFrame + 327, "down R") + At(kDeathFrame + 328, "up R"),
+                      kDeathFrame + 627);
   ASSERT_EQ(run.exitCode, 0);
   int died = run.First("Player/PlayerController.isDead", true);
   ASSERT_EQ(died, kDeathFrame);
@@ -210,7 +232,7 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
   EXPECT_FALSE(failed.Shown("RevivalPanel"));
   EXPECT_EQ(failed["GameManager/GameManager.isGameOver"], true);
   float progress = failed["GameManager/GameManager.currentProgress"].get<float>();
-  EXPECT_NEAR(progress, 49.0f, 2.0f);  // the high block stands about half-way
+  EXPECT_NEAR(progress, 51.5f, 2.0f);  // the craft left the course just after half-way
   EXPECT_EQ(failed["Canvas/FailScreen/Card/Progress/PercentText/Text.text"],
             "%" + std::to_string(static_cast<int>(std::nearbyint(progress))));
   // The fail screen's own bar shows the best, which is this run's.
@@ -231,9 +253,12 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
 
 TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
   const int click = kDeathFrame + 80;
-  std::string script = CourseScript(490, 700) + std::to_string(click) + " click " + std::to_string(kReviveX) + " " +
-                       std::to_string(kReviveY) + "\n" + "720 focus-lost\n760 down Space\n762 up Space\n";
-  SceneRun run = Play(script, 1000);
+  const int tap = kDeathFrame + 187;
+  std::string script = CourseScript(kHoldFrom, kDeathFrame + 127) + std::to_string(click) + " click " +
+                       std::to_string(kReviveX) + " " + std::to_string(kReviveY) + "\n" +
+                       At(kDeathFrame + 147, "focus-lost") + At(tap, "down Space") + At(tap + 2, "up Space") +
+                       LevelFlight(tap + 92, kDeathFrame + 427);  // on from the checkpoint, clear of the floor
+  SceneRun run = Play(script, kDeathFrame + 427);
   ASSERT_EQ(run.exitCode, 0);
   ASSERT_EQ(run.First("Player/PlayerController.isDead", true), kDeathFrame);
   // The rewarded advertisement of the headless package completes at once.
@@ -248,23 +273,23 @@ TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
   // Back at the stored checkpoint (x and y; z is always 0). Flying on passes the
   // checkpoint volume again, which stores nearly the same place once more.
   float cx = Prefs::GetFloat(keys::kCheckpointX, -1), cy = Prefs::GetFloat(keys::kCheckpointY, -1);
-  EXPECT_NEAR(cx, 25.5f, 1.0f);
+  EXPECT_NEAR(cx, 66.5f, 1.0f);  // the first checkpoint, 15 s into the level
   EXPECT_NEAR(r["Player/Transform.position"][0].get<float>(), cx, 0.05f);
   EXPECT_NEAR(r["Player/Transform.position"][1].get<float>(), cy, 0.05f);
   EXPECT_EQ(r["Player/Transform.position"][2].get<float>(), 0.0f);
   EXPECT_EQ(r["Player/PlayerController.hasCheckpoint"], true);
   // Frozen: the reward's time scale 1 did not undo the revival's 0, and nothing moves.
-  for (int f = revived; f < 760; ++f) {
+  for (int f = revived; f < tap; ++f) {
     ASSERT_EQ(run.At(f).timeScale, 0.0f) << f;
     ASSERT_EQ(run.At(f)["Player/Transform.position"], r["Player/Transform.position"]) << f;
     ASSERT_EQ(run.At(f)["Player/PlayerController.gameStarted"], false) << f;
   }
   // A focus loss does not pause a craft waiting after its revival.
   EXPECT_EQ(run.Count("xxxxxx4444"), 0);
-  EXPECT_FALSE(run.At(740).Shown("PauseMenu"));
+  EXPECT_FALSE(run.At(kDeathFrame + 167).Shown("PauseMenu"));
   // The next input starts the craft after its start delay; it flies on from the checkpoint.
   int flying = run.First("Player/PlayerController.gameStarted", true, revived);
-  EXPECT_NEAR(flying, 760 + 90, 2);
+  EXPECT_NEAR(flying, tap + 90, 2);
   EXPECT_EQ(run.At(flying).timeScale, 1.0f);
   EXPECT_GE(run.LogFrame("WaitForInputAfterRevival", revived), flying);
   EXPECT_GT(run.frames.back().X(), cx + 3.0f);
@@ -272,28 +297,32 @@ TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
 }
 
 TEST_F(LevelScene, SpaceTakesTheOfferAndARewardThatIsNotReadyStillRevives) {
-  app::Options o = Base(CourseScript(490, 620) + "650 down Space\n651 up Space\n", 700);
+  const int press = kDeathFrame + 77;
+  app::Options o = Base(CourseScript(kHoldFrom, kDeathFrame + 47) + At(press, "down Space") + At(press + 1, "up Space"),
+                        kDeathFrame + 127);
   o.ads = "scripted:not-ready";
   SceneRun run = Play(o);
   ASSERT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.LogFrame("Rewarded ad is not ready yet."), 650);
-  EXPECT_EQ(run.First("Player/PlayerController.isDead", false, kDeathFrame), 650);
-  EXPECT_EQ(run.At(660).timeScale, 0.0f);
-  EXPECT_EQ(run.At(660)["GameManager/GameManager.revivalUsageCount"], 1);
+  EXPECT_EQ(run.LogFrame("Rewarded ad is not ready yet."), press);
+  EXPECT_EQ(run.First("Player/PlayerController.isDead", false, kDeathFrame), press);
+  EXPECT_EQ(run.At(press + 10).timeScale, 0.0f);
+  EXPECT_EQ(run.At(press + 10)["GameManager/GameManager.revivalUsageCount"], 1);
 }
 
 TEST_F(LevelScene, ARewardedAdvertisementClosedEarlyLetsTheCountdownRunOn) {
-  app::Options o = Base(CourseScript(490) + "650 click 640 542\n", 820);
+  const int click = kDeathFrame + 77;
+  app::Options o = Base(CourseScript(kHoldFrom) + At(click, "click 640 542"), kDeathFrame + 247);
   o.ads = "scripted:fail";
   SceneRun run = Play(o);
   ASSERT_EQ(run.exitCode, 0);
-  EXPECT_GE(run.LogFrame("Rewarded ad completed. Reward the user."), 651);
+  EXPECT_GE(run.LogFrame("Rewarded ad completed. Reward the user."), click + 1);
   EXPECT_EQ(run.First("Player/PlayerController.isDead", false, kDeathFrame), -1);
-  EXPECT_GT(run.FirstPanel("FailScreen"), 651);
+  EXPECT_GT(run.FirstPanel("FailScreen"), click + 1);
 }
 
 TEST_F(LevelScene, TheFinishCompletesTheLevelAndUnlocksTheNext) {
-  app::Options o = Base(CourseScript() + "1300 down Return\n1301 up Return\n", 1600);
+  const int enter = 3000;  // after the completed screen's freeze
+  app::Options o = Base(CourseScript() + At(enter, "down Return") + At(enter + 1, "up Return"), enter + 300);
   AddPref(o, keys::kCoin, 100);
   SceneRun run = Play(o);
   ASSERT_EQ(run.exitCode, 0);
@@ -330,27 +359,28 @@ TEST_F(LevelScene, TheFinishCompletesTheLevelAndUnlocksTheNext) {
   EXPECT_EQ(Prefs::GetInt(keys::kOpenPanelMode, 0), 1);
   EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 100 + 2 * coins);  // banked once more on the way out
   int leave = run.LogFrame("The main menu scene \"MainMenu\" is not in the build list: reloading this scene instead");
-  EXPECT_EQ(leave, 1300);
+  EXPECT_EQ(leave, enter);
   EXPECT_EQ(run.Count("xxxxxx7777"), 2);
   EXPECT_FALSE(run.frames.back().Shown("CompletedScreen"));
 }
 
 TEST_F(LevelScene, TheDoubleRewardBanksTheRunsCoinsTwiceMoreAfterTheRewardedAdvertisement) {
   // The double-reward button sits 488 below the top of the completed card.
-  app::Options o = Base(CourseScript() + "1300 click 640 508\n", 1310);
+  const int click = 3000;  // on the completed screen, after its freeze
+  app::Options o = Base(CourseScript() + At(click, "click 640 508"), click + 10);
   AddPref(o, keys::kCoin, 100);
   SceneRun run = Play(o);
   ASSERT_EQ(run.exitCode, 0);
   ASSERT_GT(run.FirstPanel("CompletedScreen"), 0);
-  const int coins = run.At(1300)["Player/PlayerController.gameCoins"].get<int>();
-  EXPECT_EQ(run.LogFrame("Showing rewarded ad."), 1301);
+  const int coins = run.At(click)["Player/PlayerController.gameCoins"].get<int>();
+  EXPECT_EQ(run.LogFrame("Showing rewarded ad."), click + 1);
   EXPECT_EQ(run.LogFrame("Showing interstitial ad."), -1);  // none on this path
   EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 100 + 3 * coins);
   EXPECT_EQ(Prefs::GetInt(keys::kReturnFromGame, 0), 1);
 }
 
 TEST_F(LevelScene, EscapeAndPPauseAndResumeWithTheMusic) {
-  std::string script = "5 down Space\n7 up Space\n"
+  std::string script = "5 down Space\n7 up Space\n" + LevelFlight(100, 420) +  // the floor is near: fly level
                        "50 down Escape\n51 up Escape\n"         // waiting for the start: nothing
                        "200 down Escape\n201 up Escape\n"       // flying: pause
                        "260 down P\n261 up P\n"                 // resume
@@ -398,24 +428,26 @@ TEST_F(LevelScene, ThePauseMenuLeavesForTheMenuWhichReloadsTheSceneWhileThereIsN
 }
 
 TEST_F(LevelScene, LosingFocusBeforeTheStartOrDuringTheOfferDoesNotPause) {
-  SceneRun run = Play("20 focus-lost\n" + CourseScript(490) + "640 focus-lost\n650 down Escape\n651 up Escape\n", 700);
+  SceneRun run = Play("20 focus-lost\n" + CourseScript(kHoldFrom) + At(kDeathFrame + 67, "focus-lost") +
+                          At(kDeathFrame + 77, "down Escape") + At(kDeathFrame + 78, "up Escape"),
+                      kDeathFrame + 127);
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_FALSE(run.At(25).Shown("PauseMenu"));
-  EXPECT_TRUE(run.At(660).Shown("RevivalPanel"));
-  EXPECT_FALSE(run.At(660).Shown("PauseMenu"));
+  EXPECT_TRUE(run.At(kDeathFrame + 87).Shown("RevivalPanel"));
+  EXPECT_FALSE(run.At(kDeathFrame + 87).Shown("PauseMenu"));
   EXPECT_EQ(run.Count("xxxxxx4444"), 0);
 }
 
 TEST_F(LevelScene, TheStoredLevelPicksTheLevelAndOutOfRangeIsClamped) {
   struct Case { int stored; int used; const char* active; bool logged; };
-  for (const Case& c : std::vector<Case>{{1, 1, "Level02", false}, {57, 2, "Level03", true}, {-3, 0, "Level01", true}}) {
+  for (const Case& c : std::vector<Case>{{1, 1, "Level02", false}, {57, 19, "Level20", true}, {-3, 0, "Level01", true}}) {
     SCOPED_TRACE(c.stored);
     app::Options o = Base("", 3);
     AddPref(o, keys::kLevelIndex, c.stored);
     SceneRun run = Play(o);
     ASSERT_EQ(run.exitCode, 0);
     const Frame& f = run.frames.back();
-    for (const char* level : {"Level01", "Level02", "Level03"})
+    for (const char* level : {"Level01", "Level02", "Level03", "Level20"})
       EXPECT_EQ(f[std::string("Levels/") + level + "/Transform.activeSelf"], std::string(level) == c.active) << level;
     const std::string label = "LEVEL " + std::to_string(c.used + 1);
     EXPECT_EQ(f["Canvas/HUD/LevelText/Text.text"], label);
@@ -423,7 +455,7 @@ TEST_F(LevelScene, TheStoredLevelPicksTheLevelAndOutOfRangeIsClamped) {
     EXPECT_EQ(f["GameManager/GameManager.currentLevelIndex"], c.used);
     EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -99), c.used);
     const std::string line = "[LevelManager] Stored LevelIndex " + std::to_string(c.stored) +
-                             " is outside 0..2: playing level index " + std::to_string(c.used);
+                             " is outside 0..19: playing level index " + std::to_string(c.used);
     EXPECT_EQ(run.Count(line), c.logged ? 1 : 0);
     Prefs::Use(nullptr);
     fs::remove(dir_ / "prefs.db");

@@ -1,0 +1,120 @@
+// The level scene: loading it (twenty levels, one active), and a frame of its
+// shortest and its longest level with the autopilot flying, far into the level
+// (colliders behind the craft and the nineteen inactive levels must not cost).
+//
+//   bench_levels [--benchmark_filter=...]
+#include "bench/support/alloc_counter.h"
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/loading/skybox_manager.h"
+#include "game/player/autopilot.h"
+#include "game/player/player_controller.h"
+#include "game/register_types.h"
+
+namespace {
+
+using namespace hw;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+void Setup() {
+  Log::SetStderrLevel(LogLevel::Warning);
+  Prefs::Use(nullptr);
+  Paths::SetContentDir(HW_BENCH_CONTENT_DIR);
+  Paths::SetGeneratedContentDir(HW_BENCH_GENERATED_CONTENT_DIR);
+  RegisterAllTypes();
+  SceneManager::LoadBuildList();
+}
+
+// The scene file read and built, its objects awake, one level switched on.
+void BM_LoadLevelScene(benchmark::State& state) {
+  Setup();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<World>();
+    Prefs::SetInt(keys::kLevelIndex, 19);
+    state.ResumeTiming();
+    SceneManager::LoadSceneNow("_Level_1-10");
+    world->RunFrame(kDt);  // the level manager's Start switches the levels
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMillisecond);
+
+// The same, up to the environment scene being in on top.
+void BM_LoadLevelSceneWithEnvironment(benchmark::State& state) {
+  Setup();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<World>();
+    Prefs::SetInt(keys::kLevelIndex, 19);
+    state.ResumeTiming();
+    SceneManager::LoadSceneNow("_Level_1-10");
+    world->RunFrame(kDt);
+    for (int i = 0; i < 20 && SkyboxManager::AnyLoading(); ++i) world->RunFrame(kDt);
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadLevelSceneWithEnvironment)->Unit(benchmark::kMillisecond);
+
+// A flying frame of level state.range(0) (0-based), timed from state.range(1) units
+// into the level; the autopilot flies and the world is rebuilt (untimed) at the finish.
+void BM_LevelFrame(benchmark::State& state) {
+  Setup();
+  const int level = static_cast<int>(state.range(0));
+  const float from = static_cast<float>(state.range(1));
+  const bool physicsOnly = state.range(2) != 0;
+  std::unique_ptr<World> world;
+  PlayerController* pc = nullptr;
+  auto fresh = [&] {
+    world.reset();
+    Input::State().ReleaseAll();
+    world = std::make_unique<World>();
+    Prefs::SetInt(keys::kLevelIndex, level);
+    SceneManager::LoadSceneNow("_Level_1-10");
+    pc = world->FindByPath("Player")->GetComponent<PlayerController>();
+    pc->gameObject()->AddComponent<Autopilot>();
+    for (int i = 0; i < 20000 && pc->transform()->position().x < from && !pc->isDead; ++i) world->RunFrame(0.1f);
+  };
+  fresh();
+  if (!pc->gameStarted || pc->isDead) {
+    state.SkipWithError("the craft did not get there");
+    return;
+  }
+  long long allocations = 0, frames = 0;
+  for (auto _ : state) {
+    long long before = hw::bench::AllocationCount();
+    if (physicsOnly) PhysicsWorld::Of(*world).Step(0.02f);
+    else world->RunFrame(kDt);
+    allocations += hw::bench::AllocationCount() - before;
+    if (pc->isDead || pc->hasFinished || ++frames % 600 == 0) {
+      state.PauseTiming();
+      fresh();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["colliders"] = static_cast<double>(PhysicsWorld::Of(*world).ColliderCount());
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+  world.reset();
+}
+// Level 1 (the shortest) and level 20 (the longest), near their ends; whole frames, then the physics step alone.
+BENCHMARK(BM_LevelFrame)->Args({0, 150, 0})->Args({19, 330, 0})->Args({0, 150, 1})->Args({19, 330, 1});
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,160 @@
+#pragma once
+// A ring that can break. The ring in a level is a group: the intact ring
+// (objectToHideOnActivate: what the player sees, flashed red on a graze and
+// hidden when the ring breaks), a broken-ring object (destructibleObject, inactive
+// until the break) whose children are the pieces, and the colliders that must not
+// fire twice in a row (preventRetriggerColliders). The group's component drives
+// the sequence and hands the explosion to the broken ring's own component.
+//
+// Time windows (absolute game times, they only grow):
+//   suppressRingScaleUntil  the craft skips its pass animation of the ring
+//   forceBreakUntil         a pass through the ring breaks it
+//   redLockUntil            set by the red flash; no explosion starts before it
+// All waits are in scaled game time: the whole sequence holds at time scale 0.
+//
+// The explosion: every piece gets a physics body (kept kinematic while it shakes),
+// is released one after another, flies off along a direction built from the
+// origin, a directional bias and a downward bias (crack_directions.h), falls with
+// a capped speed for a while and shrinks away. The exploding object is destroyed
+// 5 s (plain path) or 3 s (forced path) after its explosion.
+//
+// The red flash and its restore live in crack_parts_rings_flash.cpp.
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace hw {
+
+class Collider;
+class GameObject;
+class MeshRenderer;
+class Rigidbody;
+
+class CrackPartsRings : public Component {
+ public:
+  // --- Fields, in the order scenes list them
+  bool enableBreak = false;  // master switch of the plain path; the forced path ignores it
+  float suppressRingScaleUntil = 0.0f;
+  float forceBreakUntil = 0.0f;
+  float redLockUntil = 0.0f;
+  std::vector<Ref<Collider>> preventRetriggerColliders;
+  std::vector<Ref<GameObject>> crackParts;  // index = the piece's idx
+  bool autoCollectChildren = true;
+  Ref<GameObject> partsRoot;  // own object when empty at creation
+  float explosionForce = 0.8f;  // kept as scene data; nothing reads it
+  float torqueForce = 0.3f;
+  float initialSpeed = 0.35f;
+  float downwardBias = 0.85f;
+  float smallPushForce = 0.2f;
+  float rbMass = 0.05f;
+  float rbDrag = 0.35f;
+  float rbAngularDrag = 0.08f;
+  bool enableSlowFall = true;
+  float slowFallDuration = 1.5f;
+  float maxFallSpeed = 2.0f;
+  float extraDragDuringSlow = 0.25f;
+  float preShakeDuration = 0.4f;
+  Vec3 preShakeStrength{0.09f, 0.09f, 0.0f};
+  int preShakeVibrato = 14;
+  float breakStaggerBetweenParts = 0.03f;
+  float breakScaleDuration = 0.9f;
+  float breakScaleEnd = 0.0f;
+  bool enableColorFlash = true;
+  bool enableAlbedoFlash = true;
+  Color flashColor{1, 0, 0, 1};
+  float flashInDuration = 0.08f;
+  float flashOutDuration = 0.5f;
+  bool keepRedOnFlash = true;  // kept as scene data; nothing reads it
+  bool enableEmissionFlash = true;
+  Color emissionColor{1, 0, 0, 1};
+  float emissionIntensity = 3.5f;
+  bool enablePartsScalePunch = false;
+  bool pulseHideObjectOnActivate = true;  // kept as scene data; nothing reads it
+  float hideObjectPulseScale = 1.1f;      // kept as scene data; nothing reads it
+  float hideObjectPulseIn = 0.12f;        // kept as scene data; nothing reads it
+  float hideObjectPulseOut = 0.1f;        // kept as scene data; nothing reads it
+  Ref<GameObject> explosionOrigin;  // own position when empty
+  Ref<GameObject> destructibleObject;
+  bool explodeOnEnable = false;
+  Ref<GameObject> objectToHideOnActivate;
+  float shrinkAndDestroyTime = 0.5f;  // kept as scene data; nothing reads it
+  bool radialFromCenter = true;       // kept as scene data; the radial direction uses the origin
+  bool constrainTo2D = true;
+  float randomAngleJitterDeg = 5.0f;
+  bool useCenterAsOrigin = true;      // picks the centre handed to each piece's routine
+  Ref<GameObject> centerOverride;
+  bool useDirectionalBias = true;
+  Ref<GameObject> directionalBiasReference;  // its right axis; world +X when empty
+  float directionalBias = 0.6f;
+  bool useFixedQuadrantDirections = false;
+  bool lockToYZPlaneWhenFixed = true;
+  bool autoFixedWhenFourParts = true;
+  bool hasExploded = false;
+
+  // First-seen colours and emission intensities the red flash overwrote, by renderer
+  // instance id. Entries are only added; a destroyed renderer's entry is never matched again.
+  using ColorKey = std::pair<int, std::string>;  // (material index, property)
+  std::map<std::int32_t, std::map<ColorKey, Color>> originalColorCache;
+  std::map<std::int32_t, std::map<int, float>> originalEmissionIntensityCache;
+
+  // --- Windows
+  void SuppressRingScaleFor(float seconds);
+  bool IsRingScaleSuppressed() const;
+  void MarkForceBreakWindow(float seconds);
+  bool IsForceBreakActive() const;
+  // Every collider on the intact ring and its children, active or not, off for a while.
+  void DisableHideCollidersFor(float seconds);
+  void DisablePreventRetriggerColliders(float seconds);
+
+  // --- Activation and explosion
+  void ForceScheduleActivateAndExplode(float delaySeconds, Vec3 origin);
+  void ScheduleActivateAndExplode(float delaySeconds, Vec3 origin);
+  void EnableAndExplodeBypass(Vec3 origin);
+  void Explode();
+  void ExplodeFrom(Vec3 origin);
+
+  // --- Red flash on a graze
+  void FlashRingRedImmediate();
+  Color GetOriginalColor(const MeshRenderer* renderer, int materialIndex, const std::string& property, Color current);
+  float GetOriginalEmissionIntensity(const MeshRenderer* renderer, int materialIndex, float current);
+
+  // The piece objects whose break routine has released them (tests and --watch read it).
+  int releasedParts = 0;
+
+  // Seeds the jitter, the random directions and the spin signs (runs are repeatable
+  // with the fixed default seed).
+  void SeedRandom(std::uint32_t seed) { rng_.seed(seed); }
+
+  void Awake() override;
+  void OnEnable() override;
+
+ private:
+  Routine ReenableCollidersRoutine(std::vector<Ref<Collider>> cols, float seconds);
+  Routine PreventRetriggerRoutine(float seconds);
+  Routine ForceActivateAndExplodeRoutine(float delaySeconds, Vec3 origin);
+  Routine ActivateAndExplodeRoutine(float delaySeconds, Vec3 origin);
+  Routine BreakPartRoutine(Ref<GameObject> part, int idx, Vec3 origin, Vec3 center, bool fixedMode);
+  Routine SlowFallClamp(Ref<Rigidbody> rb, float endTime, float originalDrag);
+  Routine RestoreMaterialProperties(std::vector<Ref<MeshRenderer>> renderers, float delay);
+
+  // Steps 1-2 of both activation routines: hide the intact ring, show the broken one.
+  // Returns the component to explode (this one when there is no other).
+  CrackPartsRings* HideIntactShowBroken();
+  // What both explosions share once their guards have passed.
+  void StartPieceBreaks(Vec3 origin);
+  Vec3 CenterPoint() const;
+  Vec3 RandomUnit();
+  float RandomRange(float lo, float hi);
+
+  std::mt19937 rng_{0xC0FFEEu};
+};
+
+}  // namespace hw

@@ -1,0 +1,68 @@
+#include "game/effects/flash_effect.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/scene_render/mesh_renderer.h"
+
+namespace hw {
+namespace {
+constexpr const char* kEmission = "_EmissionColor";
+}
+
+void FlashEffect::Start() {
+  if (MeshRenderer* r = GetComponent<MeshRenderer>()) {
+    r->material();  // makes this renderer's own copy
+    material = r->materials().empty() ? nullptr : r->materials().front();
+    if (material) {
+      // Emission only shows with its keyword on; a material without it showed none,
+      // so black is its own emission.
+      if (!material->IsKeywordEnabled("_EMISSION")) {
+        material->EnableKeyword("_EMISSION");
+        material->SetColor(kEmission, Color{0, 0, 0, 1});
+      }
+      originalColor = material->GetColor(kEmission);
+    }
+  } else {
+    Log::Warning("FlashEffect: Renderer bulunamadı! Otomatik oluşturuluyor.");
+    MeshRenderer* added = gameObject()->AddComponent<MeshRenderer>();
+    auto m = Material::Create("Standard");
+    m->EnableKeyword("_EMISSION");
+    added->set_sharedMaterial(m);
+    material = m;
+    originalColor = {0, 0, 0, 1};
+  }
+  StartFlash();
+}
+
+void FlashEffect::StartFlash() {
+  if (!material) {
+    Log::Warning("FlashEffect: Material bulunamadı! Flash efekti başlatılamıyor.");
+    return;
+  }
+  if (isFlashing) return;
+  isFlashing = true;
+  flashRoutineHandle = StartRoutine(FlashRoutine());
+}
+
+void FlashEffect::StopFlash() {
+  if (!isFlashing) return;
+  isFlashing = false;
+  if (flashRoutineHandle) StopRoutine(flashRoutineHandle);
+  if (material) material->SetColor(kEmission, originalColor);
+}
+
+Routine FlashEffect::FlashRoutine() {
+  if (!material) {
+    Log::Warning("FlashEffect: Material bulunamadı! Flash efekti çalışmayacak.");
+    co_return;
+  }
+  while (isFlashing) {
+    if (material) material->SetColor(kEmission, flashColor);
+    co_await WaitForSeconds(flashDuration);
+    if (material) material->SetColor(kEmission, originalColor);
+    co_await WaitForSeconds(flashInterval);
+  }
+}
+
+}  // namespace hw

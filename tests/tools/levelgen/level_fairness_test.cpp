@@ -1,0 +1,73 @@
+// Every checked-in level, built from its template and flown headless at a large
+// frame time: the autopilot finishes it through at least 90 % of the rings,
+// holding from the start or never pressing after it both crash before 30 %,
+// and the built level passes the static checks.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "game/levels/fairness.h"
+#include "tools/levelgen/level_trial.h"
+
+namespace hw::levelgen {
+namespace {
+
+class LevelFairness : public testing::TestWithParam<int> {
+ protected:
+  LevelFairness() {
+    Paths::SetContentDir(HW_TEST_CONTENT_DIR);
+    Log::SetStderrEnabled(false);
+    rules.tuning.moveSpeed = frame.moveSpeed;
+  }
+  ~LevelFairness() override { Log::SetStderrEnabled(true); }
+  std::string Name() const { return TemplateName(GetParam()); }
+  CourseFrame frame;
+  levels::FairnessRules rules;
+};
+
+// Frames of 0.1 s: five physics steps each, the autopilot decides once per frame.
+constexpr float kFrame = 0.1f;
+
+TEST_P(LevelFairness, TheAutopilotFinishesThroughNineInTenRings) {
+  TrialResult r = FlyLevel(Name(), Pilot::Autopilot, kFrame, frame);
+  ASSERT_GT(r.rings, 0);
+  float share = static_cast<float>(r.ringsPassed) / static_cast<float>(r.rings);
+  std::printf("| %s | %.1f s | %d rings | %d coins | %d obstacles | autopilot %.1f %% of the rings |\n",
+              Name().c_str(), levels::LengthSeconds(r.layout, rules), r.rings, r.coins, r.obstacles - 2,
+              100.0f * share);
+  EXPECT_TRUE(r.finished) << "crashed: " << r.dead << ", progress " << r.progress;
+  EXPECT_GE(share, 0.9f);
+}
+
+TEST_P(LevelFairness, HoldingFromTheStartCrashesEarly) {
+  TrialResult r = FlyLevel(Name(), Pilot::HoldFromStart, kFrame, frame);
+  EXPECT_TRUE(r.dead);
+  EXPECT_LT(r.progress, 0.3f);
+}
+
+TEST_P(LevelFairness, NeverPressingAfterTheStartCrashesEarly) {
+  TrialResult r = FlyLevel(Name(), Pilot::TapOnce, kFrame, frame);
+  EXPECT_TRUE(r.dead);
+  EXPECT_LT(r.progress, 0.3f);
+  EXPECT_GT(r.flownSeconds, 0.0f);  // it did start
+}
+
+TEST_P(LevelFairness, TheBuiltLevelPassesTheStaticChecks) {
+  // The survey reads the level as the physics world sees it after loading.
+  TrialResult r = FlyLevel(Name(), Pilot::TapOnce, 1.0f / 3.0f, frame);
+  auto faults = levels::CheckAll(r.layout, rules);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  float seconds = levels::LengthSeconds(r.layout, rules);
+  EXPECT_GE(seconds, 40.0f);
+  EXPECT_LE(seconds, 90.0f);
+  EXPECT_EQ(r.layout.floorY, frame.floorY);
+  EXPECT_EQ(r.layout.ceilingY, frame.ceilingY);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, LevelFairness, testing::Range(0, 20),
+                         [](const testing::TestParamInfo<int>& i) { return TemplateName(i.param); });
+
+}  // namespace
+}  // namespace hw::levelgen

@@ -1,0 +1,330 @@
+#include "tools/levelgen/level_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/levels/fairness.h"
+#include "game/player/flight_model.h"
+
+namespace hw::levelgen {
+namespace {
+
+// splitmix64: the same numbers on every machine and standard library.
+struct Rng {
+  std::uint64_t state;
+  std::uint64_t Next() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  float Unit() { return static_cast<float>(Next() >> 40) / 16777216.0f; }  // 0..1
+  float Uniform(float a, float b) { return a + (b - a) * Unit(); }
+  bool Chance(float p) { return Unit() < p; }
+};
+
+// Two decimals, no trailing zeros, no "-0".
+std::string Num(float v) {
+  float r = std::round(v * 100.0f) / 100.0f;
+  if (r == 0.0f) r = 0.0f;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(r));
+  std::string s = buf;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+// The ClosingGate template: jaws 1 x 6 whose inner faces start 3.5 from its centre
+// and end 1.5 from it.
+constexpr float kJawWidth = 1.0f, kJawHeight = 6.0f, kJawStart = 3.5f, kJawEnd = 1.5f;
+
+// Height of the Checkpoint and FinishLine templates.
+constexpr float kTemplateGateHeight = 30.0f;
+
+float Round2(float v) { return std::round(v * 100.0f) / 100.0f; }
+
+std::string Name(const char* stem, int n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%02d", stem, n);
+  return buf;
+}
+
+struct Path {
+  std::vector<float> x, y;
+  float YAt(float px) const {
+    auto it = std::lower_bound(x.begin(), x.end(), px);
+    if (it == x.begin()) return y.front();
+    if (it == x.end()) return y.back();
+    size_t i = static_cast<size_t>(it - x.begin());
+    float t = (px - x[i - 1]) / std::max(x[i] - x[i - 1], 1e-6f);
+    return y[i - 1] + (y[i] - y[i - 1]) * t;
+  }
+  float XAtTime(float seconds) const {
+    size_t i = std::min(static_cast<size_t>(std::max(seconds, 0.0f) / flight::kPhysicsStep), x.size() - 1);
+    return x[i];
+  }
+  // Lowest and highest point of the path over [x0, x1].
+  void Range(float x0, float x1, float& lo, float& hi) const {
+    lo = hi = YAt(x0);
+    float yb = YAt(x1);
+    lo = std::min(lo, yb);
+    hi = std::max(hi, yb);
+    auto a = std::lower_bound(x.begin(), x.end(), x0);
+    auto b = std::upper_bound(x.begin(), x.end(), x1);
+    for (auto it = a; it != b; ++it) {
+      float v = y[static_cast<size_t>(it - x.begin())];
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  }
+};
+
+enum class ObstacleKind { Tower, Hang, Gate, Float, LowCeiling, ClosingGate };
+
+ObstacleKind PickKind(Rng& rng, const LevelParams& p) {
+  const float w[] = {p.towers, p.hangs, p.gates, p.floats, p.lowCeilings, p.closingGates};
+  float total = 0;
+  for (float v : w) total += v;
+  float r = rng.Uniform(0, total);
+  for (int i = 0; i < 6; ++i) {
+    if (r < w[i]) return static_cast<ObstacleKind>(i);
+    r -= w[i];
+  }
+  return ObstacleKind::Tower;
+}
+
+}  // namespace
+
+std::string TemplateName(int levelIndex) { return Name("Level", levelIndex + 1); }
+std::string TemplateFileName(int levelIndex) { return TemplateName(levelIndex) + ".json"; }
+
+GeneratedLevel Generate(int levelIndex, const LevelParams& p, const CourseFrame& f) {
+  GeneratedLevel out;
+  levels::LevelLayout& L = out.layout;
+  L.name = Name("Level", levelIndex + 1);
+  L.startX = f.startX;
+  L.startY = f.startY;
+  L.floorY = f.floorY;
+  L.ceilingY = f.ceilingY;
+
+  Rng rng{0x5EED0000ull + p.seed * 7919ull + static_cast<std::uint64_t>(levelIndex)};
+  flight::Tuning tuning;
+  tuning.moveSpeed = f.moveSpeed;
+  const float cruise = flight::CruiseSpeed(tuning);
+  L.finishX = Round2(f.startX + p.seconds * cruise);
+  levels::FairnessRules rules;
+  rules.tuning = tuning;
+  const float minOpening = MinimumOpening(rules);
+
+  // 1. The reference flight: a waypoint height, followed by holding below it and
+  //    releasing above it (with a little hysteresis, as a player would fly).
+  Path path;
+  {
+    flight::CraftState s;
+    s.position = {f.startX, f.startY, 0};
+    float target = f.startY, nextWaypoint = 2.5f;
+    bool held = false;
+    for (int i = 0; s.position.x < L.finishX + 8.0f && i < 200000; ++i) {
+      float t = static_cast<float>(i) * flight::kPhysicsStep;
+      if (t >= nextWaypoint) {
+        float lo = std::max(p.bandLow, target - p.maxRise), hi = std::min(p.bandHigh, target + p.maxRise);
+        target = rng.Uniform(lo, hi);
+        nextWaypoint += p.waypointEvery * rng.Uniform(0.7f, 1.3f);
+      }
+      float predicted = s.position.y + s.velocity.y * 0.3f;
+      if (predicted < target - 0.15f) held = true;
+      else if (predicted > target + 0.15f) held = false;
+      path.x.push_back(s.position.x);
+      path.y.push_back(s.position.y);
+      s = flight::Step(s, held, tuning);
+    }
+  }
+
+  // 2. Rings along it, obstacles between some of them, coins in the other gaps.
+  int ringN = 0, blockN = 0, coinN = 0, gateN = 0;
+  // A ring the fairness check would find out of reach from the one before (a
+  // long steep dive that starts before that ring) is left out.
+  auto addRing = [&](float x) {
+    float y = Round2(path.YAt(x));
+    x = Round2(x);
+    levels::RingSpot spot{x, y, 0.9f};
+    float px = L.rings.empty() ? f.startX : L.rings.back().x, py = L.rings.empty() ? f.startY : L.rings.back().y;
+    if (!levels::RingReachable(px, py, spot, rules)) return;
+    out.placed.push_back({Placed::Kind::Ring, Name("Ring", ++ringN), x, y});
+    L.rings.push_back(spot);
+  };
+  auto addBlock = [&](float x0, float x1, float y0, float y1) {
+    // Edges on a 0.02 grid, so the centre and the size written with two decimals
+    // give back exactly these edges (a tower stands on the floor, not above it).
+    auto grid = [](float v) { return std::round(v * 50.0f) / 50.0f; };
+    x0 = grid(x0), x1 = grid(x1), y0 = grid(y0), y1 = grid(y1);
+    out.placed.push_back({Placed::Kind::Obstacle, Name("Block", ++blockN), 0.5f * (x0 + x1), 0.5f * (y0 + y1),
+                          x1 - x0, y1 - y0});
+    L.obstacles.push_back({x0, x1, y0, y1});
+  };
+  auto addCoin = [&](float x, float y, int value) {
+    if (!f.withCoins) return;
+    x = Round2(x), y = Round2(y);
+    out.placed.push_back({Placed::Kind::Coin, Name("Coin", ++coinN), x, y, 1, 1, value});
+    L.coins.push_back({x, y, value});
+  };
+
+  const float lastRingX = L.finishX - 4.0f;
+  const float ringObstacleGap = 1.0f;  // x distance from a ring to the nearest obstacle face
+  float x = path.XAtTime(2.4f);
+  float sinceObstacle = p.obstacleEvery * 0.6f;  // the first obstacle comes early
+  addRing(x);
+  while (true) {
+    float gapSeconds = p.ringEvery * rng.Uniform(0.85f, 1.15f);
+    float gap = gapSeconds * cruise;
+    sinceObstacle += gapSeconds;
+    bool obstacle = sinceObstacle >= p.obstacleEvery * rng.Uniform(0.8f, 1.2f);
+    ObstacleKind kind = obstacle ? PickKind(rng, p) : ObstacleKind::Tower;
+    float w = 0;
+    if (obstacle) {
+      w = kind == ObstacleKind::LowCeiling ? rng.Uniform(3.5f, 6.0f) : rng.Uniform(0.8f, 1.6f);
+      gap = std::max(gap, w + 2.0f * ringObstacleGap);
+    }
+    if (x + gap > lastRingX) break;
+    if (obstacle) {
+      sinceObstacle = 0;
+      float cx = x + 0.5f * gap, x0 = cx - 0.5f * w, x1 = cx + 0.5f * w;
+      float lo, hi;
+      path.Range(x0 - 0.7f, x1 + 0.7f, lo, hi);
+      float c = std::max(p.clearance * rng.Uniform(0.95f, 1.1f), 0.5f * minOpening + 0.05f);
+      float towerTop = lo - c, hangBottom = hi + c;
+      bool towerFits = towerTop - f.floorY >= 0.6f, hangFits = f.ceilingY - hangBottom >= 0.6f;
+      if (kind == ObstacleKind::ClosingGate) {
+        // The path must stay well inside the final gap across the jaws.
+        float glo, ghi, gy = path.YAt(cx);
+        path.Range(cx - 0.5f * kJawWidth - 0.7f, cx + 0.5f * kJawWidth + 0.7f, glo, ghi);
+        float px = L.rings.empty() ? f.startX : L.rings.back().x, py = L.rings.empty() ? f.startY : L.rings.back().y;
+        if (ghi - gy < kJawEnd - 0.6f && gy - glo < kJawEnd - 0.6f &&
+            levels::RingReachable(px, py, {Round2(cx), Round2(gy), 0.9f}, rules)) {
+          gy = Round2(gy);
+          cx = Round2(cx);
+          out.placed.push_back({Placed::Kind::ClosingGate, Name("Gate", ++gateN), cx, gy});
+          const float x0j = cx - 0.5f * kJawWidth, x1j = cx + 0.5f * kJawWidth, move = kJawStart - kJawEnd;
+          L.obstacles.push_back(
+              levels::SweptBox({x0j, x1j, gy + kJawStart, gy + kJawStart + kJawHeight}, 0, -move));
+          L.obstacles.push_back(
+              levels::SweptBox({x0j, x1j, gy - kJawStart - kJawHeight, gy - kJawStart}, 0, move));
+          // The ring in the gap stands for the next ring.
+          out.placed.push_back({Placed::Kind::Ring, Name("Ring", ++ringN), cx, gy});
+          L.rings.push_back({cx, gy, 0.9f});
+          x = cx;
+          continue;
+        }
+        kind = ObstacleKind::Gate;
+      }
+      switch (kind) {
+        case ObstacleKind::ClosingGate:
+        case ObstacleKind::Float: {
+          float h = rng.Uniform(0.8f, 1.6f);
+          float aboveTop = std::min(hangBottom + h, f.ceilingY - minOpening - 0.05f);
+          float belowBottom = std::max(towerTop - h, f.floorY + minOpening + 0.05f);
+          if (aboveTop - hangBottom >= 0.6f) addBlock(x0, x1, hangBottom, aboveTop);
+          else if (towerTop - belowBottom >= 0.6f) addBlock(x0, x1, belowBottom, towerTop);
+          else if (towerFits) addBlock(x0, x1, f.floorY, towerTop);
+          else if (hangFits) addBlock(x0, x1, hangBottom, f.ceilingY);
+          break;
+        }
+        case ObstacleKind::Gate:
+          if (towerFits) addBlock(x0, x1, f.floorY, towerTop);
+          if (hangFits) addBlock(x0, x1, hangBottom, f.ceilingY);
+          if (towerFits && hangFits) addCoin(cx, path.YAt(cx), c < 1.3f && rng.Chance(0.35f) ? 10 : 5);
+          break;
+        case ObstacleKind::Tower:
+          if (towerFits) addBlock(x0, x1, f.floorY, towerTop);
+          else if (hangFits) addBlock(x0, x1, hangBottom, f.ceilingY);
+          break;
+        case ObstacleKind::Hang:
+        case ObstacleKind::LowCeiling:
+          if (hangFits) addBlock(x0, x1, hangBottom, f.ceilingY);
+          else if (towerFits) addBlock(x0, x1, f.floorY, towerTop);
+          break;
+      }
+    } else if (rng.Chance(p.coinLineShare)) {
+      int n = gap > 7.0f ? 4 : 3;
+      for (int k = 1; k <= n; ++k) {
+        float cx = x + gap * static_cast<float>(k) / static_cast<float>(n + 1);
+        addCoin(cx, path.YAt(cx), 1);
+      }
+    }
+    x += gap;
+    addRing(x);
+  }
+
+  // 3. Checkpoints every 15 seconds, the finish, floor and ceiling.
+  for (float t = 15.0f; t < p.seconds - 4.0f; t += 15.0f) {
+    float cx = Round2(f.startX + t * cruise);
+    out.placed.push_back({Placed::Kind::Checkpoint, Name("Checkpoint", static_cast<int>(L.checkpoints.size()) + 1), cx,
+                          0.5f * (f.floorY + f.ceilingY)});
+    L.checkpoints.push_back(cx);
+  }
+  float x0 = f.startX - f.runIn, x1 = L.finishX + f.runOut;
+  L.obstacles.push_back({x0, x1, f.floorY - 1.0f, f.floorY});
+  L.obstacles.push_back({x0, x1, f.ceilingY, f.ceilingY + 1.0f});
+  out.pathY = path.y;
+  return out;
+}
+
+std::string TemplateJson(const GeneratedLevel& level, const CourseFrame& f) {
+  const levels::LevelLayout& L = level.layout;
+  const float height = f.ceilingY - f.floorY, midY = 0.5f * (f.floorY + f.ceilingY);
+  auto pos = [](float x, float y) { return "[" + Num(x) + ", " + Num(y) + ", 0]"; };
+  // Checkpoint and finish gates as tall as the course, no taller: their templates
+  // are kTemplateGateHeight tall and get scaled down.
+  const std::string gateScale = "\"scale\": [1, " + Num(height / kTemplateGateHeight) + ", 1]";
+  std::string s;
+  s += "{\n  \"object\": {\n";
+  s += "    \"name\": \"" + L.name + "\",\n";
+  s += "    \"comment\": \"Written by tools/levelgen from its parameter table; change the table and run it again.\",\n";
+  s += "    \"children\": [\n";
+  // Floor and ceiling: solid bands along the whole course.
+  float x0 = f.startX - f.runIn, x1 = L.finishX + f.runOut, len = x1 - x0, cx = 0.5f * (x0 + x1);
+  s += "      { \"name\": \"Bounds\", \"children\": [\n";
+  s += "        { \"template\": \"Obstacle\", \"name\": \"Floor\", \"position\": " + pos(cx, f.floorY - 0.5f) +
+       ", \"scale\": [" + Num(len) + ", 1, 1] },\n";
+  s += "        { \"template\": \"Obstacle\", \"name\": \"Ceiling\", \"position\": " + pos(cx, f.ceilingY + 0.5f) +
+       ", \"scale\": [" + Num(len) + ", 1, 1] } ] },\n";
+  auto group = [&](const char* name, Placed::Kind kind, auto line) {
+    s += std::string("      { \"name\": \"") + name + "\", \"children\": [";
+    bool first = true;
+    for (const Placed& p : level.placed) {
+      if (p.kind != kind) continue;
+      s += first ? "\n" : ",\n";
+      first = false;
+      s += "        " + line(p);
+    }
+    s += " ] },\n";
+  };
+  group("Rings", Placed::Kind::Ring, [&](const Placed& p) {
+    return "{ \"template\": \"Ring\", \"name\": \"" + p.name + "\", \"position\": " + pos(p.x, p.y) + " }";
+  });
+  group("Obstacles", Placed::Kind::Obstacle, [&](const Placed& p) {
+    return "{ \"template\": \"Obstacle\", \"name\": \"" + p.name + "\", \"position\": " + pos(p.x, p.y) +
+           ", \"scale\": [" + Num(p.w) + ", " + Num(p.h) + ", 1] }";
+  });
+  group("Moving", Placed::Kind::ClosingGate, [&](const Placed& p) {
+    return "{ \"template\": \"ClosingGate\", \"name\": \"" + p.name + "\", \"position\": " + pos(p.x, p.y) + " }";
+  });
+  group("Coins", Placed::Kind::Coin, [&](const Placed& p) {
+    const char* tpl = p.value == 10 ? "Coin10x" : p.value == 5 ? "Coin5x" : "Coin";
+    return std::string("{ \"template\": \"") + tpl + "\", \"name\": \"" + p.name + "\", \"position\": " +
+           pos(p.x, p.y) + " }";
+  });
+  group("Checkpoints", Placed::Kind::Checkpoint, [&](const Placed& p) {
+    return "{ \"template\": \"Checkpoint\", \"name\": \"" + p.name + "\", \"position\": " + pos(p.x, midY) + ", " +
+           gateScale + " }";
+  });
+  s += "      { \"template\": \"FinishLine\", \"name\": \"FinishLine\", \"position\": " + pos(L.finishX, midY) + ", " +
+       gateScale + ", \"components\": [ { \"type\": \"FinishLineScript\" } ] }\n";
+  s += "    ]\n  }\n}\n";
+  return s;
+}
+
+}  // namespace hw::levelgen

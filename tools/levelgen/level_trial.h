@@ -1,0 +1,33 @@
+#pragma once
+// Flies one level template headless in a world of its own: the craft as the
+// level scene has it, the level, and one of three pilots. Used by the fairness
+// tests and by the table tool.
+#include <string>
+
+#include "game/levels/level_layout.h"
+#include "tools/levelgen/level_generator.h"
+
+namespace hw::levelgen {
+
+enum class Pilot {
+  Autopilot,      // the autopilot component, the first press included
+  HoldFromStart,  // Space pressed at the first frame and never let go
+  TapOnce,        // one tap to start, nothing after
+};
+
+struct TrialResult {
+  bool finished = false;
+  bool dead = false;
+  float progress = 0;      // 0 at the start, 1 at the finish line
+  int rings = 0;           // ring volumes in the level
+  int ringsPassed = 0;     // different ring volumes the craft entered
+  int ringOuts = 0;        // edge volumes touched
+  int coins = 0, obstacles = 0;
+  float flownSeconds = 0;  // game time from the start of the flight
+  levels::LevelLayout layout;  // as surveyed from the built level
+};
+
+// templateName: "Level07". frameSeconds: the frame time (fixed steps stay 0.02 s).
+TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSeconds, const CourseFrame& frame = {});
+
+}  // namespace hw::levelgen
