@@ -1,8 +1,8 @@
 // The endless scene: one frame of flight at distance 0 and at distance 10,000
 // (the track, the distance and speed, the difficulty table, camera, canvas, music
 // and ring effects; logic and physics, nothing drawn), with heap allocations per
-// frame counted apart for the frames that add a piece; and the cost of adding one
-// piece (made from its template, the oldest removed).
+// frame counted apart for the frames that add a piece and the frame after each; and
+// the cost of adding one piece (made from its template, the oldest removed).
 //
 // The craft is carried along the track at its flight speed with its collider off,
 // so it neither crashes nor collects: the figures are the scene's own cost at a
@@ -86,7 +86,8 @@ void BM_EndlessFrame(benchmark::State& state) {
   EndlessRun run;
   run.Load();
   run.CarryTo(static_cast<float>(state.range(0)));
-  long long quietAllocs = 0, quietFrames = 0, spawnFrames = 0;
+  long long quietAllocs = 0, quietFrames = 0, spawnFrames = 0, afterAllocs = 0, afterFrames = 0;
+  bool afterSpawn = false;
   for (auto _ : state) {
     const float slot = run.track->nextSpawnX;
     const long long before = hw::bench::AllocationCount();
@@ -94,6 +95,12 @@ void BM_EndlessFrame(benchmark::State& state) {
     const long long made = hw::bench::AllocationCount() - before;
     if (run.track->nextSpawnX != slot) {
       ++spawnFrames;
+      afterSpawn = true;
+    } else if (afterSpawn) {
+      // The frame after a spawn: the destroyed piece goes, the new colliders settle in.
+      afterAllocs += made;
+      ++afterFrames;
+      afterSpawn = false;
     } else {
       quietAllocs += made;
       ++quietFrames;
@@ -101,6 +108,8 @@ void BM_EndlessFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame_between_spawns"] =
       benchmark::Counter(quietFrames ? static_cast<double>(quietAllocs) / static_cast<double>(quietFrames) : 0.0);
+  state.counters["allocs_frame_after_spawn"] =
+      benchmark::Counter(afterFrames ? static_cast<double>(afterAllocs) / static_cast<double>(afterFrames) : 0.0);
   state.counters["spawn_frames"] = benchmark::Counter(static_cast<double>(spawnFrames));
   state.counters["pieces"] = benchmark::Counter(static_cast<double>(run.track->activePieces.size()));
   state.counters["distance"] = benchmark::Counter(run.endless->distanceTraveled);
