@@ -21,9 +21,8 @@
 namespace hw {
 namespace {
 
-// The last counted rings remembered; the queue starts with room for 8.
+// The last counted rings remembered.
 constexpr std::size_t kRecentRingsKept = 10;
-constexpr std::size_t kRecentRingsCapacity = 8;
 constexpr int kComboStreak = 5;
 
 }  // namespace
@@ -35,9 +34,6 @@ bool GameManager::IsTwoPlayerActive() const {
 void GameManager::InitializeTwoPlayerState() {
   if (!hasRecentRings) {
     hasRecentRings = true;
-    recentRings.clear();
-    // A deque grows in blocks; this keeps the first rings from allocating one by one.
-    recentRings.resize(kRecentRingsCapacity);
     recentRings.clear();
   }
   sharedConsecutiveRings = 0;
