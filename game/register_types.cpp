@@ -12,6 +12,7 @@
 #include "game/player/register_camera_types.h"
 #include "game/player/register_player_types.h"
 #include "game/run/register_run_types.h"
+#include "game/modes/register_modes_types.h"
 #include "game/ui/register_ui_parts_types.h"
 #include "game/menu/register_menu_types.h"
 
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
   RegisterAdsTypes();
   RegisterMenuTypes();
   RegisterLevelTypes();
+  RegisterModesTypes();
 }
 
 }  // namespace hw

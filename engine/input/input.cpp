@@ -144,7 +144,20 @@ void InputState::ControllerRemoved(std::int32_t instanceId) {
                      controllers_.end());
 }
 
+void InputState::ControllerButton(std::int32_t instanceId, bool down) {
+  for (auto& c : controllers_)
+    if (c.id == instanceId) {
+      c.held = down ? c.held + 1 : (c.held > 0 ? c.held - 1 : 0);
+      return;
+    }
+}
+
+bool InputState::ControllerHeld(int index) const {
+  return index >= 0 && index < static_cast<int>(controllers_.size()) && controllers_[static_cast<size_t>(index)].held > 0;
+}
+
 void InputState::ReleaseAll() {
+  for (auto& c : controllers_) c.held = 0;
   for (int k = 1; k < kKeys; ++k)
     if (held_[k]) KeyUp(static_cast<KeyCode>(k));
   mouseHeld_ = false;

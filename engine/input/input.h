@@ -49,6 +49,8 @@ class InputState {
   void TouchMove(std::int64_t id, float x, float y);
   void ControllerAdded(std::int32_t instanceId, std::string name);
   void ControllerRemoved(std::int32_t instanceId);
+  // A button of one controller went down or up (it also goes through KeyDown/KeyUp).
+  void ControllerButton(std::int32_t instanceId, bool down);
   // Everything released (window lost focus, scene reset in tests).
   void ReleaseAll();
   // The window lost the focus or was minimised (reported for this frame only).
@@ -65,7 +67,12 @@ class InputState {
   bool GetMouseButtonUp(int button) const;
   Vec2 MousePosition() const { return pointer_; }  // window pixels, y down
   int TouchCount() const { return static_cast<int>(touches_.size()); }
+  // Where the i-th finger down now is (window pixels, y down), 0 <= i < TouchCount().
+  Vec2 TouchPosition(int i) const { return touches_[static_cast<size_t>(i)].pos; }
   std::vector<std::string> GetJoystickNames() const;
+  // Whether any button is held on the index-th connected controller (0: the first
+  // connected), so two players can each have their own.
+  bool ControllerHeld(int index) const;
   // True in the frame after the window lost the focus or was minimised.
   bool FocusLostThisFrame() const { return focusLost_; }
 
@@ -84,7 +91,7 @@ class InputState {
   Vec2 pointer_{};
   struct Touch { std::int64_t id; Vec2 pos; };
   std::vector<Touch> touches_;
-  struct Controller { std::int32_t id; std::string name; };
+  struct Controller { std::int32_t id; std::string name; int held = 0; };
   std::vector<Controller> controllers_;
 };
 
@@ -102,8 +109,10 @@ class Input {
   static bool GetMouseButtonUp(int b) { return State().GetMouseButtonUp(b); }
   static Vec2 MousePosition() { return State().MousePosition(); }
   static int TouchCount() { return State().TouchCount(); }
+  static Vec2 TouchPosition(int i) { return State().TouchPosition(i); }
   static std::vector<std::string> GetJoystickNames() { return State().GetJoystickNames(); }
   static bool FocusLostThisFrame() { return State().FocusLostThisFrame(); }
+  static bool ControllerHeld(int index) { return State().ControllerHeld(index); }
 };
 
 }  // namespace hw

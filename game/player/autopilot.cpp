@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/scene_names.h"
@@ -97,7 +98,9 @@ void Autopilot::OnFrameInput() {
     else SetHeld(*pc, false);
     return;
   }
-  if (!surveyed_) Survey();
+  // A track laid and removed as it is flown (the endless scene) is read again
+  // whenever the world's colliders change.
+  if (!surveyed_ || LiveColliders() != surveyedColliders_) Survey();
   flight::CraftState s;
   s.position = pc->transform()->position();
   s.rotation = pc->transform()->rotation();
@@ -115,8 +118,14 @@ void Autopilot::OnFrameInput() {
   SetHeld(*pc, Decide(s, t));
 }
 
+std::size_t Autopilot::LiveColliders() {
+  World* w = World::Current();
+  return w ? PhysicsWorld::Of(*w).ColliderCount() : 0;
+}
+
 void Autopilot::Survey() {
   surveyed_ = true;
+  surveyedColliders_ = LiveColliders();
   solids_.clear();
   bands_.clear();
   rings_.clear();

@@ -66,6 +66,8 @@ class Autopilot : public Component {
   int hookId_ = -1;
   bool holding_ = false;
   bool surveyed_ = false;
+  std::size_t surveyedColliders_ = 0;  // the world's live colliders when last surveyed
+  static std::size_t LiveColliders();
   bool sceneHook_ = false;
   flight::Tuning tuning_;
   float craftSizeX_ = 1.0f, craftSizeY_ = 0.4f;

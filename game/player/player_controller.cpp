@@ -15,6 +15,8 @@
 #include "game/audio/sound_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
+#include "game/modes/multiplayer_controller.h"
+#include "game/run/game_manager.h"
 #include "game/effects/tween_animation.h"
 
 namespace hw {
@@ -51,6 +53,13 @@ void PlayerController::Start() {
     alivePlayerCount = 2;
     sharedCoins = Prefs::GetInt(keys::kCoin, 0);
   }
+  multiplayerController = FindObjectOfType<MultiplayerController>();
+}
+
+GameManager* PlayerController::TwoPlayerManager() {
+  if (!scenes::IsTwoPlayer(scenes::ActiveSceneName())) return nullptr;
+  if (!twoPlayerManager_) twoPlayerManager_ = FindObjectOfType<GameManager>();
+  return twoPlayerManager_.Get();
 }
 
 void PlayerController::SetupGame() {
@@ -109,8 +118,12 @@ void PlayerController::Update() {
     }
     return;
   }
-  // The magnet pulls plain coins while the combo lasts.
-  if (comboActive) ApplyCoinMagnetEffect();
+  // The magnet pulls plain coins while the combo lasts (the shared one in the two-player scene).
+  if (comboActive) {
+    ApplyCoinMagnetEffect();
+  } else if (GameManager* gm = TwoPlayerManager(); gm && gm->IsTwoPlayerComboActive()) {
+    ApplyCoinMagnetEffect();
+  }
 }
 
 void PlayerController::OnTouchDown() {

@@ -27,6 +27,8 @@ namespace hw {
 
 class CameraFollow;
 class Collider;
+class GameManager;
+class MultiplayerController;
 class ParticleSystem;
 class RectTransformUI;
 class RingSfxController;
@@ -54,6 +56,7 @@ class PlayerController : public Component {
   Ref<Rigidbody> rb;
   Ref<RingSfxController> ringSfx;  // the scene's first one (inactive included) when empty
   Ref<GameObject> MobileController;  // on-screen hold buttons (two-player scene)
+  Ref<MultiplayerController> multiplayerController;  // found at start; empty outside the two-player scene
   Ref<GameObject> spawnEffect;       // moved to the craft and switched on at set-up
   Ref<TweenAnimation> spawnTweenAnimation;  // played at set-up, restarted after a revival
 
@@ -193,7 +196,7 @@ class PlayerController : public Component {
   // Coins: values, credit, pickups, the magnet (radius 1.5) and what shows them.
   static constexpr float kMagnetRadius = 1.5f;
   static constexpr int kMagnetCapacity = 64;
-  int CalculateCoinAmount(int baseAmount) const;
+  int CalculateCoinAmount(int baseAmount);
   void CreditCoins(int amount, const GameObject* pulledCoin);
   void CoinPickup(GameObject* coin);
   void ApplyCoinMagnetEffect();
@@ -204,6 +207,8 @@ class PlayerController : public Component {
   static void PlayCoinCollectSequence(GameObject* coin, bool fromMagnet);
 
   void RingPass(GameObject* ring);
+  // The ring pass of the level and endless scenes: this craft's own score, streak and combo.
+  void OwnRingPass();
   void RingOut(GameObject* ringOut);
   void UpdateScore(int points);
   // The pass pop on the visible ring: the first drawn node of the intact ring when
@@ -237,8 +242,13 @@ class PlayerController : public Component {
   void ShakeMainCamera();
   // The CameraFollow on the main camera, or nullptr.
   static CameraFollow* MainCameraFollow();
+  // The scene's game manager when the active scene is the two-player one, else nullptr.
+  GameManager* TwoPlayerManager();
+  // The keys and controller button that also hold this craft in the two-player scene.
+  bool TwoPlayerKeyHeld() const;
 
   bool sceneLoadedSubscribed_ = false;
+  Ref<GameManager> twoPlayerManager_;
   Collider* magnetHits_[kMagnetCapacity] = {};
 };
 

@@ -23,7 +23,9 @@
 #include "game/audio/ring_sfx_controller.h"
 #include "game/core/pref_keys.h"
 #include "game/core/tags.h"
+#include "game/modes/multiplayer_controller.h"
 #include "game/player/player_controller.h"
+#include "game/run/game_manager.h"
 
 namespace hw {
 namespace {
@@ -43,8 +45,9 @@ void ShowBalance(Text* label) { label->text = std::to_string(Prefs::GetInt(keys:
 
 }  // namespace
 
-int PlayerController::CalculateCoinAmount(int baseAmount) const {
-  // The two-player scene's shared combo decides there; that scene is not built yet.
+int PlayerController::CalculateCoinAmount(int baseAmount) {
+  // In the two-player scene the shared combo decides, whatever this craft's own flag.
+  if (GameManager* gm = TwoPlayerManager()) return gm->ApplyTwoPlayerCoinMultiplier(baseAmount);
   return comboActive ? baseAmount * 2 : baseAmount;
 }
 
@@ -72,6 +75,7 @@ void PlayerController::CoinPickup(GameObject* coin) {
     else sfx->PlayCoin(coin->CompareTag(tags::kCoin5x));
   }
   PlayCoinCollectSequence(coin, /*fromMagnet=*/false);
+  if (MultiplayerController* mc = multiplayerController.Get()) mc->AddSharedCoin();
   UpdateCoin();
 }
 
@@ -138,7 +142,9 @@ void PlayerController::UpdateCoin() {
   if (playerID != 1) return;
   Text* label = coinText.Get();
   if (!label) return;
-  if (comboActive) {
+  GameManager* gm = TwoPlayerManager();
+  const bool sharedCombo = gm && gm->IsTwoPlayerComboActive();
+  if (sharedCombo || comboActive) {
     // During a combo the label catches up 0.8 real seconds after the last credit.
     if (coinUiDelayTween.IsActive()) coinUiDelayTween.Kill();
     Ref<Text> labelRef(label);

@@ -16,6 +16,8 @@
 #include "game/player/camera_follow.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
+#include "game/endless/endless_manager.h"
+#include "game/modes/multiplayer_controller.h"
 #include "game/player/player_controller.h"
 #include "game/run/game_manager.h"
 #include "game/run/scene_change.h"
@@ -50,6 +52,8 @@ void PlayerController::Die() {
   if (Rigidbody* body = rb.Get()) body->isKinematic = true;
   // Runs the disable step: the combo stops, the breath stops where it is.
   set_enabled(false);
+  if (scenes::IsEndlessExact(scenes::ActiveSceneName()))
+    if (EndlessManager* endless = EndlessManager::Instance()) endless->UpdateBestScore();
 }
 
 void PlayerController::Checkpoint() {
@@ -95,6 +99,7 @@ void PlayerController::Finish() {
     Prefs::SetFloat(keys::LevelProgress(Prefs::GetInt(keys::kLevelIndex, 0)), 100.0f);
     Prefs::Flush();
   }
+  if (MultiplayerController* mc = multiplayerController.Get()) mc->PlayerReachedFinish(playerID);
   Prefs::SetInt(keys::kCoin, sharedCoins);
   Log::Info("Coin:xxxxxxxx " + std::to_string(sharedCoins));
   Prefs::Flush();

@@ -41,7 +41,8 @@ void PlayerController::FixedUpdate() {
   bool held = false;
   if (scenes::IsTwoPlayer(scenes::ActiveSceneName())) {
     SetObjectActive(MobileController, true);
-    held = touchHeld;
+    // Players at one keyboard (or two controllers) hold their keys; touch holds its half.
+    held = touchHeld || TwoPlayerKeyHeld();
   } else {
     SetObjectActive(MobileController, false);
     if (playerID == 1)
@@ -53,6 +54,12 @@ void PlayerController::FixedUpdate() {
   Transform* t = transform();
   t->set_rotation(flight::TiltAndRoll(t->rotation(), held, tiltAngle, rotationSpeed, currentVerticalVelocity,
                                       maxVerticalSpeed, Time::fixedDeltaTime()));
+}
+
+bool PlayerController::TwoPlayerKeyHeld() const {
+  // Controllers by connection order: the first flies player 1, the second player 2.
+  if (playerID == 1) return Input::GetKey(KeyCode::Space) || Input::GetKey(KeyCode::W) || Input::ControllerHeld(0);
+  return Input::GetKey(KeyCode::Up) || Input::ControllerHeld(1);
 }
 
 void PlayerController::HandleMovement(bool isThrusting) {

@@ -17,7 +17,9 @@
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/core/tags.h"
+#include "game/modes/multiplayer_controller.h"
 #include "game/player/player_controller.h"
+#include "game/run/game_manager.h"
 
 namespace hw {
 namespace {
@@ -50,7 +52,7 @@ void PlayerController::HandleTriggerObject(GameObject* other) {
   }
 }
 
-void PlayerController::RingPass(GameObject* ring) {
+void PlayerController::OwnRingPass() {
   if (comboActive) {
     UpdateScore(2);
   } else {
@@ -74,7 +76,23 @@ void PlayerController::RingPass(GameObject* ring) {
     if (comboActive) sfx->PlayRing(5, true);
     else sfx->PlayRing(std::clamp(consecutiveRingCount, 1, 5), false);
   }
-  // The ring's reaction: a pass inside the force-break window after a graze breaks
+}
+
+void PlayerController::RingPass(GameObject* ring) {
+  if (GameManager* gm = TwoPlayerManager()) {
+    // The shared streak and combo live in the game manager; this craft only reports.
+    const std::int32_t before = gm->sharedConsecutiveRings;
+    gm->OnTwoPlayerRingHit(ring->GetInstanceID(), playerID);
+    const std::int32_t after = gm->sharedConsecutiveRings;
+    if (after > before)
+      if (RingSfxController* sfx = ringSfx.Get()) {
+        if (gm->IsTwoPlayerComboActive()) sfx->PlayRing(5, true);
+        else sfx->PlayRing(std::clamp(after, 1, 5), false);
+      }
+  } else {
+    OwnRingPass();
+  }
+  // The ring's reaction (in both scenes): a pass inside the force-break window after a graze breaks
   // it, from the point of its volume nearest the craft; a suppressed ring stays still.
   CrackPartsRings* cr = ring->GetComponentInParent<CrackPartsRings>(true);
   if (cr && cr->IsForceBreakActive()) {
@@ -95,15 +113,21 @@ void PlayerController::RingOut(GameObject* ringOut) {
     cr->DisableHideCollidersFor(0.6f);
     cr->MarkForceBreakWindow(0.6f);
   }
+  GameManager* gm = TwoPlayerManager();
   if (RingSfxController* sfx = ringSfx.Get()) {
     sfx->PlayRingOut();
     sfx->PlayRingOutFail();
   }
   ResetComboState();
   // Outside the two-player combo rules the stop is announced a second time.
-  comboActive = false;
-  StopRingComboVisualsExternal();
+  if (!(gm && dontBreakComboOnSingleRingOut && gm->IsTwoPlayerComboActive())) {
+    comboActive = false;
+    StopRingComboVisualsExternal();
+  }
   if (cr) cr->DisablePreventRetriggerColliders(0.6f);
+  if (!gm) return;
+  if (alivePlayerCount <= 1 && gm->IsTwoPlayerComboActive()) gm->ForceStopTwoPlayerCombo();
+  else gm->OnTwoPlayerRingOut(ringOut->transform()->root()->gameObject()->GetInstanceID(), playerID);
 }
 
 void PlayerController::UpdateScore(int points) {
@@ -128,7 +152,8 @@ void PlayerController::ResetComboState() {
 }
 
 void PlayerController::ShowScore() {
-  if (Text* score = scoreText.Get()) score->text = std::to_string(currentScore);
+  if (MultiplayerController* mc = multiplayerController.Get()) mc->UpdateUI();
+  else if (Text* score = scoreText.Get()) score->text = std::to_string(currentScore);
 }
 
 void PlayerController::StartRingComboVisualsExternal() {

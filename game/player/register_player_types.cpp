@@ -8,6 +8,7 @@
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_types.h"
 #include "game/audio/ring_sfx_controller.h"
+#include "game/modes/multiplayer_controller.h"
 #include "game/effects/tween_animation.h"
 #include "game/player/player_controller.h"
 
@@ -27,6 +28,7 @@ void RegisterPlayerTypes() {
       .Field("rb", &PC::rb)
       .Field("ringSfx", &PC::ringSfx)
       .Field("MobileController", &PC::MobileController)
+      .Field("multiplayerController", &PC::multiplayerController)
       .Field("spawnEffect", &PC::spawnEffect)
       .Field("spawnTweenAnimation", &PC::spawnTweenAnimation)
       // flight

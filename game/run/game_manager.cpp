@@ -47,6 +47,7 @@ void GameManager::Start() {
   currentLevelIndex = Prefs::GetInt(keys::kLevelIndex, 0);
   InitializeProgressSystem();
   if (SoundManager* music = SoundManager::Instance()) music->ApplyTemporaryMusicLimit();
+  if (isMultiplayerMode) InitializeTwoPlayerState();
   SetShown(developerPanel, dev::Enabled());
 
   if (!levelManager && !isEndlessMode) return;  // no state watch without a level manager
@@ -106,7 +107,9 @@ void GameManager::UpdatePauseButtonVisibility() {
 }
 
 void GameManager::Update() {
+  if (isMultiplayerMode) UpdateTwoPlayerStart();
   UpdateProgress();
+  if (isMultiplayerMode) UpdateTwoPlayerResult();
   if (Input::GetKeyDown(KeyCode::Space) && isRevivalActive && IsShown(revivalScreen)) UseRevival();
   const bool pauseKey = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::P);
   if (pauseKey) {

@@ -10,10 +10,13 @@
 //   game_manager_revival.cpp   the revival offer and the revive action
 //   game_manager_progress.cpp  progress sampling and the fail and completed screens
 //   game_manager_levels.cpp    restarts, backgrounds and level colours
+//   game_manager_two_player.cpp  the two-player race: shared rings, streak, combo, results
 //
 // Everything here lives with its scene; components find the game manager by a
 // type search of the active scene.
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -96,6 +99,24 @@ class GameManager : public Component {
   float progressUpdateInterval = 0.1f;
   float lastProgressUpdate = 0.0f;
 
+  // --- Two-player race (the two-player scene only)
+  struct RingOutState {
+    bool p1Out = false;
+    bool p2Out = false;
+  };
+  Ref<GameObject> P1Win;
+  Ref<GameObject> P2Win;
+  Ref<GameObject> P1Lose;
+  Ref<GameObject> P2Lose;
+  bool multiplayerStarted = false;
+  bool twoPlayerResultShown = false;
+  bool hasRecentRings = false;             // the recent-ring queue exists
+  std::deque<std::int32_t> recentRings;    // the last 10 counted rings, oldest first
+  std::map<std::int32_t, RingOutState> ringOutById;
+  std::int32_t sharedConsecutiveRings = 0;
+  bool sharedComboActive = false;
+  std::int32_t currentCoinMultiplier = 1;
+
   // --- Engine callbacks
   void OnEnable() override;
   void Start() override;
@@ -145,6 +166,21 @@ class GameManager : public Component {
   void UpdateEndlessCompletedCoinsText();
   void UpdateEndlessCompletedCollectedGemsText();
 
+  // --- Two-player race
+  bool IsTwoPlayerActive() const;
+  bool IsRingRecentlyConsumed(std::int32_t ringId) const;
+  void OnTwoPlayerRingHit(std::int32_t ringId, std::int32_t playerId);
+  void OnTwoPlayerRingOut(std::int32_t ringId, std::int32_t playerId);
+  int ApplyTwoPlayerCoinMultiplier(int baseAmount) const;
+  std::int32_t GetSharedRingStreak() const { return sharedConsecutiveRings; }
+  bool IsTwoPlayerComboActive() const;
+  void ForceStopTwoPlayerCombo();
+  void StartMultiplayerGame();
+  void ShowTwoPlayerCompletedScreen(bool p1Win, bool p2Win);
+  void ShowTwoPlayerFailScreen();
+  void ShowTwoPlayerResult(int winnerId);
+  void ShowTwoPlayerDraw(bool bothWin);
+
   // --- Restarts, backgrounds and colours
   void RestartLevel();
   // The endless scene's restart with the run's coins banked once more, after a rewarded advertisement.
@@ -166,11 +202,22 @@ class GameManager : public Component {
   void StopRunRoutines();
   void ResetForRestart();
   void InitializeProgressSystem();
+  void InitializeTwoPlayerState();
+  // The frame's two-player work: the race start on a press, the coin balance, the result.
+  void UpdateTwoPlayerStart();
+  void UpdateTwoPlayerResult();
+  void StopSharedCombo();
+  void StopEveryCraftsComboVisuals();
+  void SetBadges(bool p1Win, bool p2Win, bool p1Lose, bool p2Lose);
+  // The craft with this player id (the last one found), or nullptr.
+  PlayerController* CraftOfPlayer(int playerId) const;
   PlayerController* Craft() const;
   static void SetShown(const Ref<GameObject>& obj, bool shown);
   static bool IsShown(const Ref<GameObject>& obj);
   bool revivalBound_ = false;
   bool leaving_ = false;  // a scene load is under way: later presses of restart or menu do nothing
+  Ref<PlayerController> player1_, player2_;  // the two-player result's craft
+  int shownSharedCoins_ = -1;
 };
 
 }  // namespace hw

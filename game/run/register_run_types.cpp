@@ -86,6 +86,15 @@ void RegisterRunTypes() {
       .Field("isMultiplayerMode", &GM::isMultiplayerMode)
       .Field("progressUpdateInterval", &GM::progressUpdateInterval)
       .Field("lastProgressUpdate", &GM::lastProgressUpdate)
+      .Field("P1Win", &GM::P1Win)
+      .Field("P2Win", &GM::P2Win)
+      .Field("P1Lose", &GM::P1Lose)
+      .Field("P2Lose", &GM::P2Lose)
+      .Field("multiplayerStarted", &GM::multiplayerStarted)
+      .Field("twoPlayerResultShown", &GM::twoPlayerResultShown)
+      .Field("sharedConsecutiveRings", &GM::sharedConsecutiveRings)
+      .Field("sharedComboActive", &GM::sharedComboActive)
+      .Field("currentCoinMultiplier", &GM::currentCoinMultiplier)
       .Op("PauseGame", &GM::PauseGame)
       .Op("ResumeGame", &GM::ResumeGame)
       .Op("MainMenu", &GM::MainMenu)
@@ -116,7 +125,12 @@ void RegisterRunTypes() {
       .Op("ShowBackground", &GM::ShowBackground)
       .Op("NextBackground", &GM::NextBackground)
       .Op("PreviousBackground", &GM::PreviousBackground)
-      .Op("LevelBackgroundColor", &GM::LevelBackgroundColor);
+      .Op("LevelBackgroundColor", &GM::LevelBackgroundColor)
+      .Op("ForceStopTwoPlayerCombo", &GM::ForceStopTwoPlayerCombo)
+      .Op("StartMultiplayerGame", &GM::StartMultiplayerGame)
+      .Op("ShowTwoPlayerFailScreen", &GM::ShowTwoPlayerFailScreen)
+      .Op("ShowTwoPlayerResult", &GM::ShowTwoPlayerResult)
+      .Op("ShowTwoPlayerDraw", &GM::ShowTwoPlayerDraw);
 
   using LM = LevelManager;
   Registry::Register<LM>("LevelManager")

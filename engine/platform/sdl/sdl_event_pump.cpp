@@ -109,9 +109,11 @@ void SdlEventPump::Handle(const SDL_Event& e, WindowEvents& out) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
       input_.KeyDown(KeyFromControllerButton(e.cbutton.button));
+      input_.ControllerButton(e.cbutton.which, true);
       break;
     case SDL_CONTROLLERBUTTONUP:
       input_.KeyUp(KeyFromControllerButton(e.cbutton.button));
+      input_.ControllerButton(e.cbutton.which, false);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {

@@ -54,5 +54,30 @@ TEST(InputTest, ControllersHotPlug) {
   EXPECT_EQ(s.GetJoystickNames(), std::vector<std::string>{"Pad B"});
 }
 
+TEST(InputTest, EachControllerHoldsOnItsOwnInConnectionOrder) {
+  InputState s;
+  s.ControllerAdded(8, "First");
+  s.ControllerAdded(5, "Second");
+  s.ControllerButton(5, true);
+  EXPECT_FALSE(s.ControllerHeld(0));
+  EXPECT_TRUE(s.ControllerHeld(1));
+  // Two buttons down, one up: still held.
+  s.ControllerButton(8, true);
+  s.ControllerButton(8, true);
+  s.ControllerButton(8, false);
+  EXPECT_TRUE(s.ControllerHeld(0));
+  s.ControllerButton(8, false);
+  s.ControllerButton(8, false);  // an extra release is harmless
+  EXPECT_FALSE(s.ControllerHeld(0));
+  // Unplugging the first makes the second the first; a release of everything lets go.
+  s.ControllerRemoved(8);
+  EXPECT_TRUE(s.ControllerHeld(0));
+  s.ReleaseAll();
+  EXPECT_FALSE(s.ControllerHeld(0));
+  EXPECT_FALSE(s.ControllerHeld(2));
+  s.ControllerButton(99, true);  // an unknown pad changes nothing
+  EXPECT_FALSE(s.ControllerHeld(0));
+}
+
 }  // namespace
 }  // namespace hw

@@ -157,6 +157,19 @@ TEST_F(EventPumpTest, PadButtonsAreJoystickKeysAndUnknownPadsAreIgnored) {
   e.type = SDL_CONTROLLERBUTTONUP;
   Send(e);
   EXPECT_FALSE(input.GetKey(KeyCode::JoystickButton1));
+  // The button is also told to its own pad.
+  input.ControllerAdded(11, "Pad one");
+  input.ControllerAdded(12, "Pad two");
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.which = 12;
+  Send(e);
+  EXPECT_FALSE(input.ControllerHeld(0));
+  EXPECT_TRUE(input.ControllerHeld(1));
+  e.type = SDL_CONTROLLERBUTTONUP;
+  Send(e);
+  EXPECT_FALSE(input.ControllerHeld(1));
+  input.ControllerRemoved(11);
+  input.ControllerRemoved(12);
   // A device index with no pad behind it adds nothing; a removal of an unknown id is harmless.
   SDL_Event add{};
   add.type = SDL_CONTROLLERDEVICEADDED;

@@ -92,7 +92,7 @@ TEST_P(StartDelayTest, StartsOnePointFiveRealSecondsAfterThePressWhateverTheTime
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, StartDelayTest, testing::Values(0.0f, 0.25f, 1.0f, 4.0f));
 
-enum class Act { Space, W, Up, Mouse, Touch };
+enum class Act { Space, W, Up, Mouse, Touch, Pad1, Pad2 };
 
 struct StartRule {
   const char* scene;
@@ -114,6 +114,8 @@ TEST_P(StartRuleTest, FirstInputStartsTheDelayOnlyWhereTheRulesSaySo) {
     case Act::Up: PressKey(KeyCode::Up); break;
     case Act::Mouse: OnNextFrameInput([](InputState& s) { s.PointerDown(10, 10); }); break;
     case Act::Touch: pc->OnTouchDown(); break;
+    case Act::Pad1:
+    case Act::Pad2: break;
   }
   Step(1);
   EXPECT_EQ(pc->startDelayActive, r.startsDelay);
@@ -155,8 +157,19 @@ TEST_P(SteerRuleTest, HeldInputPerSceneAndPlayer) {
     case Act::Up: PressKey(KeyCode::Up); break;
     case Act::Mouse: OnNextFrameInput([](InputState& s) { s.PointerDown(10, 10); }); break;
     case Act::Touch: pc->OnTouchDown(); break;
+    case Act::Pad1:
+    case Act::Pad2:
+      OnNextFrameInput([a = r.held](InputState& s) {
+        s.ControllerAdded(40, "Pad one");
+        s.ControllerAdded(41, "Pad two");
+        s.KeyDown(KeyCode::JoystickButton0);
+        s.ControllerButton(a == Act::Pad1 ? 40 : 41, true);
+      });
+      break;
   }
   Step(6);
+  Input::State().ControllerRemoved(40);
+  Input::State().ControllerRemoved(41);
   if (r.climbs) EXPECT_GT(pc->currentVerticalVelocity, 0.5f);
   else EXPECT_LT(pc->currentVerticalVelocity, -0.5f);
   EXPECT_EQ(mobile->activeSelf(), std::string(r.scene) == "TwoPlayer");
@@ -168,8 +181,15 @@ INSTANTIATE_TEST_SUITE_P(
                     SteerRule{"Level", 1, Act::Mouse, true}, SteerRule{"Level", 1, Act::Up, false},
                     SteerRule{"Level", 1, Act::Touch, false}, SteerRule{"Level", 2, Act::Up, true},
                     SteerRule{"Level", 2, Act::Space, false}, SteerRule{"Level", 2, Act::Mouse, false},
-                    SteerRule{"TwoPlayer", 1, Act::Space, false}, SteerRule{"TwoPlayer", 1, Act::Mouse, false},
-                    SteerRule{"TwoPlayer", 1, Act::Touch, true}, SteerRule{"TwoPlayer", 2, Act::Up, false},
+                    // Two players at one keyboard: player 1 holds Space or W, player 2 the Up Arrow;
+                    // the mouse holds only through the on-screen halves.
+                    SteerRule{"TwoPlayer", 1, Act::Space, true}, SteerRule{"TwoPlayer", 1, Act::W, true},
+                    SteerRule{"TwoPlayer", 1, Act::Up, false}, SteerRule{"TwoPlayer", 1, Act::Mouse, false},
+                    SteerRule{"TwoPlayer", 1, Act::Touch, true}, SteerRule{"TwoPlayer", 2, Act::Up, true},
+                    SteerRule{"TwoPlayer", 2, Act::Space, false}, SteerRule{"TwoPlayer", 2, Act::Mouse, false},
+                    // The first connected controller flies player 1, the second player 2.
+                    SteerRule{"TwoPlayer", 1, Act::Pad1, true}, SteerRule{"TwoPlayer", 1, Act::Pad2, false},
+                    SteerRule{"TwoPlayer", 2, Act::Pad2, true}, SteerRule{"TwoPlayer", 2, Act::Pad1, false},
                     SteerRule{"TwoPlayer", 2, Act::Touch, true}));
 
 TEST_F(PlayerStartTest, StartHintsAreSwitchedOffOnce) {

@@ -1,0 +1,67 @@
+#include "game/modes/mode_rules.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace hw::modes {
+
+std::optional<std::string> RaceEndMessage(const RaceState& p1, const RaceState& p2, std::int32_t alivePlayers) {
+  if (p1.finished && p2.finished) {
+    if (p1.score == p2.score) return "Berabere!\n" + std::to_string(p1.score);
+    return p1.score > p2.score ? "Player 1" : "Player 2";
+  }
+  if (p1.dead && p2.finished) return "Player 2";
+  if (p1.finished && p2.dead) return "Player 1";
+  if (alivePlayers > 0) return std::nullopt;
+  return kGameOverMessage;
+}
+
+std::string WinnerText(const std::string& message, std::int32_t score1, std::int32_t score2) {
+  if (message.find("Player 1") != std::string::npos) return "Player 1 Kazandı!\n" + std::to_string(score1);
+  if (message.find("Player 2") != std::string::npos) return "Player 2 Kazandı!\n" + std::to_string(score2);
+  return message;
+}
+
+bool StepSpeed(SpeedState& s, const SpeedSettings& settings, float distance) {
+  if (!(distance >= s.lastSpeedIncreaseDistance + settings.speedIncreaseInterval)) return false;
+  const float next = s.currentSpeed + settings.speedIncreaseAmount;
+  if (!(next <= settings.maxSpeed)) return false;
+  s.currentSpeed = next;
+  s.lastSpeedIncreaseDistance = distance;
+  return true;
+}
+
+Pool PoolForDistance(float distance) {
+  if (distance < 100.0f) return Pool::Tutorial;
+  if (distance < 200.0f) return Pool::Easy;
+  if (distance < 300.0f) return Pool::Medium;
+  if (distance < 500.0f) return Pool::Hard;
+  return Pool::Expert;
+}
+
+const char* PoolName(Pool p) {
+  switch (p) {
+    case Pool::Tutorial: return "tutorial";
+    case Pool::Easy: return "easy";
+    case Pool::Medium: return "medium";
+    case Pool::Hard: return "hard";
+    case Pool::Expert: return "expert";
+  }
+  return "?";
+}
+
+bool IsCheckpointPiece(std::int32_t count, std::int32_t every) { return every > 0 && count % every == 0; }
+
+std::string MetresF0(float distance) {
+  if (!std::isfinite(distance)) return "0 m";
+  return std::to_string(std::llround(static_cast<double>(distance))) + " m";
+}
+
+std::string MetresShortest(float distance) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, distance);
+  if (ec != std::errc()) return "0 m";
+  return std::string(buf, end) + " m";
+}
+
+}  // namespace hw::modes

@@ -1,0 +1,214 @@
+// The endless run's parts in a small world: the track's start and growth, pools
+// by distance, checkpoint pieces, removal behind the craft, the speed steps applied
+// to the craft and the best distance.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/ui_text.h"
+#include "game/core/pref_keys.h"
+#include "game/endless/checkpoint_manager.h"
+#include "game/endless/endless_level_generator.h"
+#include "game/endless/endless_manager.h"
+#include "game/player/player_controller.h"
+#include "game/register_types.h"
+#include "tests/game/player/craft_fixture.h"
+#include "tests/support/temp_content.h"
+
+namespace hw::test {
+namespace {
+
+class EndlessParts : public CraftTest {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    for (const char* name : {"TStart", "TTut", "TEasy", "TMed", "THard", "TExp", "TCheck"})
+      content.Write(std::string("templates/") + name + ".json",
+                    std::string("{\"object\": {\"name\": \"") + name + "\", \"children\": [{\"name\": \"Part\"}]}}");
+    UseScene("Endless");
+    craft = MakeCraft(1, {0, 4.5f, 0});
+    endless = Make("EndlessManager")->AddComponent<EndlessManager>();
+    endless->playerController = craft;
+    checkpoints = Make("CheckpointManager")->AddComponent<CheckpointManager>();
+    checkpoints->checkpointTemplates = {"TCheck"};
+    track = Make("Track")->AddComponent<EndlessLevelGenerator>();
+    track->startPieceTemplate = "TStart";
+    track->tutorialPieces = {"TTut"};
+    track->easyPieces = {"TEasy"};
+    track->mediumPieces = {"TMed"};
+    track->hardPieces = {"THard"};
+    track->expertPieces = {"TExp"};
+  }
+  void TearDown() override { EndlessLevelGenerator::SeedRuns(std::nullopt); }
+
+  // The pieces laid now, as "name@x", oldest first.
+  std::vector<std::string> Pieces() const {
+    std::vector<std::string> out;
+    for (const Ref<GameObject>& r : track->activePieces)
+      if (GameObject* g = r.Get())
+        out.push_back(g->name() + "@" + std::to_string(static_cast<int>(g->transform()->position().x)));
+    return out;
+  }
+  // Moves the craft (kinematic, so only the test moves it) and runs a frame.
+  void FlyTo(float x) {
+    craft->rb->isKinematic = true;
+    craft->transform()->set_position({x, 4.5f, 0});
+    Step(1);
+  }
+
+  TempContent content;
+  PlayerController* craft = nullptr;
+  EndlessManager* endless = nullptr;
+  CheckpointManager* checkpoints = nullptr;
+  EndlessLevelGenerator* track = nullptr;
+};
+
+TEST_F(EndlessParts, TheTrackStartsWithTheStartPieceFourTutorialPiecesAndACheckpoint) {
+  Step(1);
+  EXPECT_EQ(Pieces(), (std::vector<std::string>{"TStart@0", "TTut@100", "TTut@150", "TTut@200", "TTut@250",
+                                                "TCheck@300"}));
+  EXPECT_TRUE(track->hasSpawnedStartPiece);
+  EXPECT_EQ(track->nextSpawnX, 350.0f);
+  EXPECT_EQ(checkpoints->currentPieceCount, 5);
+  EXPECT_EQ(checkpoints->lastCheckpointPosition, Vec3(300, 0, 0));
+  EXPECT_EQ(EndlessManager::Instance(), endless);
+  EXPECT_TRUE(endless->isGameStarted);
+  EXPECT_EQ(craft->moveSpeed, 3.8f);
+}
+
+TEST_F(EndlessParts, PoolsFollowTheDistanceAndEveryFifthPieceIsACheckpoint) {
+  Step(2);
+  // The craft flies on; each piece is added when its slot comes within 40 units.
+  std::vector<std::string> added;
+  for (float x = 0; x < 700; x += 1.0f) {
+    const size_t before = track->activePieces.size();
+    const float slot = track->nextSpawnX;
+    FlyTo(x);
+    if (track->nextSpawnX != slot) {
+      GameObject* newest = track->activePieces.back().Get();
+      added.push_back(newest->name() + "@" + std::to_string(static_cast<int>(slot)) + "/" +
+                      std::to_string(static_cast<int>(x)));
+      EXPECT_LE(track->activePieces.size(), before + 1);  // at most one piece a frame
+    }
+  }
+  // Slot 350 is asked for at x 311 (hard from 300); the tenth counted piece, at 550, is a checkpoint.
+  EXPECT_EQ(added, (std::vector<std::string>{"THard@350/311", "THard@400/361", "THard@450/411", "THard@500/461",
+                                             "TCheck@550/511", "TExp@600/561", "TExp@650/611", "TExp@700/661"}));
+  EXPECT_EQ(checkpoints->currentPieceCount, 13);
+}
+
+TEST_F(EndlessParts, APoolBoundaryBelongsToTheHarderPool) {
+  Step(1);
+  struct Case {
+    float distance;
+    const char* name;
+  } cases[] = {{99.9f, "TTut"}, {100, "TEasy"}, {200, "TMed"}, {300, "THard"}, {499.9f, "THard"}, {500, "TExp"}};
+  for (const Case& c : cases) {
+    endless->distanceTraveled = c.distance;
+    EXPECT_EQ(track->PoolFor(c.distance).front(), c.name) << c.distance;
+  }
+}
+
+TEST_F(EndlessParts, AnEmptyPoolSkipsThePieceButCountsIt) {
+  track->tutorialPieces.clear();
+  Step(1);
+  // Only the start piece and the fifth (checkpoint) piece were laid.
+  EXPECT_EQ(Pieces(), (std::vector<std::string>{"TStart@0", "TCheck@100"}));
+  EXPECT_EQ(checkpoints->currentPieceCount, 5);
+  EXPECT_EQ(track->nextSpawnX, 150.0f);
+}
+
+TEST_F(EndlessParts, PiecesFarBehindAreRemovedSoTheTrackStaysShort) {
+  Step(2);
+  size_t most = 0;
+  for (float x = 0; x <= 10000; x += 2.0f) {
+    FlyTo(x);
+    most = std::max(most, track->activePieces.size());
+    // Removal comes with growth, one piece's length at a time (the first after the start's head start).
+    if (x > 400)
+      for (const Ref<GameObject>& r : track->activePieces)
+        ASSERT_GE(r->transform()->position().x, x - 200.0f - 2.0f - 50.0f) << x;
+  }
+  EXPECT_LE(most, 8u);
+  EXPECT_GE(track->nextSpawnX, 10000.0f);
+  // Destroyed pieces leave no objects behind under the track.
+  Step(1);
+  EXPECT_LE(static_cast<int>(track->transform()->childCount()), 8);
+}
+
+TEST_F(EndlessParts, GrowthWaitsWhileTheRunIsNotStarted) {
+  Step(1);
+  endless->GameOver();
+  const float slot = track->nextSpawnX;
+  FlyTo(slot);
+  FlyTo(slot + 10);
+  EXPECT_EQ(track->nextSpawnX, slot);
+  endless->StartGame();
+  FlyTo(slot + 11);
+  EXPECT_EQ(track->nextSpawnX, slot + 50);
+}
+
+TEST_F(EndlessParts, TheSpeedStepsReachTheCraftAndStopJustUnderTheCeiling) {
+  Step(1);
+  float last = endless->currentSpeed;
+  int steps = 0;
+  for (float x = 0; x < 3000; x += 0.5f) {
+    FlyTo(x);
+    EXPECT_EQ(craft->moveSpeed, endless->currentSpeed);
+    if (endless->currentSpeed != last) {
+      ++steps;
+      EXPECT_FLOAT_EQ(endless->lastSpeedIncreaseDistance, 100.0f * steps) << steps;
+      last = endless->currentSpeed;
+    }
+  }
+  EXPECT_EQ(steps, 12);
+  EXPECT_FLOAT_EQ(endless->currentSpeed, 4.999999f);
+  EXPECT_LE(endless->currentSpeed, endless->maxSpeed);
+}
+
+TEST_F(EndlessParts, ANewBestIsStoredAndAShorterRunLeavesIt) {
+  auto* best = Make("Best")->AddComponent<Text>();
+  endless->ResultsBestDistanceText = best;
+  Prefs::SetFloat(keys::kBestScoreMeter, 640.0f);
+  Step(1);
+  EXPECT_EQ(best->text, "640 m");  // at start in the number's plain form
+  endless->distanceTraveled = 812.6f;
+  endless->UpdateBestScore();
+  EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::kBestScoreMeter, 0), 812.6f);
+  EXPECT_EQ(best->text, "813 m");
+  endless->distanceTraveled = 700.0f;
+  endless->UpdateBestScore();
+  EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::kBestScoreMeter, 0), 812.6f);
+  EXPECT_EQ(best->text, "813 m");
+  EXPECT_FLOAT_EQ(endless->currentScore, 700.0f);
+}
+
+TEST_F(EndlessParts, ASecondManagerDestroysItsOwnObject) {
+  Step(1);
+  GameObject* second = Make("SecondManager");
+  second->AddComponent<EndlessManager>();
+  Step(1);
+  EXPECT_EQ(EndlessManager::Instance(), endless);
+  EXPECT_TRUE(second->IsDestroyRequested() || !world->FindByName("SecondManager"));
+}
+
+TEST_F(EndlessParts, TheSameSeedLaysTheSameTrack) {
+  EndlessLevelGenerator::SeedRuns(7u);
+  track->tutorialPieces = {"TTut", "TEasy", "TMed", "THard"};
+  Step(1);
+  std::vector<std::string> first = Pieces();
+  // A second world with the same seed.
+  world.reset();
+  world = std::make_unique<World>();
+  SetUp();
+  track->tutorialPieces = {"TTut", "TEasy", "TMed", "THard"};
+  Step(1);
+  EXPECT_EQ(Pieces(), first);
+}
+
+}  // namespace
+}  // namespace hw::test
