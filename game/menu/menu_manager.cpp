@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/render/render_quality.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -51,6 +52,7 @@ void SetLocked(Button* b, bool locked) {
 void MenuManager::Awake() {
   // Every visit to the menu starts at quality level 0.
   qualityLevel = 0;
+  QualitySettings::SetQualityLevel(0);
   Prefs::SetInt(keys::kQualityLevel, 0);
   Prefs::Flush();
 }
@@ -346,6 +348,9 @@ void MenuManager::UpdateAllShopCoinTexts() {
 
 void MenuManager::SetQualityLevel(int q) {
   qualityLevel = q;
+  // The renderer's level (clamped to the levels it has) holds for the rest of the
+  // visit and in the play scenes.
+  QualitySettings::SetQualityLevel(q);
   Prefs::SetInt(keys::kQualityLevel, q);
   Prefs::Flush();
 }

@@ -18,7 +18,7 @@ CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 # Word identifiers used by the labels (row numbers of the word table).
 W = dict(ENDLESS=2, BEST=4, PLAY=5, SHOP=6, LEVEL=14, START=19, SELECTED=20, NOTENOUGHMONEY=21,
          WATCHADS=22, NOTHANKS=23, SELECTLEVELS=35, SELECT=42, CUSTOMIZE=44, PLAYER1=46, PLAYER2=47,
-         LOCKED=55, PLAY2PLAYER=58, WATCHAD=80, SETTINGS=86, GRAPHICQUALITY=87, LOW=88, MID=89, HIGH=90,
+         LOCKED=55, PLAY2PLAYER=58, MOREGAMES=59, WATCHAD=80, SETTINGS=86, GRAPHICQUALITY=87, LOW=88, MID=89, HIGH=90,
          LANGUAGES=91, SOUND=92, MUSIC=93, BACK=94, COLOR=95)
 
 # (id, name, price, advertisement count or None for a coin skin). Skin 0 is owned from the start.
@@ -232,12 +232,30 @@ def shop_panel(name, player):
     return p
 
 
+def promo_banner():
+    """The cross-promotion banner in the safe area's bottom-right corner: a caption, the
+    fetched picture (clickable) and the promotion's title. With no server set, or no
+    network, it shows the fallback: our own picture and no title."""
+    path = "MenuCanvas/TitleView/Safe/PromoBanner"
+    fetcher = {"type": "PromoFetcher", "fields": {
+        "titleText": {"ref": f"{path}/Title"}, "promoImage": {"ref": f"{path}/Picture"},
+        "fallbackTitle": "", "fallbackImageSprite": "ui/house_ad.png", "promoId": 1,
+        "gameNameRef": "Hoopwing"}}
+    return obj("PromoBanner", [rect((1, 0), pivot=(1, 0), pos=(0, 0), size=(220, 150)),
+                               image([0.06, 0.08, 0.16, 0.85]), fetcher], [
+        obj("Caption", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -4), size=(210, 26)), text("", 18, "MOREGAMES")]),
+        obj("Picture", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -32), size=(204, 86)),
+                        image(WHITE, "ui/house_ad.png", False, raycast=True, preserveAspect=True)]),
+        obj("Title", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 4), size=(210, 26)), text("", 16, None, 4, bold=False)]),
+    ])
+
+
 def title_view():
     side = lambda n, pos, calls, word, color: text_button(n, rect((0.5, 0.5), pos=pos, size=(300, 76)), calls, word, None, color, 30)
     langs = [text_button(f"Lang_{code}", rect((0.5, 0), pivot=(0.5, 0), pos=((i - 3) * 88, 0), size=(82, 44)),
                          [call("LanguageSettings", "SwitchGameLanguage", code)], None, code.upper(), INK, 20)
              for i, (code, _) in enumerate(LANGS)]
-    return obj("TitleView", [stretch()], [obj("Safe", [stretch(0.05)], [obj("Column", [rect((0.5, 0.5), size=(640, 640)), {"type": "FitInParent"}], [
+    return obj("TitleView", [stretch()], [obj("Safe", [stretch(0.05)], [promo_banner(), obj("Column", [rect((0.5, 0.5), size=(640, 640)), {"type": "FitInParent"}], [
         obj("Logo", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(640, 110)),
                      text("HOOPWING", 84, color=[1, 0.85, 0.3, 1]), {"type": "Outline", "fields": {"effectColor": [0.1, 0.05, 0.2, 0.9], "effectDistance": [4, -4]}}]),
         side("Play", (0, 110), [call("MenuManager", "ShowLevelPanel")], "PLAY", GREEN),
@@ -249,7 +267,6 @@ def title_view():
         side("Shop", (-160, -180), [call("MenuManager", "ShowShopPanelForSinglePlayer", 0)], "SHOP", [0.2, 0.5, 0.8, 1]),
         side("Settings", (160, -180), [call("SettingsPanel", "Show")], "SETTINGS", [0.35, 0.38, 0.48, 1]),
         obj("Languages", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 6), size=(640, 44))], langs),
-        obj("PromoSlot", [rect((1, 0), pivot=(1, 0), pos=(0, 60), size=(1, 1))]),
     ])])])
 
 
@@ -324,7 +341,9 @@ def wrap_centre(panel_obj, width=640, height=640):
 def fix_refs(node, old, new):
     if isinstance(node, dict):
         for k, v in node.items():
-            if k in ("ref", "target") and isinstance(v, str) and v.startswith(old):
+            # The promotion banner sits in the safe area itself, beside the column.
+            if k in ("ref", "target") and isinstance(v, str) and v.startswith(old) and \
+                    not v[len(old):].startswith("PromoBanner"):
                 node[k] = new + v[len(old):]
             else:
                 fix_refs(v, old, new)
@@ -450,6 +469,9 @@ def main():
                                                                    "baseFirstSelected": {"ref": "MenuCanvas/TitleView/Safe/Column/Play"},
                                                                    "focusFrame": {"ref": "MenuCanvas/FocusFrame"}}}]),
         obj("LanguageSettings", [{"type": "LanguageSettings"}]),
+        # Portal pages (addresses are settings: none is built in) and the browser check.
+        obj("Link", [{"type": "Link"}]),
+        obj("PlatformDetector", [{"type": "QV.PlatformDetector"}]),
     ] + toggles + [
         obj("UiAudio", [{"type": "AudioSource", "fields": {"playOnAwake": False, "output": "SFX"}}]),
     ]

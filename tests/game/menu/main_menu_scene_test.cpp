@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/render_quality.h"
 #include "engine/core/paths.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
@@ -194,12 +195,15 @@ TEST_F(MainMenuScene, HandOffOpensTheTwoPlayerPanelOnce) {
 
 TEST_F(MainMenuScene, EveryVisitStartsAtQualityZero) {
   Prefs::SetInt(keys::kQualityLevel, 2);
+  QualitySettings::SetQualityLevel(2);
   Open();
   EXPECT_EQ(Prefs::GetInt(keys::kQualityLevel, -1), 0);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);  // the renderer's level too
   Click("MenuCanvas/TitleView/Safe/Column/Settings");
   EXPECT_TRUE(At("MenuCanvas/SettingsPanel")->activeSelf());
   Click("MenuCanvas/SettingsPanel/Safe/Column/Quality/Quality2");
   EXPECT_EQ(Prefs::GetInt(keys::kQualityLevel, -1), 2);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
   EXPECT_TRUE(At("MenuCanvas/SettingsPanel/Safe/Column/Quality/Quality2/Active")->activeSelf());
   EXPECT_FALSE(At("MenuCanvas/SettingsPanel/Safe/Column/Quality/Quality0/Active")->activeSelf());
 }

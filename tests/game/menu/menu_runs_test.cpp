@@ -208,8 +208,9 @@ TEST_F(MenuRuns, KeysReachEveryTitleButtonAndEnterAndEscapeOpenAndClose) {
   const std::string nav = "MenuNavigator/MenuNavigator.focusedPath";
   std::string script;
   int f = 5;
-  // Twelve Tabs go round the twelve buttons back to Play; Shift+Tab steps back, Tab forward again.
-  for (int i = 0; i < 12; ++i, f += 4) script += Key(f, "Tab");
+  // Thirteen Tabs go round the thirteen buttons (the promotion banner's picture among
+  // them) back to Play; Shift+Tab steps back, Tab forward again.
+  for (int i = 0; i < 13; ++i, f += 4) script += Key(f, "Tab");
   script += std::to_string(f) + " down Left Shift\n" + Key(f + 1, "Tab") + std::to_string(f + 3) + " up Left Shift\n";
   f += 6;
   script += Key(f, "Tab");
@@ -220,6 +221,7 @@ TEST_F(MenuRuns, KeysReachEveryTitleButtonAndEnterAndEscapeOpenAndClose) {
   std::set<std::string> seen;
   for (const Frame& fr : run.frames) seen.insert(fr[nav].get<std::string>());
   for (const char* b : kTitleButtons) EXPECT_TRUE(seen.count(std::string("MenuCanvas/TitleView/Safe/Column/") + b)) << b;
+  EXPECT_TRUE(seen.count("MenuCanvas/TitleView/Safe/PromoBanner/Picture"));
   EXPECT_EQ(run.frames[static_cast<size_t>(enter - 1)][nav], "MenuCanvas/TitleView/Safe/Column/Play");
   EXPECT_EQ(run.frames[static_cast<size_t>(enter + 2)]["MenuCanvas/LevelPanel/Transform.activeSelf"], true);
   // On the panel the focus starts on the first level.
