@@ -1,12 +1,12 @@
 #include "app/headless_runner.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 
 #include "app/startup.h"
+#include "engine/core/float_text.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -26,9 +26,7 @@ void DumpTo(const J& j, std::string& out) {
         out += "null";  // JSON has no NaN or infinity
         return;
       }
-      char buf[32];
-      auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(d));
-      out.append(buf, r.ptr);
+      AppendShortestFloat(out, static_cast<float>(d));
       return;
     }
     case J::value_t::array: {
@@ -136,7 +134,6 @@ int RunHeadless(const Options& o) {
   if (frames < 0) frames = std::max(60, script.LastFrame() + 60);
   for (frame = 0; frame < frames; ++frame) {
     world.RunFrame(static_cast<float>(o.dt));
-    startup.AfterFrame(frame, frame + 1 == frames);
     if (trace) {
       Scene* s = world.ActiveScene();
       nlohmann::ordered_json line{{"frame", frame},

@@ -5,7 +5,7 @@
 namespace hw::app {
 
 const char* UsageText() {
-  return "usage: hoopwing [--scene NAME] [--prefs PATH] [--content DIR]\n"
+  return "usage: hoopwing [--scene NAME] [--prefs PATH] [--content DIR] [--seed N]\n"
          "       hoopwing --headless --scene NAME [--frames N] [--dt SECONDS] [--input FILE]\n"
          "                [--trace FILE] [--watch \"Object/Path/Component.field\"]... [--prefs PATH]\n"
          "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE]\n"
@@ -71,6 +71,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       const char* v = value("--content");
       if (!v) return std::nullopt;
       o.contentDir = v;
+    } else if (a == "--seed") {
+      const char* v = value("--seed");
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      unsigned long long n = std::strtoull(v, &end, 10);
+      if (!*v || *end || *v == '-' || n > 0xFFFFFFFFull) {
+        error = "--seed needs a whole number from 0 to 4294967295, got \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+      o.seed = static_cast<std::uint32_t>(n);
     } else if (a == "--screenshot") {
       const char* v = value("--screenshot");
       if (!v) return std::nullopt;

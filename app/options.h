@@ -1,5 +1,6 @@
 #pragma once
 // The command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct Options {
   std::string contentDir;     // empty: the content folder the build knows
   std::string screenshot;     // write a PNG of the last frame and exit
   std::string net;            // "on" / "off"; empty: on in windowed play, off in headless and screenshot runs
+  // One seed for every random source; unset: fixed in headless and screenshot
+  // runs (their traces and pictures repeat), from the system in windowed play.
+  std::optional<std::uint32_t> seed;
   bool help = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/l10n/localization.h"
@@ -19,6 +20,11 @@ namespace hw::app {
 
 bool Startup::Begin(const Options& o) {
   options_ = o;
+  // Before anything that draws a seed is made.
+  const bool repeatable = o.headless || !o.screenshot.empty();
+  const std::uint32_t seed = o.seed ? *o.seed : repeatable ? Random::kDefaultRunSeed : Random::SystemSeed();
+  Random::SetRunSeed(seed);
+  if (!repeatable) Log::Info("Random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " repeats it)");
   if (!o.contentDir.empty()) Paths::SetContentDir(o.contentDir);
   std::string prefsPath = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
   Prefs::Use(PrefStore::Open(prefsPath));
@@ -47,17 +53,16 @@ bool Startup::Begin(const Options& o) {
   return true;
 }
 
-void Startup::AfterFrame(int, bool) {}
-
 void Startup::StartAudio(const Options& o) {
-  // Headless runs stay silent so traces do not depend on a sound card; a window
-  // gets the real device, and the system falls back to silent when it cannot open.
+  // Headless and screenshot runs stay silent so traces and pictures do not depend
+  // on a sound card; a window gets the real device, and the system falls back to
+  // silent when it cannot open.
   AudioSettings audio;
-  audio.output = o.headless ? AudioOutput::Silent : AudioOutput::Device;
+  audio.output = o.headless || !o.screenshot.empty() ? AudioOutput::Silent : AudioOutput::Device;
   audio.openAlConfigFile = Paths::FindContent("audio/alsoft.conf");
   AudioSystem::Init(audio);
   if (World* world = World::Current())
-    audioHook_ = world->AddHook(FrameStage::Render, [] { AudioSystem::Get().Update(Time::unscaledDeltaTime()); });
+    audioHook_ = world->AddHook(FrameStage::Audio, [] { AudioSystem::Get().Update(Time::unscaledDeltaTime()); });
 }
 
 void Startup::StartNet(const Options& o) {

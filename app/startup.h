@@ -9,8 +9,6 @@ class Startup {
  public:
   // False when the first scene cannot be loaded (the reason is logged).
   bool Begin(const Options& options);
-  // Called after each frame (the last one too).
-  void AfterFrame(int frame, bool last);
   // Exit code.
   int End();
 

@@ -14,7 +14,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/frame_limiter.h"
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_render/camera.h"
@@ -118,16 +118,20 @@ bool WindowedRunner::RunOneFrame() {
   float dt = lastFrameTime_ < 0.0 ? 1.0f / 60.0f : static_cast<float>(now - lastFrameTime_);
   lastFrameTime_ = now;
   world_->RunFrame(dt);
-  startup_->AfterFrame(frame_, false);
   ++frame_;
   window_->SwapBuffers();
   return !quit_;
 }
 
-void WindowedRunner::RunFixedFrame(float dt) {
+void WindowedRunner::RunFixedFrame(float dt, bool present) {
   world_->RunFrame(dt);
-  startup_->AfterFrame(frame_, false);
   ++frame_;
+  // Unfinished frames pile up in the driver: a long screenshot run grew by
+  // hundreds of megabytes. The off-screen surface's swap does not finish them.
+  if (present) {
+    window_->SwapBuffers();
+    renderer_->FinishFrame();
+  }
 }
 
 bool WindowedRunner::WriteScreenshot(const std::string& path, std::string* error) {
@@ -170,7 +174,7 @@ int RunScreenshot(const Options& options) {
   }
   int frames = options.frames < 0 ? 60 : options.frames;
   if (frames < 1) frames = 1;  // something must be drawn to be written
-  for (int i = 0; i < frames; ++i) runner.RunFixedFrame(static_cast<float>(options.dt));
+  for (int i = 0; i < frames; ++i) runner.RunFixedFrame(static_cast<float>(options.dt), i + 1 < frames);
   if (!runner.WriteScreenshot(options.screenshot, &error)) {
     std::fprintf(stderr, "hoopwing: cannot write the screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
     runner.Close();

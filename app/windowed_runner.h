@@ -33,7 +33,9 @@ class WindowedRunner {
   // game time passes. False once the window was closed.
   bool RunOneFrame();
   // The same with a fixed frame time (screenshots; scripted input applies per frame).
-  void RunFixedFrame(float dt);
+  // present: finish the frame by swapping, as every shown frame is. The last frame
+  // of a screenshot is read back first, so it is run without.
+  void RunFixedFrame(float dt, bool present);
   // The last frame as drawn (top row first).
   bool WriteScreenshot(const std::string& path, std::string* error);
   // Flushes and returns the exit code.

@@ -9,35 +9,14 @@
 #include "engine/render/mesh_cache.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/renderer.h"
+#include "tests/support/gl_context.h"
 
 namespace hw {
 namespace {
 
-struct Context {
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
-  std::string why;
-};
-
-Context& Gl() {
-  static Context c = [] {
-    Context ctx;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings s;
-    s.hidden = true;
-    s.vsync = false;
-    s.width = 640;
-    s.height = 360;
-    ctx.window = Window::Create(s, &ctx.why);
-    if (ctx.window) ctx.renderer = Renderer::Create(&ctx.why);
-    return ctx;
-  }();
-  return c;
-}
-
 // N lit objects (rings, boxes, craft) in a corridor, one camera, 640x360 target, fog on.
 void BM_DrawObjects(benchmark::State& state) {
-  Context& gl = Gl();
+  test::GlContext& gl = test::SharedGl(640, 360);
   if (!gl.renderer) {
     state.SkipWithError(("no GL context: " + gl.why).c_str());
     return;

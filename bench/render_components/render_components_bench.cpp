@@ -11,29 +11,9 @@
 #include "engine/scene_render/camera.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/render_pass.h"
+#include "tests/support/gl_context.h"
 
 namespace {
-
-struct Gl {
-  std::unique_ptr<hw::Window> window;
-  std::unique_ptr<hw::Renderer> renderer;
-};
-
-Gl& SharedGl() {
-  static Gl gl = [] {
-    Gl g;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    hw::WindowSettings s;
-    s.width = 640;
-    s.height = 360;
-    s.hidden = true;
-    s.vsync = false;
-    g.window = hw::Window::Create(s);
-    if (g.window) g.renderer = hw::Renderer::Create();
-    return g;
-  }();
-  return gl;
-}
 
 void Populate(hw::World& world, int n) {
   world.CreateScene("Bench");
@@ -53,7 +33,7 @@ void Populate(hw::World& world, int n) {
 }
 
 void BM_RenderStageWithGl(benchmark::State& state) {
-  Gl& gl = SharedGl();
+  hw::test::GlContext& gl = hw::test::SharedGl(640, 360);
   if (!gl.renderer) {
     state.SkipWithError("no GL context");
     return;

@@ -50,6 +50,10 @@ class AudioMixer {
 
   const AudioMixerGroupPtr& Root() const { return groups_.front(); }
 
+  // The asset name the mixer was loaded under ("Main"); empty for one made in code.
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
   // Adds a group under parentName (the root when empty). Returns null, with a
   // warning in the log, when the name is taken or the parent is unknown.
   AudioMixerGroupPtr AddGroup(const std::string& name, std::string_view parentName = {});
@@ -72,6 +76,7 @@ class AudioMixer {
   };
   const Exposed* FindExposed(std::string_view param) const;
 
+  std::string name_;
   std::vector<AudioMixerGroupPtr> groups_;
   std::vector<Exposed> exposed_;
 };

@@ -1,7 +1,7 @@
 #include "engine/audio_components/audio_component_types.h"
 
 #include "engine/audio_components/audio_clip_codec.h"
-#include "engine/audio_components/audio_mixer_component.h"
+#include "engine/audio_components/audio_mixer_codec.h"
 #include "engine/audio_components/audio_source_component.h"
 #include "engine/scene/registry.h"
 
@@ -11,8 +11,6 @@ void RegisterAudioComponentTypes() {
   static bool done = false;
   if (done) return;
   done = true;
-
-  Registry::Register<AudioMixerComponent>("AudioMixer");
 
   using S = AudioSourceComponent;
   Registry::Register<S>("AudioSource")

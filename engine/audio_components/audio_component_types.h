@@ -2,7 +2,8 @@
 
 namespace hw {
 
-// Registers "AudioSource" and "AudioMixer" with their scene fields. Safe to
+// Registers "AudioSource" with its scene fields (mixers are assets, see
+// MixerLibrary). Safe to
 // call more than once.
 void RegisterAudioComponentTypes();
 

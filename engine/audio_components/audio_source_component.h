@@ -1,13 +1,13 @@
 #pragma once
 // An audio source on a scene object ("AudioSource" in scene files). Scene
 // fields: clip, volume, pitch, loop, playOnAwake, spatialBlend, output (a group
-// name of the mixer) and mixer (a reference to an AudioMixer object; empty
-// means the first one in the loaded scenes). Enabling plays the clip when
+// name of the mixer) and mixer (the name of a mixer asset; empty means "Main",
+// see MixerLibrary). Enabling plays the clip when
 // playOnAwake is set; disabling stops it.
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio_components/audio_mixer_component.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/component.h"
 
 namespace hw {
@@ -15,7 +15,7 @@ namespace hw {
 class AudioSourceComponent : public Component {
  public:
   bool playOnAwake = true;
-  Ref<AudioMixerComponent> mixer;
+  AudioMixerPtr mixer;
 
   AudioSourceComponent() = default;
 

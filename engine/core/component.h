@@ -17,6 +17,23 @@ class Collider;
 struct Collision;
 class World;
 
+// Where a component is in its life. The world moves it along these transitions
+// only (nothing else writes the state):
+//
+//   Created  --Awake-->     Awake      (first time its object is active in the hierarchy)
+//   Awake    --OnEnable-->  Enabled    (enabled and active; Start is queued)
+//   Enabled  --OnDisable--> Awake      (Start stays pending until enabled again)
+//   Enabled  --Start-->     Running    (before its first Update)
+//   Running  --OnDisable--> Disabled
+//   Disabled --OnEnable-->  Running
+//   any      --OnDestroy--> Removed    (OnDisable first when enabled; OnDestroy only
+//                                       when Awake ran; a discarded build skips both)
+//
+// Per-frame callbacks run in Running only. Removed is final: the component is out
+// of the world's lists and deleted at the next compaction. Destroy() only asks
+// for removal (Object::IsDestroyRequested); the state changes at the end of the frame.
+enum class Lifecycle : unsigned char { Created, Awake, Enabled, Running, Disabled, Removed };
+
 // Which per-frame callbacks a component type overrides.
 enum CallbackMask : unsigned {
   kCallsUpdate = 1u << 0,
@@ -80,18 +97,21 @@ class Component : public Object {
   friend class World;
   friend class GameObject;
 
+  bool awakeCalled() const { return state_ != Lifecycle::Created; }
+  bool started() const { return state_ == Lifecycle::Running || state_ == Lifecycle::Disabled; }
+  // OnEnable ran without a matching OnDisable.
+  bool enabledCalled() const { return state_ == Lifecycle::Enabled || state_ == Lifecycle::Running; }
+
   GameObject* gameObject_ = nullptr;
-  bool enabled_ = true;
-  bool awakeCalled_ = false;
-  bool started_ = false;
-  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
-  bool startQueued_ = false;
-  bool removed_ = false;        // gone from the world's lists; deleted at the end of the frame
+  bool enabled_ = true;  // the flag as set; the world turns it into OnEnable/OnDisable
+  Lifecycle state_ = Lifecycle::Created;
+  bool startQueued_ = false;  // in the world's start queue (bookkeeping of the queue, not a state)
   unsigned callbacks_ = 0;
   std::string typeName_;
 
  public:
-  bool removedFromWorld() const { return removed_; }
+  Lifecycle lifecycle() const { return state_; }
+  bool removedFromWorld() const { return state_ == Lifecycle::Removed; }
   void SetTypeName(std::string n) { typeName_ = std::move(n); }
 };
 

@@ -1,8 +1,21 @@
 #pragma once
-// Multicast notifications without arguments, raised synchronously. Handlers are
-// added and removed by identity: a member function on an object, or a free
-// function/lambda with a caller-chosen key. Removing an absent handler does
-// nothing; raising with no handler is fine.
+// Multicast notifications, raised synchronously, with any arguments (none for
+// the game's component notifications). The one mechanism behind component
+// events, code listeners of buttons and sliders, the scene manager's loaded and
+// unloaded notifications and the log's sinks.
+//
+//   Event<> RingComboStartedExternal;              // no arguments
+//   Event<Scene*, LoadSceneMode> loaded;           // with arguments
+//   loaded.Add(this, &Menu::OnLoaded);             // a member function
+//   loaded.Add(this, [](Scene*, LoadSceneMode) {}); // any callable under a key
+//   loaded.Remove(this);  loaded.Invoke(scene, mode);
+//
+// Handlers are added and removed by identity: a member function on an object,
+// or a callable with a caller-chosen key. The same identity twice is called
+// twice; removing takes the most recently added one, as delegates do; removing
+// an absent handler does nothing; raising with no handler is fine. Handlers see
+// the list as it was when raised: one that removes itself or adds another does
+// not disturb that pass.
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -10,16 +23,21 @@
 
 namespace hw {
 
+namespace event_detail {
+struct Probe {};
+}  // namespace event_detail
+
+template <typename... Args>
 class Event {
  public:
   struct Key {
     const void* owner = nullptr;
-    unsigned char method[sizeof(void (Event::*)())] = {};
+    unsigned char method[sizeof(void (event_detail::Probe::*)())] = {};
     bool operator==(const Key& o) const { return owner == o.owner && std::memcmp(method, o.method, sizeof method) == 0; }
   };
 
   template <typename T>
-  static Key KeyOf(T* obj, void (T::*fn)()) {
+  static Key KeyOf(T* obj, void (T::*fn)(Args...)) {
     Key k;
     k.owner = obj;
     static_assert(sizeof(fn) <= sizeof(k.method));
@@ -32,20 +50,17 @@ class Event {
     return k;
   }
 
-  // Subscribe a member function; the same object+method twice is called twice.
   template <typename T>
-  void Add(T* obj, void (T::*fn)()) {
-    handlers_.push_back({KeyOf(obj, fn), [obj, fn]() { (obj->*fn)(); }});
+  void Add(T* obj, void (T::*fn)(Args...)) {
+    handlers_.push_back({KeyOf(obj, fn), [obj, fn](Args... args) { (obj->*fn)(args...); }});
   }
   template <typename T>
-  void Remove(T* obj, void (T::*fn)()) {
+  void Remove(T* obj, void (T::*fn)(Args...)) {
     RemoveKey(KeyOf(obj, fn));
   }
-  // Subscribe any callable under an identity key (a pointer the caller owns).
-  void Add(const void* key, std::function<void()> fn) { handlers_.push_back({KeyOf(key), std::move(fn)}); }
+  void Add(const void* key, std::function<void(Args...)> fn) { handlers_.push_back({KeyOf(key), std::move(fn)}); }
   void Remove(const void* key) { RemoveKey(KeyOf(key)); }
 
-  // Removes the most recently added handler with this identity, as delegates do.
   void RemoveKey(const Key& key) {
     for (size_t i = handlers_.size(); i-- > 0;) {
       if (handlers_[i].key == key) {
@@ -58,19 +73,17 @@ class Event {
   bool Empty() const { return handlers_.empty(); }
   size_t Count() const { return handlers_.size(); }
 
-  // Handlers see the list as it was when raised: one that unsubscribes itself or
-  // adds another does not disturb this pass.
-  void Invoke() const {
+  void Invoke(Args... args) const {
     if (handlers_.empty()) return;
     auto snapshot = handlers_;
-    for (auto& h : snapshot) h.fn();
+    for (auto& h : snapshot) h.fn(args...);
   }
-  void operator()() const { Invoke(); }
+  void operator()(Args... args) const { Invoke(args...); }
 
  private:
   struct Handler {
     Key key;
-    std::function<void()> fn;
+    std::function<void(Args...)> fn;
   };
   std::vector<Handler> handlers_;
 };

@@ -102,7 +102,7 @@ class GameObject final : public Object {
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
   std::size_t worldIndex_ = 0;
-  bool removedFlag_ = false;  // callbacks done, deleted at the next compaction
+  bool removed_ = false;  // callbacks done, deleted at the next compaction
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -1,20 +1,20 @@
 #include "engine/core/log.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <utility>
 
+#include "engine/core/event.h"
+
 namespace hw {
 namespace {
 
-struct SinkEntry {
-  int id;
-  // Shared, so a line can hold its sink while it runs without copying the callable.
-  std::shared_ptr<Log::Sink> sink;
-};
+// Sinks are keyed by their id.
+const void* SinkKey(int id) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(id)); }
 
 struct LogState {
-  std::vector<SinkEntry> sinks;
+  Event<LogLevel, std::string_view> sinks;
   int nextId = 1;
   LogLevel stderrLevel = LogLevel::Info;
   bool stderrEnabled = true;
@@ -41,33 +41,22 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (s.stderrEnabled && level >= s.stderrLevel) {
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
   }
-  // A sink may add or remove sinks while it runs; walk a copy of the ids.
-  for (size_t i = 0; i < s.sinks.size(); ++i) {
-    std::shared_ptr<Sink> sink = s.sinks[i].sink;
-    (*sink)(level, text);
-  }
+  // A sink may add or remove sinks while it runs: the event walks a copy.
+  s.sinks.Invoke(level, text);
 }
 
 int Log::AddSink(Sink sink) {
   LogState& s = State();
   int id = s.nextId++;
-  s.sinks.push_back({id, std::make_shared<Sink>(std::move(sink))});
+  s.sinks.Add(SinkKey(id), std::move(sink));
   return id;
 }
 
-void Log::RemoveSink(int id) {
-  auto& v = State().sinks;
-  for (auto it = v.begin(); it != v.end(); ++it) {
-    if (it->id == id) {
-      v.erase(it);
-      return;
-    }
-  }
-}
+void Log::RemoveSink(int id) { State().sinks.Remove(SinkKey(id)); }
 
 bool Log::Wants(LogLevel level) {
   const LogState& s = State();
-  return !s.sinks.empty() || (s.stderrEnabled && level >= s.stderrLevel);
+  return !s.sinks.Empty() || (s.stderrEnabled && level >= s.stderrLevel);
 }
 
 void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }

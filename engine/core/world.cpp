@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 
 namespace hw {
 
@@ -91,8 +90,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent, Scene* 
   raw->transform_ = t.get();
   t->gameObject_ = raw;
   t->SetTypeName("Transform");
-  t->awakeCalled_ = true;
-  t->started_ = true;
+  t->state_ = Lifecycle::Disabled;  // as if awake and started, so it never gets Awake or Start
   raw->components_.push_back(std::move(t));
   if (parent) {
     raw->transform_->parent_ = parent;
@@ -245,17 +243,18 @@ void World::OnComponentAdded(Component* c, unsigned callbacks, bool runLifecycle
 }
 
 void World::Awaken(Component* c) {
-  if (c->awakeCalled_ || c->removed_) return;
-  c->awakeCalled_ = true;
+  if (c->state_ != Lifecycle::Created) return;
+  c->state_ = Lifecycle::Awake;
   c->Awake();
 }
 
 void World::EnableIfReady(Component* c) {
-  if (c->removed_ || !c->awakeCalled_ || c->enabledCalled_ || !c->enabled_) return;
+  const bool waitsForStart = c->state_ == Lifecycle::Awake;
+  if (!(waitsForStart || c->state_ == Lifecycle::Disabled) || !c->enabled_) return;
   if (c->destroyRequested_) return;
   if (!c->gameObject()->activeInHierarchy()) return;
-  c->enabledCalled_ = true;
-  if (!c->started_ && !c->startQueued_) {
+  c->state_ = waitsForStart ? Lifecycle::Enabled : Lifecycle::Running;
+  if (waitsForStart && !c->startQueued_) {
     c->startQueued_ = true;
     startQueue_.push_back(c);
   }
@@ -263,13 +262,14 @@ void World::EnableIfReady(Component* c) {
 }
 
 void World::DisableIfEnabled(Component* c) {
-  if (!c->enabledCalled_ || c->removed_) return;
-  c->enabledCalled_ = false;
+  if (c->state_ == Lifecycle::Enabled) c->state_ = Lifecycle::Awake;
+  else if (c->state_ == Lifecycle::Running) c->state_ = Lifecycle::Disabled;
+  else return;
   c->OnDisable();
 }
 
 void World::OnComponentEnabledChanged(Component* c) {
-  if (c->removed_ || IsBuilding()) return;
+  if (c->state_ == Lifecycle::Removed || IsBuilding()) return;
   if (c->enabled_) EnableIfReady(c);
   else DisableIfEnabled(c);
 }
@@ -282,7 +282,7 @@ void World::OnActiveChanged(GameObject* g, bool wasActiveInHierarchy) {
 
 void World::Propagate(GameObject* g, bool nowActive) {
   // g's activeInHierarchy changed to nowActive; children with activeSelf follow.
-  if (g->removedFlag_) return;
+  if (g->removed_) return;
   if (nowActive) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
@@ -318,9 +318,9 @@ void World::DiscardBuilt(const std::vector<GameObject*>& roots) {
       o->destroyRequested_ = true;
       for (auto& c : o->components_) {
         c->destroyRequested_ = true;
-        c->removed_ = true;
+        c->state_ = Lifecycle::Removed;
       }
-      o->removedFlag_ = true;
+      o->removed_ = true;
     }
     if (r->transform()->parent()) r->transform()->DetachFromParent();
     else RemoveRoot(r);
@@ -340,9 +340,9 @@ void World::RunStarts() {
   batch.swap(startQueue_);
   for (Component* c : batch) {
     c->startQueued_ = false;
-    if (c->removed_ || c->started_ || c->destroyRequested_) continue;
+    if (c->state_ == Lifecycle::Removed || c->started() || c->destroyRequested_) continue;
     if (!c->isActiveAndEnabled()) continue;  // re-queued when enabled again
-    c->started_ = true;
+    c->state_ = c->state_ == Lifecycle::Enabled ? Lifecycle::Running : Lifecycle::Disabled;
     c->Start();
   }
 }
@@ -351,7 +351,7 @@ void World::CallEach(std::vector<Component*>& list, void (Component::*fn)()) {
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (!c || c->removed_ || !c->started_ || !c->enabledCalled_) continue;
+    if (!c || c->state_ != Lifecycle::Running) continue;
     if (c->destroyRequested_) continue;
     (c->*fn)();
   }
@@ -360,22 +360,23 @@ void World::CallEach(std::vector<Component*>& list, void (Component::*fn)()) {
 // ---------------------------------------------------------------- destruction
 
 void World::DestroyComponentNow(Component* c) {
-  if (c->removed_) return;
+  if (c->state_ == Lifecycle::Removed) return;
   routines_.StopAll(c);
   CancelInvokes(c, {}, true);
   DisableIfEnabled(c);
-  if (c->awakeCalled_) c->OnDestroy();
-  c->removed_ = true;
+  if (c->awakeCalled()) c->OnDestroy();
+  c->state_ = Lifecycle::Removed;
   needsCompact_ = true;
 }
 
 void World::DestroyNow(GameObject* g) {
   std::vector<GameObject*> tree;
   CollectForDestroy(g, tree);
-  // Callbacks first, children before... parents first, as the hierarchy is walked.
+  // Every component's disable and destroy callbacks first, parents before their
+  // children as the hierarchy is walked; then the tree leaves its parent or scene.
   for (GameObject* o : tree) {
     for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i].get());
-    o->removedFlag_ = true;
+    o->removed_ = true;
   }
   if (g->transform()->parent()) g->transform()->DetachFromParent();
   else RemoveRoot(g);
@@ -401,7 +402,7 @@ void World::ProcessDestroy() {
     batch.swap(pendingDestroy_);
     for (Object* o : batch) {
       if (auto* g = dynamic_cast<GameObject*>(o)) {
-        if (!g->removedFlag_) DestroyNow(g);
+        if (!g->removed_) DestroyNow(g);
       } else if (auto* c = dynamic_cast<Component*>(o)) {
         DestroyComponentNow(c);
       }
@@ -414,7 +415,7 @@ void World::Compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
   auto prune = [](std::vector<Component*>& v) {
-    v.erase(std::remove_if(v.begin(), v.end(), [](Component* c) { return c->removed_; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [](Component* c) { return c->removedFromWorld(); }), v.end());
   };
   prune(all_);
   prune(updates_);
@@ -423,14 +424,14 @@ void World::Compact() {
   prune(startQueue_);
   // Delete removed components from surviving objects, then removed objects.
   for (auto& g : objects_) {
-    if (g->removedFlag_) continue;
+    if (g->removed_) continue;
     auto& cs = g->components_;
-    cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->removed_; }), cs.end());
+    cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->removedFromWorld(); }), cs.end());
   }
   size_t w = 0;
   std::vector<std::unique_ptr<GameObject>> dead;
   for (size_t r = 0; r < objects_.size(); ++r) {
-    if (objects_[r]->removedFlag_) {
+    if (objects_[r]->removed_) {
       dead.push_back(std::move(objects_[r]));
     } else {
       objects_[r]->worldIndex_ = w;
@@ -467,7 +468,7 @@ void World::RunInvokes() {
     if (invokes_[i].done || invokes_[i].at > now) continue;
     invokes_[i].done = true;
     Component* c = invokes_[i].owner.Get();
-    if (!c || c->removed_) continue;
+    if (!c || c->removedFromWorld()) continue;
     auto fn = std::move(invokes_[i].fn);  // the list may grow while it runs
     fn();
   }
@@ -476,6 +477,17 @@ void World::RunInvokes() {
 }
 
 // ---------------------------------------------------------------- frame
+
+namespace {
+std::vector<void (*)()>& FrameStartHandlers() {
+  static std::vector<void (*)()> handlers;
+  return handlers;
+}
+}  // namespace
+
+void World::AddFrameStartHandler(void (*fn)()) {
+  if (fn) FrameStartHandlers().push_back(fn);
+}
 
 int World::AddHook(FrameStage stage, std::function<void()> fn) {
   int id = nextHookId_++;
@@ -503,7 +515,7 @@ void World::RunFrame(float unscaledDelta) {
   // Counted at the start, so work between frames belongs to the frame before.
   ++t.frameCount;
   // 1. input
-  Input::State().BeginFrame();
+  for (void (*fn)() : FrameStartHandlers()) fn();
   RunHooks(FrameStage::Input);
   // 2. time
   float udt = std::clamp(unscaledDelta, 0.0f, Time::kMaxDelta);
@@ -534,8 +546,10 @@ void World::RunFrame(float unscaledDelta) {
   RunHooks(FrameStage::Tweens);
   // 8. LateUpdate
   CallEach(late_, &Component::LateUpdate);
-  // 9. render
+  // 9. render, the UI over it, then sound
   RunHooks(FrameStage::Render);
+  RunHooks(FrameStage::RenderUi);
+  RunHooks(FrameStage::Audio);
   // 10. end of frame
   routines_.RunEndOfFrame();
   // 11. destruction, scene loads

@@ -1,16 +1,23 @@
 #pragma once
 // The world: loaded scenes, the objects in them, and the frame loop.
+// There is one current World per process (tests make a fresh one per test).
 //
-// One frame (RunFrame), in order:
-//   1. input poll              7. tweens and delayed calls (hooks)
-//   2. time                    8. LateUpdate
-//   3. Start of new components 9. render (hooks)
-//   4. fixed steps of 0.02 s:  10. routines waiting for the end of the frame
-//      FixedUpdate, physics,   11. deferred destruction, then scene-load steps
-//      contact dispatch
+// One frame (RunFrame), in order; [Stage] marks where systems hook in:
+//   1. input edges cleared, then [Input]: window events, scripted input
+//   2. time
+//   3. Start of new components
+//   4. fixed steps of 0.02 s: FixedUpdate, then [FixedStep]: physics and contacts
 //   5. Update
 //   6. routines and Invoke calls
-// There is one current World per process (tests make a fresh one per test).
+//   7. [Tweens]: tweens and delayed calls
+//   8. LateUpdate
+//   9. [Render]: cameras by depth; [RenderUi]: canvases over the 3D views;
+//      [Audio]: mixer levels to the playing voices, after everything that sets them
+//  10. routines waiting for the end of the frame
+//  11. deferred destruction, then [SceneLoad]: scene-load steps, then destruction again
+// The stages run in this order, whichever system was used first. Hooks of one
+// stage run in the order they were added; systems whose order matters to each
+// other get stages of their own here rather than relying on that.
 #include <functional>
 #include <map>
 #include <typeindex>
@@ -44,7 +51,7 @@ class Scene {
   std::vector<GameObject*> roots_;
 };
 
-enum class FrameStage { Input, FixedStep, Tweens, Render, SceneLoad };
+enum class FrameStage { Input, FixedStep, Tweens, Render, RenderUi, Audio, SceneLoad };
 
 class World {
  public:
@@ -115,6 +122,10 @@ class World {
 
   // --- Frame
   void RunFrame(float unscaledDelta);
+  // Per process: called first in every frame of every world, before the [Input]
+  // hooks. The input state (engine/input) puts the clearing of last frame's
+  // edges here when it is first used, so the core needs no input of its own.
+  static void AddFrameStartHandler(void (*fn)());
   int AddHook(FrameStage stage, std::function<void()> fn);
   void RemoveHook(int id);
   RoutineScheduler& Routines() { return routines_; }

@@ -1,5 +1,7 @@
 #include "engine/input/input.h"
 
+#include "engine/core/world.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -187,6 +189,9 @@ std::vector<std::string> InputState::GetJoystickNames() const {
 
 InputState& Input::State() {
   static InputState state;
+  // Each frame starts by clearing the edges of the one before.
+  static const bool hooked = (World::AddFrameStartHandler([] { Input::State().BeginFrame(); }), true);
+  (void)hooked;
   return state;
 }
 

@@ -64,7 +64,7 @@ class Localization {
 
   // Raised after the current language changed, so labels bound to
   // identifiers can refresh.
-  Event LanguageChanged;
+  Event<> LanguageChanged;
 
  private:
   struct NameHash {

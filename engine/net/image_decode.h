@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 
 namespace hw {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reads pixels back from the GL framebuffer that is bound for reading (the window's
 // back buffer, or a render target the renderer has bound). Needs a current context.
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 
 namespace hw {
 

@@ -389,6 +389,8 @@ void Renderer::RenderCamera(const CameraView& cam) {
 
 unsigned Renderer::NativeTextureHandle(const Texture& texture) { return gl_->Prepare(texture)->tex; }
 
+void Renderer::FinishFrame() { glFinish(); }
+
 Image Renderer::ReadPixels(const RenderTexture* target) {
   int w = screenWidth_, h = screenHeight_;
   GLuint fbo = 0;

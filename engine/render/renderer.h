@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -53,6 +53,10 @@ class Renderer {
   // One camera now, e.g. a preview into a render texture.
   void RenderCamera(const CameraView& camera);
 
+  // Waits until the GL has done every command of the frame. A window's swap does
+  // this; a frame that is never shown (an off-screen surface) must call it, or
+  // the driver keeps every frame's buffers queued.
+  void FinishFrame();
   // The whole screen (nullptr) or a render texture, as RGBA8 with the top row first.
   Image ReadPixels(const RenderTexture* target = nullptr);
   // The GL texture name of a texture, uploaded (or, for a render target, allocated)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 #include "engine/render/gpu_resource.h"
 
 namespace hw {

@@ -133,14 +133,6 @@ std::vector<std::string> Registry::TypeNames() {
   return v;
 }
 
-void CallList::RemoveListener(const void* key) {
-  for (auto it = runtime_.begin(); it != runtime_.end(); ++it)
-    if (it->key == key) {
-      runtime_.erase(it);
-      return;
-    }
-}
-
 void CallList::Invoke() const {
   auto calls = persistent;
   for (auto& p : calls) {
@@ -148,8 +140,7 @@ void CallList::Invoke() const {
     if (!c) continue;  // target gone: skipped, as a missing scene reference is
     if (!Registry::CallOp(c, p.op, p.arg)) Log::Warning("No operation \"" + p.op + "\" on " + p.targetPath);
   }
-  auto handlers = runtime_;
-  for (auto& h : handlers) h.fn();
+  runtime_.Invoke();
 }
 
 void CallList::Invoke(float value) const {
@@ -160,8 +151,7 @@ void CallList::Invoke(float value) const {
     OpArg arg = std::holds_alternative<std::monostate>(p.arg) ? OpArg(value) : p.arg;
     if (!Registry::CallOp(c, p.op, arg)) Log::Warning("No operation \"" + p.op + "\" on " + p.targetPath);
   }
-  auto handlers = runtime_;
-  for (auto& h : handlers) h.fn();
+  runtime_.Invoke();
 }
 
 void FieldCodec<CallList>::Read(const Json& j, CallList& out, LoadContext& ctx) {

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/field_codec.h"
 
@@ -191,21 +192,17 @@ struct PersistentCall {
 class CallList {
  public:
   std::vector<PersistentCall> persistent;
-  void AddListener(const void* key, std::function<void()> fn) { runtime_.push_back({key, std::move(fn)}); }
-  void RemoveListener(const void* key);
-  void RemoveAllListeners() { runtime_.clear(); }
+  void AddListener(const void* key, std::function<void()> fn) { runtime_.Add(key, std::move(fn)); }
+  void RemoveListener(const void* key) { runtime_.Remove(key); }
+  void RemoveAllListeners() { runtime_.RemoveAll(); }
   // Persistent calls first (in order), then the code handlers.
   void Invoke() const;
   // For sliders: persistent calls bound without an argument receive the value.
   void Invoke(float value) const;
-  std::size_t ListenerCount() const { return runtime_.size(); }
+  std::size_t ListenerCount() const { return runtime_.Count(); }
 
  private:
-  struct Listener {
-    const void* key;
-    std::function<void()> fn;
-  };
-  std::vector<Listener> runtime_;
+  Event<> runtime_;
 };
 
 template <>

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_loader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -46,8 +47,14 @@ class BuildContext final : public LoadContext {
   }
 };
 
-std::map<std::string, Json>& TemplateCache() {
-  static std::map<std::string, Json> cache;
+// Parsed templates by file (not by name: another content folder has other
+// templates under the same names), read again when the file changes.
+struct CachedTemplate {
+  std::filesystem::file_time_type written;
+  Json doc;
+};
+std::map<std::string, CachedTemplate>& TemplateCache() {
+  static std::map<std::string, CachedTemplate> cache;
   return cache;
 }
 
@@ -57,13 +64,17 @@ std::function<void(const Json&, Scene*)>& SettingsHandler() {
 }
 
 const Json* LoadTemplate(const std::string& name, std::string& error) {
-  auto& cache = TemplateCache();
-  auto it = cache.find(name);
-  if (it != cache.end()) return &it->second;
   std::string path = Paths::FindContent("templates/" + name + ".json");
   if (path.empty()) {
     error = "template \"" + name + "\" not found in templates/";
     return nullptr;
+  }
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(path, ec);
+  auto& cache = TemplateCache();
+  if (auto it = cache.find(path); it != cache.end()) {
+    if (!ec && it->second.written == written) return &it->second.doc;
+    cache.erase(it);
   }
   Json doc;
   if (!SceneLoader::ReadJsonFile(path, doc, error)) return nullptr;
@@ -72,7 +83,7 @@ const Json* LoadTemplate(const std::string& name, std::string& error) {
     error = path + ": a template holds one object";
     return nullptr;
   }
-  return &cache.emplace(name, std::move(doc)).first->second;
+  return &cache.emplace(path, CachedTemplate{written, std::move(doc)}).first->second.doc;
 }
 
 // Rewrites references ({"ref": ...}) and bound-call targets that start at `from`.

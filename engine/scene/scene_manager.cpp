@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "engine/core/event.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/scene/scene_loader.h"
@@ -19,36 +20,17 @@ BuildListData& Build() {
   return b;
 }
 
-template <typename H>
-struct HandlerList {
-  std::vector<std::pair<const void*, H>> items;
-  void Add(const void* key, H fn) { items.emplace_back(key, std::move(fn)); }
-  void Remove(const void* key) {
-    for (auto it = items.begin(); it != items.end(); ++it)
-      if (it->first == key) {
-        items.erase(it);
-        return;
-      }
-  }
-};
-
-HandlerList<SceneManager::LoadedHandler>& Loaded() {
-  static HandlerList<SceneManager::LoadedHandler> l;
-  return l;
+Event<Scene*, LoadSceneMode>& Loaded() {
+  static Event<Scene*, LoadSceneMode> e;
+  return e;
 }
-HandlerList<SceneManager::UnloadedHandler>& Unloaded() {
-  static HandlerList<SceneManager::UnloadedHandler> l;
-  return l;
+Event<const std::string&>& Unloaded() {
+  static Event<const std::string&> e;
+  return e;
 }
 
-void RaiseLoaded(Scene* s, LoadSceneMode mode) {
-  auto copy = Loaded().items;
-  for (auto& [k, fn] : copy) fn(s, mode);
-}
-void RaiseUnloaded(const std::string& name) {
-  auto copy = Unloaded().items;
-  for (auto& [k, fn] : copy) fn(name);
-}
+void RaiseLoaded(Scene* s, LoadSceneMode mode) { Loaded().Invoke(s, mode); }
+void RaiseUnloaded(const std::string& name) { Unloaded().Invoke(name); }
 
 }  // namespace
 

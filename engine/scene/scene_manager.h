@@ -25,7 +25,7 @@ class AsyncOperation {
   bool isDone() const { return done_; }
   bool allowSceneActivation = true;
   // Raised once when the operation ends (successfully or not).
-  Event completed;
+  Event<> completed;
   bool failed() const { return failed_; }
 
  private:

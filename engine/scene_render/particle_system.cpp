@@ -3,10 +3,22 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
 namespace hw {
+
+ParticleSystem::ParticleSystem() { effect_.SetSeed(Random::NextSeed()); }
+
+const std::shared_ptr<Material>& ParticleSystem::ownMaterial() {
+  std::shared_ptr<Material>& m = effect_.material;
+  if (m && m != own_) {
+    own_ = m->Clone();
+    m = own_;
+  }
+  return m;
+}
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return EnabledList<ParticleSystem>::All(); }
 
 void ParticleSystem::OnEnable() {

@@ -13,7 +13,8 @@ namespace hw {
 
 class ParticleSystem : public Component {
  public:
-  ParticleSystem() = default;
+  // Each system gets its own seed from the run seed (engine/core/random.h).
+  ParticleSystem();
 
   // Every setting (duration, lifetime, rate, bursts, colours, material, ...).
   ParticleEffect& effect() { return effect_; }
@@ -36,6 +37,10 @@ class ParticleSystem : public Component {
   float duration() const { return effect_.duration; }
   void set_duration(float d) { effect_.duration = d; }
 
+  // This system's own copy of its material, made on first use and put in its
+  // place (null without a material); changing it leaves other renderers alone.
+  const std::shared_ptr<Material>& ownMaterial();
+
   // Camera-facing quads of this system's particles (the render pass calls this).
   const Mesh& BuildMesh(const CameraView& camera);
 
@@ -49,6 +54,7 @@ class ParticleSystem : public Component {
   template <typename Fn>
   void ForEach(bool withChildren, Fn fn);
   void SyncPose();
+  std::shared_ptr<Material> own_;
   ParticleEffect effect_;
   Mesh mesh_;
   EnabledList<ParticleSystem> listing_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/material.h"
 
 namespace hw {
 const std::vector<TrailRenderer*>& TrailRenderer::All() { return EnabledList<TrailRenderer>::All(); }
@@ -12,6 +13,15 @@ void TrailRenderer::OnEnable() { listing_.Add(this); }
 void TrailRenderer::OnDisable() { listing_.Remove(); }
 
 void TrailRenderer::Clear() { trail_.Clear(); }
+
+const std::shared_ptr<Material>& TrailRenderer::ownMaterial() {
+  // A material assigned after the last copy is copied again.
+  if (material && material != own_) {
+    own_ = material->Clone();
+    material = own_;
+  }
+  return material;
+}
 
 // Copy-assigning into the trail reuses its storage, so this does not allocate per frame.
 void TrailRenderer::Sync() {

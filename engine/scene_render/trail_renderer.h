@@ -23,7 +23,13 @@ class TrailRenderer : public Component {
   float widthMultiplier = 1.0f;
   Gradient colorGradient;
   bool emitting = true;
+  // As assigned: scene materials with the same description are one shared
+  // material, so animate ownMaterial() instead.
   std::shared_ptr<Material> material;
+
+  // This trail's own copy of `material`, made on first use and put in its place
+  // (null without a material). Changing it leaves every other renderer alone.
+  const std::shared_ptr<Material>& ownMaterial();
 
   // Drops every point; the trail starts again at the object.
   void Clear();
@@ -41,6 +47,7 @@ class TrailRenderer : public Component {
 
  private:
   void Sync();
+  std::shared_ptr<Material> own_;
   Trail trail_;
   Mesh mesh_;
   EnabledList<TrailRenderer> listing_;

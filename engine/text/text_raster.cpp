@@ -1,7 +1,5 @@
 #include "engine/text/text_raster.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,10 +11,7 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 
 }  // namespace
 
-RgbaImage::RgbaImage(int w, int h, Color fill) : width(std::max(0, w)), height(std::max(0, h)) {
-  pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  Fill(fill);
-}
+RgbaImage::RgbaImage(int w, int h, Color fill) : Image(std::max(0, w), std::max(0, h)) { Fill(fill); }
 
 void RgbaImage::Fill(Color c) { FillRect(0, 0, width, height, c); }
 
@@ -54,27 +49,6 @@ void DrawLayout(const TextLayout& layout, const GlyphAtlas& atlas, RgbaImage& im
       }
     }
   }
-}
-
-bool WritePng(const std::filesystem::path& file, const RgbaImage& image, std::string* error) {
-  auto fail = [&](const std::string& what) {
-    if (error) *error = file.string() + ": " + what;
-    return false;
-  };
-  if (image.width <= 0 || image.height <= 0) return fail("empty image");
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&png, file.c_str(), 0, image.pixels.data(), 0, nullptr)) {
-    std::string msg = png.message;
-    png_image_free(&png);
-    return fail("PNG write failed: " + msg);
-  }
-  return true;
 }
 
 }  // namespace hw::text

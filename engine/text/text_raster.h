@@ -1,22 +1,20 @@
 #pragma once
 // Drawing laid-out text on the CPU into an RGBA8 image, for headless checks
-// and tools that have no GL context; and writing such an image as a PNG.
+// and tools that have no GL context. The image is an hw::Image, so WritePng
+// (engine/image/image.h) writes it.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/image/image.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/text/text_layout.h"
 
 namespace hw::text {
 
-struct RgbaImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> pixels;  // width * height * 4, row 0 at the top
-
+struct RgbaImage : Image {
   RgbaImage() = default;
   RgbaImage(int w, int h, Color fill);
   void Fill(Color c);
@@ -27,8 +25,5 @@ struct RgbaImage {
 // Blends the layout's glyphs in `color` over the image, with the layout's
 // top-left corner at (x, y). Glyphs outside the image are clipped.
 void DrawLayout(const TextLayout& layout, const GlyphAtlas& atlas, RgbaImage& image, int x, int y, Color color);
-
-// Writes an 8-bit RGBA PNG; on failure returns false and sets *error.
-bool WritePng(const std::filesystem::path& file, const RgbaImage& image, std::string* error);
 
 }  // namespace hw::text

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_process.h"
@@ -43,7 +44,8 @@ TweenSettings& ProcessTweenSettings() {
 TweenManager::TweenManager(const TweenSettings& settings) : settings_(settings) {
   id_ = g_nextManagerId++;
   if (g_nextManagerId == 0) g_nextManagerId = 1;
-  rng_ = settings.randomSeed ? settings.randomSeed : 1u;
+  rng_ = settings.randomSeed ? settings.randomSeed : Random::NextSeed();
+  if (rng_ == 0) rng_ = 1u;  // xorshift stays at zero
   LiveManagers().push_back(this);
   Configure(settings);
 }

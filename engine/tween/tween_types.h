@@ -50,8 +50,9 @@ struct TweenSettings {
   // Slots made ready up front; more are added (with a log line) when they run out.
   int tweenCapacity = 200;
   int sequenceCapacity = 50;
-  // Seed of the generator behind shakes (repeatable runs).
-  std::uint32_t randomSeed = 0x9E3779B9u;
+  // Seed of the generator behind shakes; 0 takes the next seed of the run seed
+  // (engine/core/random.h), so runs repeat and --seed varies them.
+  std::uint32_t randomSeed = 0;
 };
 
 }  // namespace hw

@@ -38,7 +38,8 @@ UiRect Canvas::PixelRect() const {
   const UiSystem* ui = UiSystem::Find();
   int w = ui ? ui->ScreenWidth() : 1280, h = ui ? ui->ScreenHeight() : 720;
   if (IsOverlay()) return {0, 0, static_cast<float>(w), static_cast<float>(h)};
-  ViewRect v = worldCamera->targetTexture ? worldCamera->PixelRect() : worldCamera->PixelRectIn(w, h);
+  const CameraView& cam = worldCamera.Get()->View();
+  ViewRect v = cam.targetTexture ? cam.PixelRect() : cam.PixelRectIn(w, h);
   return {v.x, v.y, v.width, v.height};
 }
 

@@ -7,7 +7,7 @@
 // the same object works out from a reference resolution.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/render/camera_view.h"
+#include "engine/scene_render/camera.h"
 #include "engine/ui/ui_geometry.h"
 
 namespace hw {
@@ -17,9 +17,9 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
 class Canvas : public Component {
  public:
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-  // Camera of a camera-space canvas (set in code: cameras are renderer data).
-  // Without one the canvas is drawn as an overlay.
-  const CameraView* worldCamera = nullptr;
+  // Camera of a camera-space canvas. A handle: a destroyed camera reads as none,
+  // and without one the canvas is drawn as an overlay.
+  Ref<Camera> worldCamera;
   float planeDistance = 100.0f;
   int sortingOrder = 0;
   // Used when no CanvasScaler is on the object.
@@ -28,7 +28,7 @@ class Canvas : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  bool IsOverlay() const { return renderMode == RenderMode::ScreenSpaceOverlay || !worldCamera; }
+  bool IsOverlay() const { return renderMode == RenderMode::ScreenSpaceOverlay || !worldCamera.Get(); }
   // A canvas with no enabled canvas above it; nested canvases draw with their root.
   bool isRootCanvas() const;
   Canvas* rootCanvas();

@@ -11,7 +11,7 @@ UiRenderPass& UiRenderPass::Install(World& world, Window* window, Renderer* rend
   UiRenderPass& pass = world.Extension<UiRenderPass>();
   pass.window_ = window;
   if (renderer) pass.SetRenderer(renderer);
-  if (!pass.hook_) pass.hook_ = world.AddHook(FrameStage::Render, [&pass]() { pass.Render(); });
+  if (!pass.hook_) pass.hook_ = world.AddHook(FrameStage::RenderUi, [&pass]() { pass.Render(); });
   return pass;
 }
 

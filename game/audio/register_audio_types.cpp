@@ -1,6 +1,7 @@
 #include "game/audio/register_audio_types.h"
 
 #include "engine/audio_components/audio_clip_codec.h"
+#include "engine/audio_components/audio_mixer_codec.h"
 #include "engine/audio_components/audio_component_types.h"
 #include "engine/scene/registry.h"
 #include "game/audio/ring_sfx_controller.h"

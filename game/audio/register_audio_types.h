@@ -2,7 +2,7 @@
 
 namespace hw {
 
-// Registers the audio components scene files use: "AudioSource", "AudioMixer",
+// Registers the audio components scene files use: "AudioSource",
 // "SoundManager" and "RingSfxController". Safe to call more than once.
 void RegisterAudioTypes();
 

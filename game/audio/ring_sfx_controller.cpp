@@ -107,8 +107,7 @@ void RingSfxController::PlayComboActiveSound() {
 
 void RingSfxController::PlayOn(AudioSourceComponent& v, const AudioClipPtr& clip, float basePitch) {
   if (pitchJitter > 0.0f) {
-    std::uniform_real_distribution<float> jitter(-pitchJitter, pitchJitter);
-    v.SetPitch(1.0f + jitter(rng_));
+    v.SetPitch(1.0f + rng_.Range(-pitchJitter, pitchJitter));
   } else {
     v.SetPitch(basePitch);
   }

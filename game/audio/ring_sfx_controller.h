@@ -3,12 +3,12 @@
 // with a least spacing, misses, combo, checkpoint, finish, craft start, crash,
 // revival countdown. Effects go round a small pool of voices so overlapping
 // ones do not cut each other off; spacing counts unscaled time.
-#include <random>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio_components/audio_source_component.h"
 #include "engine/core/component.h"
+#include "engine/core/random.h"
 
 namespace hw {
 
@@ -60,7 +60,7 @@ class RingSfxController : public Component {
   AudioClipPtr SafeGet(int idx) const;
 
   // Makes the pitch jitter repeatable (tests).
-  void SeedRandom(unsigned seed) { rng_.seed(seed); }
+  void SeedRandom(unsigned seed) { rng_.Seed(seed); }
 
  private:
   void PlaySingle(const AudioClipPtr& clip, const char* label);
@@ -70,7 +70,8 @@ class RingSfxController : public Component {
   // The pitch each voice had when the pool was built; jitter varies around it
   // for one effect and never drifts the voice.
   std::vector<float> basePitch_;
-  std::mt19937 rng_{std::random_device{}()};
+  // Seeded from the run seed, so a run repeats.
+  Random rng_{Random::NextSeed()};
 };
 
 }  // namespace hw

@@ -123,6 +123,12 @@ void SoundManager::SetMixerDb(const std::string& param, float value01) {
   masterMixer->SetFloat(param, LinearToDecibels(value01));
 }
 
+float SoundManager::HeardMusicLevel01() const {
+  float db = 0.0f;
+  if (!masterMixer || !masterMixer->GetFloat(MIXER_MUSIC, db)) return GetMusicVolume01();
+  return DecibelsToLinear(db);
+}
+
 bool SoundManager::ApproxEqual(float a, float b) { return std::fabs(a - b) < 0.002f; }
 
 void SoundManager::StopMusic() {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/audio_components/audio_mixer_component.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/audio_components/audio_source_component.h"
 #include "engine/core/component.h"
 #include "engine/ui/slider.h"
@@ -21,7 +21,8 @@ class SoundManager : public Component {
   static constexpr const char* MIXER_MUSIC = "MusicVol";
   static constexpr const char* MIXER_SFX = "SfxVol";
 
-  Ref<AudioMixerComponent> masterMixer;
+  // A mixer asset by name (MixerLibrary): it outlives every scene, as this manager does.
+  AudioMixerPtr masterMixer;
   // Group names of masterMixer ("Music", "SFX"); empty = not set.
   std::string musicGroup;
   std::string sfxGroup;
@@ -79,6 +80,8 @@ class SoundManager : public Component {
 
  private:
   void ApplySavedVolumes();
+  // The music level the mixer plays at now (the saved volume without a mixer).
+  float HeardMusicLevel01() const;
   AudioMixerGroupPtr ResolveGroup(const std::string& name) const;
   Routine CrossFade(Ref<AudioSourceComponent> from, bool fromIsA, unsigned fromStarts, Ref<AudioSourceComponent> to,
                     float duration);

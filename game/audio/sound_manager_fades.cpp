@@ -66,7 +66,8 @@ void SoundManager::ApplyTemporaryMusicLimit() {
 void SoundManager::RestoreOriginalMusicVolume() { StartMusicVolumeFade(GetMusicVolume01(), restoreFadeDuration); }
 
 void SoundManager::FadeMusicToZeroForPause() {
-  prePauseMusicTarget01 = lastAppliedMusicTarget01;
+  // A second pause keeps the level of the first: it would store the silence.
+  if (prePauseMusicTarget01 < 0.0f) prePauseMusicTarget01 = lastAppliedMusicTarget01;
   StartMusicVolumeFade(0.0f, pauseFadeOutDuration);
 }
 
@@ -78,7 +79,9 @@ void SoundManager::RestoreMusicAfterPause() {
 
 void SoundManager::StartMusicVolumeFade(float target01, float duration) {
   if (musicTempFadeRoutine) StopRoutine(musicTempFadeRoutine);
-  const float from = GetMusicVolume01();
+  // From the level heard now, so a fade never jumps first (the saved volume may
+  // be far from it: 0.8 saved while a run plays at 0.1).
+  const float from = HeardMusicLevel01();
   const float target = std::clamp(target01, 0.0f, 1.0f);
   const float d = std::max(duration, 0.0001f);
   musicTempFadeRoutine = StartRoutine(LevelFade(from, target, d));

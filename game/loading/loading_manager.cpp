@@ -11,7 +11,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "game/core/single_instance.h"
-#include "game/ui/float_text.h"
+#include "engine/core/float_text.h"
 #include "game/ui/ui_random.h"
 
 namespace hw {

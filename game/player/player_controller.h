@@ -110,8 +110,8 @@ class PlayerController : public Component {
   bool hasShakenForCombo = false;
   Ref<GameObject> ComboUIActive;
   Ref<UIImage> comboFlashImage;  // white flash when a shared combo reaches player 1
-  Event RingComboStartedExternal;
-  Event RingComboStoppedExternal;
+  Event<> RingComboStartedExternal;
+  Event<> RingComboStoppedExternal;
 
   // --- Death, checkpoints, finish
   bool isDead = false;

@@ -9,21 +9,13 @@
 #include "engine/render/material.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/particle_system.h"
+#include "engine/scene_render/render_tweens.h"
 #include "engine/scene_render/trail_renderer.h"
 #include "engine/tween/tweens.h"
 #include "game/player/player_controller.h"
 
 namespace hw {
 namespace {
-
-// Tweens the alpha of a material colour property, keeping the red, green and blue it
-// had when the tween was made.
-Tween FadeAlpha(Object* target, const std::shared_ptr<Material>& m, const std::string& prop, float to, float duration) {
-  const Color c0 = m->GetColor(prop);
-  return Tweens::To(
-      target, [m, prop] { return m->GetColor(prop).a; },
-      [m, prop, c0](float a) { m->SetColor(prop, {c0.r, c0.g, c0.b, a}); }, to, duration);
-}
 
 std::string MainColorProperty(const Material& m) {
   if (m.HasProperty("_BaseColor")) return "_BaseColor";
@@ -33,20 +25,17 @@ std::string MainColorProperty(const Material& m) {
 
 }  // namespace
 
+// The combo trail's fades write its own material (the default trail may share the
+// scene's), and each kills the one before: a stop and a start inside the fade
+// time must not leave the fade-out's switch-off pending.
 void PlayerController::FadeInComboTrail() {
   TrailRenderer* t = comboTrail.Get();
   if (!t || !t->material) return;
-  std::shared_ptr<Material> m = t->material;
+  Tweens::Kill(t);
+  const std::shared_ptr<Material>& m = t->ownMaterial();
   m->SetMainColor({1, 1, 1, 0});
-  Tweens::To(
-      t, [m] { return m->GetMainColor().a; },
-      [m](float a) {
-        Color c = m->GetMainColor();
-        c.a = a;
-        m->SetMainColor(c);
-      },
-      1.0f, 0.1f)
-      .SetDelay(0.1f);
+  const std::string& prop = m->GetShader().colorProperty;
+  if (!prop.empty()) DOFade(m, 1.0f, prop, 0.1f, t).SetDelay(0.1f);
 }
 
 void PlayerController::ShowComboTrail() {
@@ -62,16 +51,15 @@ void PlayerController::FadeOutComboTrail() {
     t->gameObject()->SetActive(false);
     return;
   }
-  std::shared_ptr<Material> m = t->material;
+  Tweens::Kill(t);
+  const std::shared_ptr<Material>& m = t->ownMaterial();
+  const std::string& prop = m->GetShader().colorProperty;
+  if (prop.empty()) {  // nothing to fade
+    t->gameObject()->SetActive(false);
+    return;
+  }
   Ref<TrailRenderer> ref = t;
-  Tweens::To(
-      t, [m] { return m->GetMainColor().a; },
-      [m](float a) {
-        Color c = m->GetMainColor();
-        c.a = a;
-        m->SetMainColor(c);
-      },
-      0.0f, 0.05f)
+  DOFade(m, 0.0f, prop, 0.05f, t)
       .OnComplete([ref] {
         if (TrailRenderer* tr = ref.Get()) tr->gameObject()->SetActive(false);
       });
@@ -80,15 +68,18 @@ void PlayerController::FadeOutComboTrail() {
 void PlayerController::FadeOutSkin() {
   if (transform()->childCount() == 0) return;
   GameObject* skin = transform()->GetChild(0)->gameObject();
-  // Each renderer's own material copies, so objects sharing a material keep theirs.
-  for (MeshRenderer* r : skin->GetComponentsInChildren<MeshRenderer>(true)) {
-    for (const std::shared_ptr<Material>& m : r->materials()) {
-      if (!m) continue;
-      std::string prop = MainColorProperty(*m);
-      if (prop.empty()) continue;
-      FadeAlpha(r, m, prop, 0.0f, 3.0f).SetUpdate(true);
-    }
-  }
+  // Every kind of renderer, each with its own material copies, so objects
+  // sharing a material keep theirs.
+  auto fade = [](Component* r, const std::shared_ptr<Material>& m) {
+    if (!m) return;
+    std::string prop = MainColorProperty(*m);
+    if (prop.empty()) return;
+    DOFade(m, 0.0f, prop, 3.0f, r).SetUpdate(true);
+  };
+  for (MeshRenderer* r : skin->GetComponentsInChildren<MeshRenderer>(true))
+    for (const std::shared_ptr<Material>& m : r->materials()) fade(r, m);
+  for (TrailRenderer* t : skin->GetComponentsInChildren<TrailRenderer>(true)) fade(t, t->ownMaterial());
+  for (ParticleSystem* p : skin->GetComponentsInChildren<ParticleSystem>(true)) fade(p, p->ownMaterial());
 }
 
 void PlayerController::PlayDieParticle() {

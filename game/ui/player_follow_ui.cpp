@@ -7,10 +7,10 @@
 
 namespace hw {
 
-const CameraView* PlayerFollowUI::FindCamera() const {
+Camera* PlayerFollowUI::FindCamera() const {
   const Canvas* c = canvas.Get();
-  if (c && c->renderMode == RenderMode::ScreenSpaceCamera && c->worldCamera) return c->worldCamera;
-  return cam;
+  if (c && c->renderMode == RenderMode::ScreenSpaceCamera && c->worldCamera.Get()) return c->worldCamera.Get();
+  return cam.Get();
 }
 
 void PlayerFollowUI::Awake() {
@@ -47,9 +47,9 @@ void PlayerFollowUI::LateUpdate() {
   if (!cv) return;
   // Without a camera of its own it follows with the scene's main camera, looked up
   // each frame so a camera removed with its scene is never read.
-  const CameraView* view = cam;
-  if (!view)
-    if (Camera* main = Camera::main()) view = &main->View();
+  const CameraView* view = nullptr;
+  if (Camera* own = cam.Get()) view = &own->View();
+  else if (Camera* main = Camera::main()) view = &main->View();
   if (!view) return;
 
   const Vec3 s = view->WorldToScreenPoint(t->position() + worldOffset);

@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
-#include "engine/render/camera_view.h"
+#include "engine/scene_render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_rect.h"
@@ -23,8 +23,8 @@ class PlayerFollowUI : public Component {
   float scaleCompensation = 1.0f;
   Vec2 scaleClamp{0.5f, 2.0f};
   // The canvas's camera when the canvas is drawn in camera space, or one set in code;
-  // when empty the scene's main camera is used.
-  const CameraView* cam = nullptr;
+  // when empty (or destroyed) the scene's main camera is used.
+  Ref<Camera> cam;
   Ref<Canvas> canvas;
   Ref<RectTransformUI> rectTransform;
   Vec3 initialLocalScale{1, 1, 1};
@@ -35,7 +35,7 @@ class PlayerFollowUI : public Component {
   bool IsShown() const { return shown_; }
 
  private:
-  const CameraView* FindCamera() const;
+  Camera* FindCamera() const;
   void SetShown(bool shown);
 
   bool shown_ = true;

@@ -1,6 +1,6 @@
 #pragma once
 // The random picks of the UI helpers (loading backgrounds and hints, object
-// activation). One seedable generator, so tests can repeat a run.
+// activation), drawn from the shared generator that the run seed seeds.
 #include <cstdint>
 
 namespace hw {

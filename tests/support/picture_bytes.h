@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <jpeglib.h>
 
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 
 namespace hw::test {
 

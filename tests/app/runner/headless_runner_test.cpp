@@ -111,5 +111,25 @@ TEST(OptionsTest, ParsesAndRefusesClearly) {
   EXPECT_FALSE(ParseOptions(2, const_cast<char**>(bad3), error));
 }
 
+TEST(OptionsTest, SeedTakesAnUnsigned32BitNumber) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::uint32_t value;
+  };
+  for (Case c : {Case{"0", true, 0}, Case{"4294967295", true, 4294967295u}, Case{"17", true, 17},
+                 Case{"4294967296", false, 0}, Case{"-1", false, 0}, Case{"x", false, 0}, Case{"", false, 0}}) {
+    const char* argv[] = {"hoopwing", "--seed", c.text};
+    std::string error;
+    auto o = ParseOptions(3, const_cast<char**>(argv), error);
+    ASSERT_EQ(o.has_value(), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(o->seed, c.value);
+    else EXPECT_NE(error.find("--seed"), std::string::npos);
+  }
+  const char* none[] = {"hoopwing"};
+  std::string error;
+  EXPECT_FALSE(ParseOptions(1, const_cast<char**>(none), error)->seed.has_value());
+}
+
 }  // namespace
 }  // namespace hw::app

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/event.h"
 
 namespace hw {
@@ -12,7 +15,7 @@ struct Listener {
 };
 
 TEST(EventTest, AddRemoveByIdentityAndRaiseWithNone) {
-  Event e;
+  Event<> e;
   e.Invoke();  // nobody listening: fine
   Listener l1, l2;
   e.Add(&l1, &Listener::A);
@@ -34,7 +37,7 @@ TEST(EventTest, AddRemoveByIdentityAndRaiseWithNone) {
 }
 
 TEST(EventTest, HandlerRemovingItselfDuringRaiseDoesNotDisturbThePass) {
-  Event e;
+  Event<> e;
   int calls = 0;
   int key = 0;
   e.Add(&key, [&] {
@@ -46,6 +49,32 @@ TEST(EventTest, HandlerRemovingItselfDuringRaiseDoesNotDisturbThePass) {
   EXPECT_EQ(calls, 2);
   e.Invoke();
   EXPECT_EQ(calls, 3);
+}
+
+struct Totals {
+  int sum = 0;
+  std::string last;
+  void Take(int v, const std::string& why) {
+    sum += v;
+    last = why;
+  }
+};
+
+TEST(EventTest, ArgumentsReachMemberAndKeyedHandlersInOrder) {
+  Event<int, const std::string&> e;
+  Totals t;
+  std::vector<int> order;
+  e.Add(&t, &Totals::Take);
+  e.Add(&order, [&](int v, const std::string&) { order.push_back(v); });
+  e.Invoke(3, "ring");
+  e(4, "coin");
+  EXPECT_EQ(t.sum, 7);
+  EXPECT_EQ(t.last, "coin");
+  EXPECT_EQ(order, (std::vector<int>{3, 4}));
+  e.Remove(&t, &Totals::Take);
+  e.Invoke(10, "gone");
+  EXPECT_EQ(t.sum, 7);
+  EXPECT_EQ(e.Count(), 1u);
 }
 
 }  // namespace

@@ -217,3 +217,60 @@ TEST_F(LifecycleTest, ObjectIdsAreUniqueAndNonZero) {
 
 }  // namespace
 }  // namespace hw
+
+namespace hw {
+namespace {
+
+TEST(FrameStages, RunInTheDeclaredOrderWhicheverHookedInFirst) {
+  World world;
+  world.CreateScene("Stages");
+  std::string seen;
+  const std::pair<FrameStage, char> stages[] = {{FrameStage::SceneLoad, 'L'}, {FrameStage::Audio, 'A'},
+                                                {FrameStage::RenderUi, 'U'}, {FrameStage::Render, 'R'},
+                                                {FrameStage::Tweens, 'T'}, {FrameStage::Input, 'I'}};
+  for (auto [stage, mark] : stages) world.AddHook(stage, [&seen, mark = mark] { seen += mark; });
+  world.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(seen, "ITRUAL");
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+class Plain : public Component {
+ public:
+  void Update() override {}
+};
+
+TEST(LifecycleState, FollowsTheDocumentedTransitions) {
+  World world;
+  world.CreateScene("States");
+  GameObject* g = world.CreateGameObject("G");
+  g->SetActive(false);
+  Plain* c = g->AddComponent<Plain>();
+  EXPECT_EQ(c->lifecycle(), Lifecycle::Created);  // inactive: not awake yet
+  g->SetActive(true);
+  EXPECT_EQ(c->lifecycle(), Lifecycle::Enabled);  // Awake and OnEnable ran, Start pending
+  c->set_enabled(false);
+  EXPECT_EQ(c->lifecycle(), Lifecycle::Awake);  // still waiting for Start
+  world.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(c->lifecycle(), Lifecycle::Awake);  // no Start while disabled
+  c->set_enabled(true);
+  world.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(c->lifecycle(), Lifecycle::Running);
+  g->SetActive(false);
+  EXPECT_EQ(c->lifecycle(), Lifecycle::Disabled);
+  g->SetActive(true);
+  EXPECT_EQ(c->lifecycle(), Lifecycle::Running);
+  world.Destroy(g);
+  EXPECT_EQ(c->lifecycle(), Lifecycle::Running);  // removal happens at the end of the frame
+  EXPECT_TRUE(c->IsDestroyRequested());
+  Ref<Plain> ref(c);
+  world.RunFrame(1.0f / 60.0f);
+  EXPECT_FALSE(ref);
+}
+
+}  // namespace
+}  // namespace hw

@@ -6,7 +6,7 @@
 
 #include "engine/render/mesh_factory.h"
 #include "engine/render/renderer.h"
-#include "gl_test_context.h"
+#include "tests/support/gl_context.h"
 
 namespace hw {
 namespace {

@@ -2,12 +2,12 @@
 // the build folder as render_scene.png), with a few coarse checks of its own.
 #include <gtest/gtest.h>
 
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 #include "engine/render/mesh_cache.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/renderer.h"
 #include "engine/render/trail.h"
-#include "gl_test_context.h"
+#include "tests/support/gl_context.h"
 
 namespace hw {
 namespace {

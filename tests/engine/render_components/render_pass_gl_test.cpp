@@ -1,45 +1,20 @@
 // The render pass drawing scene objects through GL on a hidden window.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "engine/platform/window.h"
-#include "engine/render/renderer.h"
 #include "engine/scene_render/camera.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/render_pass.h"
 #include "engine/scene_render/render_settings.h"
+#include "tests/support/gl_context.h"
 #include "tests/support/world_fixture.h"
 
 namespace hw::test {
 namespace {
 
-struct Gl {
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
-  std::string why;
-};
-
-Gl& SharedGl() {
-  static Gl gl = [] {
-    Gl g;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings s;
-    s.width = 160;
-    s.height = 120;
-    s.hidden = true;
-    s.vsync = false;
-    g.window = Window::Create(s, &g.why);
-    if (g.window) g.renderer = Renderer::Create(&g.why);
-    return g;
-  }();
-  return gl;
-}
-
 class RenderPassGlTest : public WorldTest {
  protected:
   void SetUp() override {
-    Gl& gl = SharedGl();
+    GlContext& gl = SharedGl(160, 120);
     if (!gl.renderer) GTEST_SKIP() << "no GL context: " << gl.why;
     renderer = gl.renderer.get();
     Camera::SetScreenSize(160, 120);
@@ -119,5 +94,3 @@ TEST_F(RenderPassGlTest, CullingMaskHidesOtherLayers) {
 
 }  // namespace
 }  // namespace hw::test
-
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }

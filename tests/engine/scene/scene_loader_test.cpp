@@ -164,6 +164,26 @@ TEST_F(LoaderTest, TemplatesWithOverridesAndInstantiateRemapsInnerReferences) {
   EXPECT_EQ(fromTemplate->name(), "Gate");
 }
 
+TEST_F(LoaderTest, ATemplateComesFromTheContentFolderInForceAndItsFileAsItIsNow) {
+  auto childOf = [](const char* name) { return std::string(R"({"name":"Gate","children":[{"name":")") + name + "\"}]}"; };
+  auto firstChild = [] {
+    GameObject* g = InstantiateTemplate("Gate");
+    return g && g->transform()->childCount() ? g->transform()->GetChild(0)->gameObject()->name() : std::string();
+  };
+  content.Write("templates/Gate.json", childOf("Old"));
+  EXPECT_EQ(firstChild(), "Old");
+  {
+    test::TempContent other;  // another folder, the same template name
+    other.Write("templates/Gate.json", childOf("Other"));
+    EXPECT_EQ(firstChild(), "Other");
+  }
+  EXPECT_EQ(firstChild(), "Old");
+  content.Write("templates/Gate.json", childOf("New"));
+  namespace fs = std::filesystem;
+  fs::last_write_time(content.Path("templates/Gate.json"), fs::file_time_type::clock::now() + std::chrono::seconds(2));
+  EXPECT_EQ(firstChild(), "New");
+}
+
 TEST_F(LoaderTest, UnreadableOrBrokenJsonFile) {
   content.Write("scenes/Broken.json", "{\"objects\": [");
   auto r = SceneLoader::LoadFileInto(content.Path("scenes/Broken.json"), scene);

@@ -23,7 +23,8 @@ TEST_F(TextFixture, PanelWithThreeScriptsWritesAPng) {
   }
   const std::filesystem::path file = std::filesystem::path(HW_TEST_BINARY_DIR) / "test_output" / "text_panel.png";
   std::string error;
-  ASSERT_TRUE(WritePng(file, img, &error)) << error;
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(WritePng(file.string(), img, &error)) << error;
   EXPECT_GT(std::filesystem::file_size(file), 1000u);
   // The Arabic line is right-aligned: ink in its right half, none at the far left.
   int leftInk = 0, rightInk = 0;

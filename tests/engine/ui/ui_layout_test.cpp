@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene_render/camera.h"
 #include "ui_fixture.h"
 
 namespace hw {
@@ -114,25 +115,27 @@ TEST(RectLayout, ScreenPointToLocalPointRoundTrips) {
 
 TEST(RectLayout, CameraCanvasCoversItsViewport) {
   test::UiWorld w(800, 600);
-  CameraView cam;
-  cam.rect = {0.5f, 0, 0.5f, 1};  // right half, as in split screen
+  GameObject* camObject = w.world.CreateGameObject("Camera");
+  Camera* cam = camObject->AddComponent<Camera>();
+  cam->rect = {0.5f, 0, 0.5f, 1};  // right half, as in split screen
   Canvas* canvas = w.MakeCanvas("Canvas");
   canvas->renderMode = RenderMode::ScreenSpaceCamera;
-  canvas->worldCamera = &cam;
+  canvas->worldCamera = cam;
   RectTransformUI* r = w.MakeRect("E", canvas->gameObject(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10});
   ExpectRect(r->ScreenRect(), 400, 0, 10, 10);
-  canvas->worldCamera = nullptr;  // no camera: drawn as an overlay
+  w.world.Destroy(camObject);  // a destroyed camera is no camera: drawn as an overlay
+  w.world.RunFrame(1.0f / 60.0f);
   ExpectRect(r->ScreenRect(), 0, 0, 10, 10);
 }
 
 TEST(CanvasOrder, OverlaysAboveCameraCanvasesHigherOrderOnTop) {
   test::UiWorld w;
-  CameraView cam;
+  Camera* cam = w.world.CreateGameObject("Camera")->AddComponent<Camera>();
   Canvas* loading = w.MakeCanvas("Loading", 5000);
   Canvas* menu = w.MakeCanvas("Menu", 10);
   Canvas* world3d = w.MakeCanvas("CameraSpace", 9000);
   world3d->renderMode = RenderMode::ScreenSpaceCamera;
-  world3d->worldCamera = &cam;
+  world3d->worldCamera = cam;
   Canvas* hud = w.MakeCanvas("Hud", 0);
   const auto& order = UiSystem::Current().CanvasesInDrawOrder();
   ASSERT_EQ(order.size(), 4u);

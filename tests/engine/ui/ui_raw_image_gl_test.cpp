@@ -13,7 +13,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_render_pass.h"
 #include "ui_fixture.h"
-#include "ui_gl_context.h"
+#include "tests/support/gl_context.h"
 
 namespace hw {
 namespace {
@@ -76,10 +76,10 @@ RawImage* MakeRawImage(test::UiWorld& w, std::shared_ptr<Texture> texture) {
 }
 
 TEST(UiRawImageGl, ShowsTheRenderTargetUprightAndFollowsTheUvRect) {
-  std::string why;
-  Window* window = test::UiGlWindow(&why);
-  Renderer* renderer = window ? test::UiGlRenderer3D(&why) : nullptr;
-  if (!renderer) GTEST_SKIP() << "no GL context: " << why;
+  test::GlContext& gl = test::SharedGl(480, 320);
+  Window* window = gl.window.get();
+  Renderer* renderer = gl.renderer.get();
+  if (!renderer) GTEST_SKIP() << "no GL context: " << gl.why;
   test::UiWorld w(window->DrawableWidth(), window->DrawableHeight());
   Preview preview;
   RawImage* raw = MakeRawImage(w, preview.target);
@@ -120,10 +120,10 @@ TEST(UiRawImageGl, ShowsTheRenderTargetUprightAndFollowsTheUvRect) {
 }
 
 TEST(UiRawImageGl, WithoutARendererTheTargetIsSkippedWithOneWarningAndTheRestDraws) {
-  std::string why;
-  Window* window = test::UiGlWindow(&why);
-  Renderer* renderer = window ? test::UiGlRenderer3D(&why) : nullptr;
-  if (!renderer) GTEST_SKIP() << "no GL context: " << why;
+  test::GlContext& gl = test::SharedGl(480, 320);
+  Window* window = gl.window.get();
+  Renderer* renderer = gl.renderer.get();
+  if (!renderer) GTEST_SKIP() << "no GL context: " << gl.why;
   test::UiWorld w(window->DrawableWidth(), window->DrawableHeight());
   Preview preview;
   preview.Render(*renderer);
@@ -155,9 +155,9 @@ namespace {
 // A texture freed and replaced by a new one (which may land at the same address,
 // with the same version) must show the new pixels, not the old upload.
 TEST(UiRawImageGl, ANewTextureNeverShowsAFreedOnesPixels) {
-  std::string why;
-  Window* window = test::UiGlWindow(&why);
-  if (!window) GTEST_SKIP() << "no GL context: " << why;
+  test::GlContext& gl = test::SharedGl(480, 320);
+  Window* window = gl.window.get();
+  if (!window) GTEST_SKIP() << "no GL context: " << gl.why;
   test::UiWorld w(window->DrawableWidth(), window->DrawableHeight());
   auto solid = [](Color c) {
     std::vector<std::uint8_t> px(4 * 4 * 4);

@@ -5,22 +5,22 @@
 #include <memory>
 
 #include "engine/platform/framebuffer_readback.h"
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 #include "engine/platform/window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_render_pass.h"
 #include "engine/ui/ui_text.h"
 #include "ui_fixture.h"
-#include "ui_gl_context.h"
+#include "tests/support/gl_context.h"
 
 namespace hw {
 namespace {
 
 TEST(UiScreenshot, PanelButtonFillAndThreeScripts) {
-  std::string why;
-  Window* window = test::UiGlWindow(&why);
-  if (!window) GTEST_SKIP() << "no GL context: " << why;
+  test::GlContext& gl = test::SharedGl(480, 320);
+  Window* window = gl.window.get();
+  if (!window) GTEST_SKIP() << "no GL context: " << gl.why;
   test::UiWorld w(window->DrawableWidth(), window->DrawableHeight());
   Canvas* canvas = w.MakeCanvas("Canvas");
   GameObject* root = canvas->gameObject();

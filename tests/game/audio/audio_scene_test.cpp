@@ -1,7 +1,7 @@
 // Audio objects as scene files write them.
 #include <gtest/gtest.h>
 
-#include "engine/audio_components/audio_mixer_component.h"
+#include "engine/audio_components/mixer_library.h"
 #include "engine/audio_components/audio_source_component.h"
 #include "engine/scene/scene_loader.h"
 #include "game/audio/ring_sfx_controller.h"
@@ -23,10 +23,9 @@ class AudioSceneTest : public test::AudioGameTest {
 
 TEST_F(AudioSceneTest, SourcesMixerAndManagersLoadWithNamedClips) {
   const BuildResult r = Load(R"([
-    {"name": "Mixer", "components": [{"type": "AudioMixer"}]},
     {"name": "SoundManager", "components": [
       {"type": "SoundManager", "fields": {
-        "masterMixer": {"ref": "Mixer"}, "musicGroup": "Music", "sfxGroup": "SFX",
+        "masterMixer": "Main", "musicGroup": "Music", "sfxGroup": "SFX",
         "musicSourceA": {"ref": "SoundManager/MusicA"}, "musicSourceB": {"ref": "SoundManager/MusicB"},
         "backgroundMusic": "music_menu", "defaultMusicFade": 0.25}}],
       "children": [
@@ -40,7 +39,8 @@ TEST_F(AudioSceneTest, SourcesMixerAndManagersLoadWithNamedClips) {
         "coinClip": "coin_1", "coinMinInterval": 0.1}}]}
   ])");
   ASSERT_TRUE(r.ok) << r.error;
-  auto* mixer = world->FindByName("Mixer")->GetComponent<AudioMixerComponent>();
+  AudioMixerPtr mixer = MixerLibrary::Load("Main");
+  ASSERT_TRUE(mixer);
   auto* ringObject = world->FindByName("RingSfx");
   auto* src = ringObject->GetComponent<AudioSourceComponent>();
   auto* sfx = ringObject->GetComponent<RingSfxController>();

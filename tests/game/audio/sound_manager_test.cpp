@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/decibels.h"
-#include "engine/audio_components/audio_mixer_component.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/audio_components/audio_source_component.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
@@ -17,7 +19,7 @@ class SoundManagerTest : public test::AudioGameTest {
   // A manager with a mixer, two music voices and an effects voice, not yet created.
   void Build(bool withMixer = true) {
     root = Make("Audio");
-    if (withMixer) mixer = root->AddComponent<AudioMixerComponent>();
+    if (withMixer) mixer = AudioMixer::CreateDefault();
     a = Make("MusicA", root->transform())->AddComponent<AudioSourceComponent>();
     b = Make("MusicB", root->transform())->AddComponent<AudioSourceComponent>();
     sfx = Make("Sfx", root->transform())->AddComponent<AudioSourceComponent>();
@@ -42,7 +44,7 @@ class SoundManagerTest : public test::AudioGameTest {
   }
 
   GameObject* root = nullptr;
-  AudioMixerComponent* mixer = nullptr;
+  AudioMixerPtr mixer;
   AudioSourceComponent* a = nullptr;
   AudioSourceComponent* b = nullptr;
   AudioSourceComponent* sfx = nullptr;
@@ -208,6 +210,56 @@ TEST_F(SoundManagerTest, PauseFadesToSilenceAndResumeReturnsToTheLimitInForce) {
   sm->RestoreOriginalMusicVolume();
   StepSeconds(0.6f);
   EXPECT_NEAR(Db("MusicVol"), -1.9382f, 1e-3f);
+}
+
+TEST_F(SoundManagerTest, ASecondPauseKeepsTheLevelStoredByTheFirst) {
+  Prefs::SetFloat("SM_Music01", 0.8f);
+  Build();
+  SoundManager* sm = Create();
+  sm->ApplyTemporaryMusicLimit();
+  StepSeconds(0.5f);
+  sm->FadeMusicToZeroForPause();
+  StepSeconds(0.4f);
+  sm->FadeMusicToZeroForPause();  // paused again while silent
+  EXPECT_FLOAT_EQ(sm->prePauseMusicTarget01, 0.1f);
+  StepSeconds(0.4f);
+  sm->RestoreMusicAfterPause();
+  StepSeconds(0.4f);
+  EXPECT_NEAR(Db("MusicVol"), -20.0f, 1e-3f);
+}
+
+TEST_F(SoundManagerTest, LevelFadesStartFromTheLevelHeardNow) {
+  // A run plays at 0.1 with 0.8 saved: no fade may jump up to 0.8 on its way.
+  struct Case {
+    const char* name;
+    void (SoundManager::*call)();
+    float end;
+  };
+  for (Case c : {Case{"pause", &SoundManager::FadeMusicToZeroForPause, 0.0001f},
+                 Case{"restore", &SoundManager::RestoreOriginalMusicVolume, 0.8f}}) {
+    SCOPED_TRACE(c.name);
+    Prefs::SetFloat("SM_Music01", 0.8f);
+    mixer = nullptr;
+    Build();
+    SoundManager* sm = Create(Make("SM"));
+    sm->ApplyTemporaryMusicLimit();
+    StepSeconds(0.5f);
+    ASSERT_NEAR(Db("MusicVol"), -20.0f, 1e-3f);
+    (sm->*c.call)();
+    float lo = Db("MusicVol"), hi = lo;
+    for (int i = 0; i < 40; ++i) {
+      Step();
+      lo = std::min(lo, Db("MusicVol"));
+      hi = std::max(hi, Db("MusicVol"));
+    }
+    EXPECT_NEAR(Db("MusicVol"), LinearToDecibels(c.end), 1e-3f);
+    EXPECT_GE(lo, std::min(-20.0f, LinearToDecibels(c.end)) - 1e-3f);
+    EXPECT_LE(hi, std::max(-20.0f, LinearToDecibels(c.end)) + 1e-3f);
+    if (c.call == &SoundManager::FadeMusicToZeroForPause) sm->RestoreMusicAfterPause();
+    Destroy(sm->gameObject());
+    Destroy(root);
+    Step();
+  }
 }
 
 TEST_F(SoundManagerTest, ANewLevelFadeReplacesTheRunningOne) {

@@ -6,7 +6,7 @@
 #include "app/options.h"
 #include "app/windowed_runner.h"
 #include "engine/core/paths.h"
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 
 namespace hw::test {
 namespace {

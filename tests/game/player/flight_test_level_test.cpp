@@ -70,7 +70,9 @@ const char* kWatches[] = {"Player/PlayerController.currentScore", "Player/Player
                           "Player/PlayerController.comboActive",  "Player/PlayerController.isDead",
                           "Player/PlayerController.hasFinished",  "Player/PlayerController.hasCheckpoint",
                           "Player/PlayerController.gameStarted",  "Player/Transform.position",
-                          "HUD/ScoreText/Text.text"};
+                          "HUD/ScoreText/Text.text",
+                          "Player/DieParticle/ParticleSystem.isPlaying",
+                          "Player/Trail/TrailRenderer.colorGradient"};
 
 class FlightTestLevel : public testing::Test {
  protected:
@@ -180,6 +182,29 @@ TEST_F(FlightTestLevel, TheCourseScriptPassesEveryRingAndReachesTheFinish) {
   EXPECT_GT(x1 - x0, 49 * (1.0f / 60.0f) * 4.9f);
 }
 
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(FlightTestLevel, TwoRunsThroughARestartGiveTheSameTraceByteForByte) {
+  // R restarts the level behind the loading overlay, which picks a hint at random.
+  const std::string script = CourseScript().substr(0, CourseScript().find("100 ")) + "150 down R\n151 up R\n";
+  FlightRun first = Fly(script, 480);
+  ASSERT_EQ(first.exitCode, 0);
+  const std::string a = ReadFile(dir_ / "trace.jsonl");
+  for (auto& e : fs::directory_iterator(dir_))
+    if (e.path().filename().string().rfind("prefs.db", 0) == 0) fs::remove(e.path());
+  FlightRun second = Fly(script, 480);
+  ASSERT_EQ(second.exitCode, 0);
+  const std::string b = ReadFile(dir_ / "trace.jsonl");
+  int hints = 0;
+  for (auto& l : first.logs) hints += l.rfind("[LoadingManager] Hint set:", 0) == 0;
+  EXPECT_EQ(hints, 1);
+  EXPECT_TRUE(first.Logged("[LoadingManager] LoadSceneRoutine done."));
+  EXPECT_EQ(a, b);
+}
+
 TEST_F(FlightTestLevel, ClimbingOffTheCourseEndsOnTheHighBlock) {
   FlightRun run = Fly(CourseScript(490), 800);
   ASSERT_EQ(run.exitCode, 0);
@@ -194,6 +219,14 @@ TEST_F(FlightTestLevel, ClimbingOffTheCourseEndsOnTheHighBlock) {
   EXPECT_EQ(W(last, "comboActive"), false);
   EXPECT_TRUE(run.Logged("Coin:xxxxxxxx 0"));
   EXPECT_TRUE(run.Logged("[RingSfx] Playing: Explode - explosion"));
+  // The death shows its effect, which the hidden craft leaves visible.
+  EXPECT_EQ(run.frames[static_cast<size_t>(died) - 1].watch.at("Player/DieParticle/ParticleSystem.isPlaying"), false);
+  EXPECT_EQ(atDeath.watch.at("Player/DieParticle/ParticleSystem.isPlaying"), true);
+  // The level's trail took the combo colour for the combo and the default one after it.
+  auto firstKey = [](const Frame& f) { return f.watch.at("Player/Trail/TrailRenderer.colorGradient").dump(); };
+  const int combo = FirstFrame(run, "comboActive", true);
+  EXPECT_NE(firstKey(run.frames[static_cast<size_t>(combo) - 1]), firstKey(run.frames[static_cast<size_t>(combo)]));
+  EXPECT_EQ(firstKey(run.frames[static_cast<size_t>(combo) - 1]), firstKey(last));
   // A dead craft stays where it died.
   float xEnd = last.watch.at("Player/Transform.position")[0].get<float>();
   EXPECT_NEAR(xEnd, x, 0.2f);

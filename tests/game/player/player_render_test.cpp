@@ -52,6 +52,13 @@ class PlayerRenderTest : public WorldTest {
 };
 
 TEST_F(PlayerRenderTest, SkinFadesOutOverThreeRealSecondsAfterTheFinish) {
+  // Trails and particles of the skin fade too, on their own copies.
+  Transform* skins = pc->transform()->GetChild(0);
+  auto* skinTrail = Make("SkinTrail", skins)->AddComponent<TrailRenderer>();
+  skinTrail->material = shared;
+  auto* sparks = Make("Sparks", skins)->AddComponent<ParticleSystem>();
+  sparks->effect().material = Material::Create("Standard");
+  sparks->effect().material->SetColor("_Color", {1, 1, 0, 0.8f});
   GameObject* finish = Make("Finish");
   finish->set_tag("Finish");
   pc->HandleTriggerObject(finish);
@@ -70,6 +77,10 @@ TEST_F(PlayerRenderTest, SkinFadesOutOverThreeRealSecondsAfterTheFinish) {
   EXPECT_FLOAT_EQ(other->sharedMaterial()->GetColor("_BaseColor").a, 1.0f);
   // Inactive skin parts fade too (the Standard shader's "_Color").
   EXPECT_FLOAT_EQ(hiddenPart->materials()[0]->GetColor("_Color").a, 0.0f);
+  EXPECT_FLOAT_EQ(skinTrail->material->GetColor("_BaseColor").a, 0.0f);
+  EXPECT_NE(skinTrail->material, shared);
+  EXPECT_FLOAT_EQ(sparks->effect().material->GetColor("_Color").a, 0.0f);
+  EXPECT_FLOAT_EQ(sparks->effect().material->GetColor("_Color").g, 1.0f);
 }
 
 TEST_F(PlayerRenderTest, DeathHidesTheCraftButNotItsDeathEffect) {
@@ -84,6 +95,51 @@ TEST_F(PlayerRenderTest, DeathHidesTheCraftButNotItsDeathEffect) {
   EXPECT_TRUE(fx->isPlaying());
   EXPECT_TRUE(other->enabled());
   EXPECT_TRUE(hiddenPart->enabled());  // only active renderers are switched off
+}
+
+// Both trails given one material, as the scene loader does for equal descriptions.
+class PlayerTrailTest : public PlayerRenderTest {
+ protected:
+  PlayerTrailTest() {
+    trailMaterial = Material::Create("Particles/Alpha Blended");
+    defaultTrail = Make("DefaultTrail", pc->transform())->AddComponent<TrailRenderer>();
+    comboTrail = Make("ComboTrail", pc->transform())->AddComponent<TrailRenderer>();
+    defaultTrail->material = trailMaterial;
+    comboTrail->material = trailMaterial;
+    comboTrail->gameObject()->SetActive(false);
+    pc->defaultTrail = defaultTrail;
+    pc->comboTrail = comboTrail;
+    Time::setTimeScale(1.0f);  // flying: the trail fades run on game time
+  }
+  float Alpha(TrailRenderer* t) { return t->material->GetMainColor().a; }
+
+  std::shared_ptr<Material> trailMaterial;
+  TrailRenderer* defaultTrail = nullptr;
+  TrailRenderer* comboTrail = nullptr;
+};
+
+TEST_F(PlayerTrailTest, FadingTheComboTrailLeavesTheDefaultTrailVisible) {
+  pc->StartRingVisualsExternal();
+  StepSeconds(0.3f);
+  EXPECT_FLOAT_EQ(Alpha(comboTrail), 1.0f);
+  pc->StopRingVisualsExternal();  // as the fail screen does
+  StepSeconds(0.3f);
+  EXPECT_FALSE(comboTrail->gameObject()->activeSelf());
+  EXPECT_TRUE(defaultTrail->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(Alpha(defaultTrail), 1.0f);
+  EXPECT_FLOAT_EQ(trailMaterial->GetMainColor().a, 1.0f);
+  EXPECT_NE(comboTrail->material, trailMaterial);
+}
+
+TEST_F(PlayerTrailTest, AStartRightAfterAStopKeepsTheComboTrail) {
+  pc->StartRingVisualsExternal();
+  StepSeconds(0.3f);
+  pc->StopRingVisualsExternal();
+  Step(1);  // inside the 0.05 s fade-out
+  pc->StartRingVisualsExternal();
+  StepSeconds(0.5f);
+  EXPECT_TRUE(comboTrail->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(Alpha(comboTrail), 1.0f);
 }
 
 TEST_F(PlayerRenderTest, CheckpointEffectVolumesTurnRed) {

@@ -1,4 +1,4 @@
-#include "engine/render/camera_view.h"
+#include "engine/scene_render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"
@@ -12,8 +12,9 @@ class PlayerFollowUITest : public test::WorldTest {
  protected:
   PlayerFollowUITest() {
     UiSystem::Current().SetScreenSize(800, 600);
-    camera.SetScreenSize(800, 600);
-    camera.position = {0, 0, -10};
+    Camera::SetScreenSize(800, 600);
+    camera = Make("Camera")->AddComponent<Camera>();
+    camera->transform()->set_position({0, 0, -10});
     craft = Make("Craft");
     canvasObject = Make("Canvas");
     canvas = canvasObject->AddComponent<Canvas>();
@@ -27,10 +28,10 @@ class PlayerFollowUITest : public test::WorldTest {
   }
   void Wake() {
     label->SetActive(true);
-    follow->cam = &camera;  // the camera's owner hands it over (an overlay canvas has none)
+    follow->cam = camera;  // the camera's owner hands it over (an overlay canvas has none)
   }
 
-  CameraView camera;
+  Camera* camera = nullptr;
   GameObject* craft = nullptr;
   GameObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;
@@ -52,14 +53,14 @@ TEST_F(PlayerFollowUITest, KeepsTheElementOverTheTargetWithTheScreenOffset) {
   follow->worldOffset = {0, 1, 0};
   craft->transform()->set_position({2, 0, 0});
   Step();
-  const Vec3 s = camera.WorldToScreenPoint({2, 1, 0});
+  const Vec3 s = camera->WorldToScreenPoint({2, 1, 0});
   // An overlay canvas at scale 1 centred on the screen: canvas units are pixels from the centre.
   EXPECT_NEAR(rect->anchoredPosition.x, s.x - 400.0f + 5.0f, 1e-3f);
   EXPECT_NEAR(rect->anchoredPosition.y, s.y - 300.0f - 3.0f, 1e-3f);
 
   craft->transform()->set_position({-3, 2, 0});
   Step();
-  const Vec3 s2 = camera.WorldToScreenPoint({-3, 3, 0});
+  const Vec3 s2 = camera->WorldToScreenPoint({-3, 3, 0});
   EXPECT_NEAR(rect->anchoredPosition.x, s2.x - 400.0f + 5.0f, 1e-3f);
 }
 
@@ -117,7 +118,7 @@ TEST_F(PlayerFollowUITest, DoesNothingWithoutTargetOrCamera) {
   rect->anchoredPosition = {7, 7};
   Step();
   EXPECT_EQ(rect->anchoredPosition, (Vec2{7, 7}));
-  follow->cam = &camera;
+  follow->cam = camera;
   Destroy(craft);
   Step();  // removed at the end of this frame
   rect->anchoredPosition = {7, 7};
@@ -127,9 +128,27 @@ TEST_F(PlayerFollowUITest, DoesNothingWithoutTargetOrCamera) {
 
 TEST_F(PlayerFollowUITest, ACameraSpaceCanvasBringsItsOwnCamera) {
   canvas->renderMode = RenderMode::ScreenSpaceCamera;
-  canvas->worldCamera = &camera;
+  canvas->worldCamera = camera;
   label->SetActive(true);
-  EXPECT_EQ(follow->cam, &camera);
+  EXPECT_EQ(follow->cam.Get(), camera);
+}
+
+TEST_F(PlayerFollowUITest, ADestroyedCameraLeavesTheCanvasAnOverlayAndTheFollowerOnTheMainCamera) {
+  canvas->renderMode = RenderMode::ScreenSpaceCamera;
+  canvas->worldCamera = camera;
+  label->SetActive(true);
+  GameObject* mainObject = Make("Main");
+  mainObject->set_tag("MainCamera");
+  Camera* main = mainObject->AddComponent<Camera>();
+  mainObject->transform()->set_position({0, 0, -5});
+  Destroy(camera->gameObject());
+  Step();  // removed at the end of this frame
+  EXPECT_TRUE(canvas->IsOverlay());
+  craft->transform()->set_position({1, 1, 0});
+  Step();
+  const Vec3 s = main->WorldToScreenPoint({1, 1, 0});
+  EXPECT_NEAR(rect->anchoredPosition.x, s.x - 400.0f, 1e-3f);
+  EXPECT_NEAR(rect->anchoredPosition.y, s.y - 300.0f, 1e-3f);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 
 #include <png.h>
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/platform/image.h"
+#include "engine/image/image.h"
 
 namespace hw {
 namespace {

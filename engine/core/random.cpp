@@ -1,0 +1,61 @@
+#include "engine/core/random.h"
+
+#include <random>
+
+namespace hw {
+namespace {
+
+// splitmix64: tiny state, every seed gives a good sequence, same on every platform.
+std::uint64_t SplitMix(std::uint64_t& s) {
+  std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+struct RunSeedState {
+  std::uint32_t seed = Random::kDefaultRunSeed;
+  Random seeds{Random::kDefaultRunSeed};
+  Random shared{Random::kDefaultRunSeed ^ 0x5A5A5A5Au};
+};
+
+RunSeedState& Run() {
+  static RunSeedState s;
+  return s;
+}
+
+}  // namespace
+
+void Random::Seed(std::uint32_t seed) { state_ = (static_cast<std::uint64_t>(seed) << 32) | 0x2545F491u; }
+
+std::uint32_t Random::Next() { return static_cast<std::uint32_t>(SplitMix(state_) >> 32); }
+
+float Random::Value01() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
+
+float Random::Range(float lo, float hi) {
+  if (!(hi > lo)) return lo;
+  return lo + (hi - lo) * Value01();
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  return static_cast<int>(minInclusive + static_cast<std::int64_t>((Next() * span) >> 32));
+}
+
+void Random::SetRunSeed(std::uint32_t seed) {
+  RunSeedState& s = Run();
+  s.seed = seed;
+  s.seeds.Seed(seed);
+  s.shared.Seed(seed ^ 0x5A5A5A5Au);
+}
+
+std::uint32_t Random::RunSeed() { return Run().seed; }
+
+std::uint32_t Random::NextSeed() { return Run().seeds.Next(); }
+
+Random& Random::Shared() { return Run().shared; }
+
+std::uint32_t Random::SystemSeed() { return std::random_device{}(); }
+
+}  // namespace hw

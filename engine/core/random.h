@@ -1,0 +1,47 @@
+#pragma once
+// Random numbers for everything in a run that picks at random (loading hints and
+// backgrounds, pitch jitter, shakes, particles).
+//
+// Lifetime and seeding rules:
+// - One run seed per process. The app sets it once at start-up (from --seed;
+//   fixed in headless and screenshot runs so their traces repeat, from the
+//   system in windowed play). Before that it is kDefaultRunSeed, so tests that
+//   never set it repeat too.
+// - A generator made for a component or a system takes its seed from NextSeed():
+//   the seeds come from a stream started by SetRunSeed, so they depend only on
+//   the run seed and on the order the generators are made in (scene loading
+//   order, which is fixed).
+// - Shared() is the generator of code without an owner of its own (the UI
+//   helpers); SetRunSeed reseeds it too.
+// Generators are plain values: copy one to replay its sequence.
+#include <cstdint>
+
+namespace hw {
+
+class Random {
+ public:
+  static constexpr std::uint32_t kDefaultRunSeed = 1;
+
+  explicit Random(std::uint32_t seed = kDefaultRunSeed) { Seed(seed); }
+  void Seed(std::uint32_t seed);
+
+  std::uint32_t Next();
+  // Uniform in [0, 1).
+  float Value01();
+  // Uniform in [lo, hi); lo when the range is empty or reversed.
+  float Range(float lo, float hi);
+  // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+  int Range(int minInclusive, int maxExclusive);
+
+  static void SetRunSeed(std::uint32_t seed);
+  static std::uint32_t RunSeed();
+  static std::uint32_t NextSeed();
+  static Random& Shared();
+  // A seed from the operating system, for runs that should differ.
+  static std::uint32_t SystemSeed();
+
+ private:
+  std::uint64_t state_ = 0;
+};
+
+}  // namespace hw

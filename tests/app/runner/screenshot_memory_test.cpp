@@ -1,0 +1,47 @@
+// A long screenshot run finishes each frame: its resident memory stays near
+// that of a one-frame run instead of growing with every frame drawn.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Peak resident set of a finished child in kilobytes, or -1 when it failed.
+long PeakKilobytes(int frames, const std::filesystem::path& dir) {
+  const std::string png = (dir / ("shot" + std::to_string(frames) + ".png")).string();
+  const std::string prefs = (dir / ("prefs" + std::to_string(frames) + ".db")).string();
+  const std::string n = std::to_string(frames);
+  std::vector<std::string> args = {HW_APP_BINARY, "--screenshot", png, "--frames", n, "--scene", "FlightTest",
+                                   "--prefs", prefs};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, HW_APP_BINARY, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (!std::filesystem::exists(png)) return -1;
+  return usage.ru_maxrss;
+}
+
+TEST(ScreenshotRun, ThreeHundredFramesStayWithinATenthOfOneFrame) {
+  const std::filesystem::path dir = std::filesystem::path(HW_TEST_BINARY_DIR) / "screenshot_memory";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const long one = PeakKilobytes(1, dir);
+  const long many = PeakKilobytes(300, dir);
+  ASSERT_GT(one, 0);
+  ASSERT_GT(many, 0);
+  EXPECT_LE(static_cast<double>(many), 1.1 * static_cast<double>(one)) << one << " KB vs " << many << " KB";
+}
+
+}  // namespace
