@@ -1,5 +1,7 @@
 #include "app/headless_runner.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -92,7 +94,9 @@ nlohmann::json ReadWatch(const std::string& path) {
   return f->write(c);
 }
 
-int RunHeadless(const Options& o) {
+int RunHeadless(const Options& o) { return RunHeadless(o, {}); }
+
+int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFrame) {
   std::unique_ptr<std::ofstream> trace;
   if (!o.traceFile.empty()) {
     trace = std::make_unique<std::ofstream>(o.traceFile, std::ios::trunc);
@@ -131,9 +135,11 @@ int RunHeadless(const Options& o) {
   world.AddHook(FrameStage::Input, [&] { script.Apply(frame, Input::State()); });
 
   int frames = o.frames;
-  if (frames < 0) frames = std::max(60, script.LastFrame() + 60);
-  for (frame = 0; frame < frames; ++frame) {
+  if (frames < 0) frames = std::min(ScriptedInput::kMaxFrame, std::max(60, script.LastFrame() + 60));
+  bool traceFailed = false;
+  for (frame = 0; frame < frames && !traceFailed; ++frame) {
     world.RunFrame(static_cast<float>(o.dt));
+    if (afterFrame) afterFrame(frame);
     if (trace) {
       Scene* s = world.ActiveScene();
       nlohmann::ordered_json line{{"frame", frame},
@@ -151,9 +157,19 @@ int RunHeadless(const Options& o) {
       }
       text += "}}";
       *trace << text << '\n';
+      traceFailed = !*trace;
     }
   }
-  if (trace) trace->flush();
+  if (trace) {
+    trace->flush();
+    if (traceFailed || !*trace) {
+      Log::RemoveSink(guard.id);  // the trace cannot take the line about itself
+      guard.id = -1;
+      Log::Error("Trace file \"" + o.traceFile + "\" could not be written (disk full or a write error); run stopped");
+      startup.End();
+      return 1;
+    }
+  }
   return startup.End();
 }
 

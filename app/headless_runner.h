@@ -1,6 +1,7 @@
 #pragma once
 // Runs a scene without a window: fixed frame time, scripted input, and a trace
 // of JSON lines (see the README for the formats).
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,9 @@ namespace hw::app {
 // Returns the process exit code: 0 when the run completed, 1 when the scene or an
 // input file could not be loaded.
 int RunHeadless(const Options& options);
+// The same, calling `afterFrame` with the frame number after each frame's work
+// (tools that drive the game from outside).
+int RunHeadless(const Options& options, const std::function<void(int frame)>& afterFrame);
 
 // The value at "Object/Path/Component.field" now, or null when it does not resolve.
 nlohmann::json ReadWatch(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/input/scripted_input.h"
+
 namespace hw::app {
 
 const char* UsageText() {
@@ -17,8 +19,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        error = std::string(name) + " needs a value";
+      if (i + 1 >= argc || !*argv[i + 1]) {
+        error = std::string(name) + " needs a value";  // an empty one would mean the default
         return nullptr;
       }
       return argv[++i];
@@ -36,7 +38,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!v) return std::nullopt;
       char* end = nullptr;
       long n = std::strtol(v, &end, 10);
-      if (!*v || *end || n < 0 || n > 100000000) {
+      if (!*v || *end || n < 0 || n > ScriptedInput::kMaxFrame) {
         error = "--frames needs a whole number of frames, got \"" + std::string(v) + "\"";
         return std::nullopt;
       }

@@ -79,7 +79,7 @@ int Startup::End() {
   audioHook_ = -1;
   AudioSystem::Shutdown();
   SetHttpClient(nullptr);
-  Prefs::Flush();
+  Prefs::FlushAndWait();  // the last sync finishes before the game exits
   return exitCode_;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene_render/camera.h"
 #include "engine/scene_render/mesh_renderer.h"
+#include "engine/scene_render/render_codecs.h"
 #include "engine/scene_render/render_pass.h"
 #include "tests/support/gl_context.h"
 
@@ -60,5 +61,16 @@ void BM_HeadlessFrameWithRenderers(benchmark::State& state) {
 BENCHMARK(BM_HeadlessFrameWithRenderers)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A material description with many keywords (a modder's file can hold any
+// number): loading must stay linear in their count.
+void BM_MaterialKeywords(benchmark::State& state) {
+  hw::Json words = hw::Json::array();
+  for (int64_t i = 0; i < state.range(0); ++i) words.push_back("KEYWORD_" + std::to_string(i));
+  const hw::Json desc{{"keywords", words}};
+  for (auto _ : state) benchmark::DoNotOptimize(hw::MaterialFromJson(desc));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_MaterialKeywords)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
 
 BENCHMARK_MAIN();

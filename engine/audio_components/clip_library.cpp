@@ -41,14 +41,6 @@ void ReadManifest(LibraryState& s) {
   }
 }
 
-// Only plain relative paths below the audio folder: no "..", no root.
-bool IsSafeRelative(const std::string& rel) {
-  std::filesystem::path p(rel);
-  if (rel.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-  for (const auto& part : p)
-    if (part == "..") return false;
-  return true;
-}
 
 }  // namespace
 
@@ -57,7 +49,8 @@ AudioClipPtr ClipLibrary::Load(std::string_view nameOrPath, std::string* error) 
   ReadManifest(s);
   std::string rel(nameOrPath);
   if (auto it = s.files.find(nameOrPath); it != s.files.end()) rel = it->second;
-  if (!IsSafeRelative(rel)) {
+  // Only plain relative paths below the audio folder: no "..", no root.
+  if (!Paths::IsSafeRelative(rel)) {
     if (error) *error = "clip \"" + std::string(nameOrPath) + "\" is not a name or a path under content/audio";
     return nullptr;
   }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/log.h"
+
 namespace hw {
 namespace {
 
@@ -36,12 +38,46 @@ const std::string& Paths::GeneratedContentDir() { return Generated(); }
 void Paths::SetContentDir(std::string dir) { Content() = std::move(dir); }
 void Paths::SetGeneratedContentDir(std::string dir) { Generated() = std::move(dir); }
 
+bool Paths::IsSafeRelative(std::string_view relative) {
+  namespace fs = std::filesystem;
+  if (relative.empty() || relative.find('\0') != std::string_view::npos) return false;
+  const fs::path p{std::string(relative)};
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const fs::path& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+namespace {
+
+// True when `inner` (canonical) is `outer` (canonical) or below it.
+bool IsWithin(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+    if (o->empty()) continue;  // a trailing separator
+    if (i == inner.end() || *i != *o) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string Paths::FindContent(std::string_view relative) {
   namespace fs = std::filesystem;
+  if (!IsSafeRelative(relative)) return {};
   std::error_code ec;
   for (const std::string* base : {&Content(), &Generated()}) {
     fs::path p = fs::path(*base) / fs::path(relative);
-    if (fs::exists(p, ec)) return p.string();
+    if (!fs::exists(p, ec)) continue;
+    // Links inside a content folder may point anywhere inside it, never out of it.
+    const fs::path real = fs::canonical(p, ec);
+    if (ec) continue;
+    const fs::path root = fs::canonical(*base, ec);
+    if (ec || !IsWithin(real, root)) {
+      Log::Warning("Content file \"" + p.string() + "\" leads outside its content folder; not used");
+      continue;
+    }
+    return p.string();
   }
   return {};
 }

@@ -14,7 +14,12 @@ class Paths {
   static void SetContentDir(std::string dir);
   static void SetGeneratedContentDir(std::string dir);
   // Full path of a content file ("scenes/FlightTest.json"), or empty when absent.
+  // Only plain relative paths are looked up (see IsSafeRelative), and a file that
+  // is a link leading out of its content folder is refused with a warning: content
+  // comes from modders and downloads, and must not reach the rest of the disk.
   static std::string FindContent(std::string_view relative);
+  // True for a non-empty relative path with no root and no ".." part.
+  static bool IsSafeRelative(std::string_view relative);
   // The user's data folder for the game ($XDG_DATA_HOME/hoopwing or ~/.local/share/hoopwing).
   static std::string UserDataDir();
 };

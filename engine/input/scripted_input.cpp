@@ -1,12 +1,18 @@
 #include "engine/input/scripted_input.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace hw {
 
 bool ScriptedInput::LoadFile(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": is a folder, not an input script";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = path + ": cannot be opened";
@@ -14,6 +20,10 @@ bool ScriptedInput::LoadFile(const std::string& path, std::string& error) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) {
+    error = path + ": cannot be read";
+    return false;
+  }
   return Parse(ss.str(), path, error);
 }
 
@@ -42,6 +52,8 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& label, std
     } catch (...) {
       return fail("expected a frame number, got \"" + frameText + "\"");
     }
+    // click also uses the next frame; both must stay within a run's frame cap.
+    if (e.frame >= kMaxFrame) return fail("frame " + frameText + " is past the last frame a run can have (" + std::to_string(kMaxFrame - 1) + ")");
     if (!(in >> action)) return fail("missing action after the frame number");
     auto readXY = [&](float& x, float& y) { return static_cast<bool>(in >> x >> y); };
     if (action == "down" || action == "up") {

@@ -15,6 +15,9 @@ namespace hw {
 
 class ScriptedInput {
  public:
+  // The latest frame an event may name: a run is capped at this many frames.
+  static constexpr int kMaxFrame = 100000000;
+
   enum class Kind { KeyDown, KeyUp, Press, Release, TouchDown, TouchUp };
   struct Event {
     int frame = 0;

@@ -23,6 +23,7 @@ int BindText(sqlite3_stmt* stmt, int index, std::string_view s) {
 PrefStore::PrefStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 PrefStore::~PrefStore() {
+  sync_.reset();  // finishes the syncs asked for, and its connection, before this one closes
   for (sqlite3_stmt* s : {select_, upsert_, has_, delete_, deleteAll_}) sqlite3_finalize(s);
   if (db_) sqlite3_close_v2(db_);
 }
@@ -168,21 +169,32 @@ bool PrefStore::DeleteAll() {
 
 bool PrefStore::Flush() {
   if (!db_) return false;
-  if (!dirty_ || path_.empty()) return true;
+  if (path_.empty()) return true;
+  if (!sync_) return false;
   // Commits are already in the log (safe from a crash of the process); the
-  // checkpoint syncs the log, copies it into the database file and syncs that.
-  // Passive: never waits on another connection, so it cannot stall a frame.
-  int logFrames = 0;
-  int copied = 0;
-  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-  if (rc != SQLITE_OK) {
-    ReportFailure("flush", {}, rc);
-    return false;
+  // sync copies the log into the database file and syncs both.
+  std::string problem;
+  const bool lastOk = sync_->LastOk(&problem);
+  if (!lastOk && !failing_) {
+    failing_ = true;
+    Log::Error("Preference store \"" + path_ + "\": could not flush: " + problem);
   }
-  // logFrames is -1 when the store is not in WAL mode; FULL sync covers that case.
-  if (logFrames >= 0 && copied < logFrames) return false;  // a reader elsewhere holds frames; try again later
+  if (!dirty_ && lastOk && !sync_->Behind()) return true;
   dirty_ = false;
-  return true;
+  sync_->Request();
+  return sync_->LastOk();
+}
+
+bool PrefStore::FlushAndWait() {
+  if (!db_) return false;
+  if (path_.empty() || !sync_) return !path_.empty() ? false : true;
+  Flush();
+  const bool ok = sync_->Wait();
+  if (ok && failing_) {
+    failing_ = false;
+    Log::Info("Preference store \"" + path_ + "\" is working again");
+  }
+  return ok;
 }
 
 }  // namespace hw

@@ -38,6 +38,14 @@ enum class Outcome {
   Ok,
   Damaged,      // the file is not a usable store: move it aside
   Unavailable,  // the file may be fine but cannot be used now (locked, I/O, no directory)
+  ReadOnly,     // the file may be fine but cannot be written: read it, keep it
+};
+
+// How OpenChecked opens the file.
+enum class Access {
+  ReadWrite,  // the store the game plays on
+  ReadOnly,   // reading a store that cannot be written
+  Immutable,  // the same when SQLite cannot even share the log's index (no write access to the folder)
 };
 
 struct Attempt {
@@ -51,10 +59,11 @@ Outcome Classify(int rc) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
+      return Outcome::Damaged;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_READONLY:
-      return Outcome::Damaged;
+      return Outcome::ReadOnly;
     default:  // BUSY, LOCKED, IOERR, FULL, NOMEM, ERROR...: the file may be fine, leave it alone
       return Outcome::Unavailable;
   }
@@ -106,6 +115,7 @@ bool LooksLikeDatabase(const fs::path& file, std::uintmax_t size, std::string& r
   if (size == 0) return true;  // an empty file is an empty database
   char header[16] = {};
   std::ifstream in(file, std::ios::binary);
+  if (!in.is_open()) return true;  // unreadable is not damaged: SQLite reports it as such below
   in.read(header, sizeof header);
   if (size < 512 || !in || std::memcmp(header, "SQLite format 3", 16) != 0) {
     reason = "not a database (" + std::to_string(size) + " bytes, no database header)";
@@ -116,12 +126,29 @@ bool LooksLikeDatabase(const fs::path& file, std::uintmax_t size, std::string& r
 
 // Opens `path` and checks that it is our store (or empty, then creates the
 // schema). Nothing is written to a file that fails a check.
-Attempt OpenChecked(const std::string& path) {
+// Percent-encodes a path for a "file:" URI.
+std::string FileUri(const std::string& path, const char* query) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + query;
+}
+
+Attempt OpenChecked(const std::string& path, Access access = Access::ReadWrite) {
   const bool memory = path.empty();
+  const bool writable = access == Access::ReadWrite;
   if (!memory) {
     std::error_code ec;
     const fs::path file(path);
-    if (file.has_parent_path()) {
+    if (writable && file.has_parent_path()) {
       fs::create_directories(file.parent_path(), ec);
       if (ec) return Fail(nullptr, Outcome::Unavailable, "cannot create folder \"" + file.parent_path().string() + "\": " + ec.message());
     }
@@ -137,7 +164,12 @@ Attempt OpenChecked(const std::string& path) {
   }
 
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(memory ? ":memory:" : path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = SQLITE_OK;
+  if (writable)
+    rc = sqlite3_open_v2(memory ? ":memory:" : path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  else
+    rc = sqlite3_open_v2(FileUri(path, access == Access::Immutable ? "?immutable=1" : "?mode=ro").c_str(), &db,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   if (rc != SQLITE_OK) return FailSql(db, rc, "cannot open");
   sqlite3_extended_result_codes(db, 1);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -145,7 +177,7 @@ Attempt OpenChecked(const std::string& path) {
   // Another running copy of the game may hold a lock for a moment; wait a
   // little, not a frame's worth.
   sqlite3_busy_timeout(db, 50);
-  if (!memory && sqlite3_db_readonly(db, "main") == 1) return Fail(db, Outcome::Damaged, "the file cannot be written");
+  if (!memory && writable && sqlite3_db_readonly(db, "main") == 1) return Fail(db, Outcome::ReadOnly, "the file cannot be written");
 
   // The first read parses the header: garbage shows up here as "not a database".
   long long objects = 0, appId = 0, version = 0;
@@ -158,11 +190,13 @@ Attempt OpenChecked(const std::string& path) {
     if (appId != kApplicationId) return Fail(db, Outcome::Damaged, "not a preference store (unknown application id)");
     if (version != kSchemaVersion) return Fail(db, Outcome::Damaged, "unsupported schema version " + std::to_string(version));
     std::string check;
-    if ((rc = QueryText(db, "PRAGMA quick_check(1)", check)) != SQLITE_OK) return FailSql(db, rc, "quick check failed");
+    // The full check, not the quick one: keys out of order pass the quick check,
+    // and then a write lands beside the old row instead of replacing it.
+    if ((rc = QueryText(db, "PRAGMA integrity_check(1)", check)) != SQLITE_OK) return FailSql(db, rc, "integrity check failed");
     if (check != "ok") {
       for (char& c : check)
         if (c == '\n') c = ' ';
-      return Fail(db, Outcome::Damaged, "quick check failed: " + check);
+      return Fail(db, Outcome::Damaged, "integrity check failed: " + check);
     }
     std::string columns;
     rc = QueryText(db, "SELECT group_concat(name || ':' || type || ':' || pk, ',') FROM pragma_table_info('prefs')", columns);
@@ -170,6 +204,7 @@ Attempt OpenChecked(const std::string& path) {
     if (columns != "key:TEXT:1,type:INTEGER:0,value::0") return Fail(db, Outcome::Damaged, "wrong schema");
   }
 
+  if (!writable) return {Outcome::Ok, {}, db};  // read as it is, the schema checked above when there is one
   if (!memory) {
     std::string mode;
     if ((rc = QueryText(db, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return FailSql(db, rc, "cannot enable the write-ahead log");
@@ -235,6 +270,108 @@ std::string MoveAside(const std::string& path, std::string& error) {
   return aside;
 }
 
+// Copies every row of a checked, read-only store into a fresh in-memory one.
+// Returns the number of rows, or -1 with `error` set.
+int CopyRows(sqlite3* from, sqlite3* to, std::string& error) {
+  long long tables = 0;
+  if (QueryInt(from, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", tables) != SQLITE_OK) {
+    error = sqlite3_errmsg(from);
+    return -1;
+  }
+  if (tables == 0) return 0;  // an empty file: nothing saved yet
+  sqlite3_stmt* read = nullptr;
+  sqlite3_stmt* write = nullptr;
+  int rows = 0;
+  int rc = sqlite3_prepare_v2(from, "SELECT key, type, value FROM prefs", -1, &read, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(to, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &write, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(to, "BEGIN", nullptr, nullptr, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+    for (int c = 0; c < 3 && rc == SQLITE_ROW; ++c)
+      if (sqlite3_bind_value(write, c + 1, sqlite3_column_value(read, c)) != SQLITE_OK) rc = SQLITE_ERROR;
+    if (rc == SQLITE_ROW) rc = sqlite3_step(write) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(to);
+    sqlite3_reset(write);
+    ++rows;
+  }
+  if (rc == SQLITE_DONE) rc = sqlite3_exec(to, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    error = std::string(sqlite3_errmsg(from)) + " / " + sqlite3_errmsg(to);
+    sqlite3_exec(to, "ROLLBACK", nullptr, nullptr, nullptr);
+    rows = -1;
+  }
+  sqlite3_finalize(read);
+  sqlite3_finalize(write);
+  return rows;
+}
+
+// The flush's sync, on connections of its own (it runs on the sync's thread):
+// a passive checkpoint syncs the log, copies it into the database file and syncs
+// that, never waiting for the game's connection.
+//
+// SQLite starts the log over on the first write after a complete checkpoint and
+// syncs the new log header right there, on the writer's thread: the one disk
+// wait a write would otherwise have. A reader holding a snapshot of the log
+// makes the writer append instead, so a second connection takes a fresh
+// snapshot just before each checkpoint (the checkpoint copies everything up to
+// it) and holds it until the next sync. Once the log has grown past
+// kRestartFrames no snapshot is taken and the log starts over (one write in
+// that many pays for the header sync).
+class Checkpointer {
+ public:
+  explicit Checkpointer(std::string path) : path_(std::move(path)) {}
+  ~Checkpointer() {
+    for (sqlite3* db : {reader_, db_})
+      if (db) sqlite3_close_v2(db);
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  StoreSync::Step Run(std::string& problem) {
+    if (!db_ && !Connect(db_, problem)) return StoreSync::Step::Failed;
+    if (!reader_ && !Connect(reader_, problem)) return StoreSync::Step::Failed;
+    if (reading_) sqlite3_exec(reader_, "COMMIT", nullptr, nullptr, nullptr);
+    reading_ = false;
+    if (logFrames_ < kRestartFrames)
+      reading_ = sqlite3_exec(reader_, "BEGIN; SELECT count(*) FROM (SELECT 1 FROM prefs LIMIT 1);", nullptr, nullptr,
+                              nullptr) == SQLITE_OK;
+    int copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames_, &copied);
+    if (rc != SQLITE_OK) {
+      problem = std::string(sqlite3_errmsg(db_)) + " (" + sqlite3_errstr(rc) + ")";
+      return StoreSync::Step::Failed;
+    }
+    // logFrames_ is -1 when the store is not in WAL mode; FULL sync covers that case.
+    if (logFrames_ >= 0 && copied < logFrames_) return StoreSync::Step::Again;  // written meanwhile, or another reader
+    return StoreSync::Step::Done;
+  }
+
+ private:
+  static constexpr int kRestartFrames = 2000;  // about 8 MB of log
+
+  bool Connect(sqlite3*& db, std::string& problem) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db, 1);
+      // Closing must not checkpoint: the game's connection does that at the end.
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      sqlite3_busy_timeout(db, 1000);  // this thread may wait; the game's never does
+      // A checkpoint on a connection that has not read the file yet finds no log.
+      std::string mode;
+      rc = QueryText(db, "PRAGMA journal_mode", mode);
+    }
+    if (rc == SQLITE_OK) return true;
+    problem = std::string("cannot open a connection for syncing: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    db = nullptr;
+    return false;
+  }
+
+  std::string path_;
+  sqlite3* db_ = nullptr;      // checkpoints
+  sqlite3* reader_ = nullptr;  // holds the snapshot between syncs
+  bool reading_ = false;
+  int logFrames_ = 0;  // the log's length at the last checkpoint
+};
+
 }  // namespace
 
 std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
@@ -244,14 +381,19 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
   return store;
 }
 
-std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
+std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, SyncMode mode, StoreSync::Observer observer) {
   if (path.empty()) {
     Log::Warning("Preference store: no path given; using an in-memory store, preferences will not be saved");
     return OpenInMemory();
   }
   auto finish = [&](Attempt& a) -> std::unique_ptr<PrefStore> {
     std::unique_ptr<PrefStore> store(new PrefStore(a.db, path));
-    if (store->Prepare()) return store;
+    if (store->Prepare()) {
+      auto checkpointer = std::make_shared<Checkpointer>(path);
+      store->sync_ = StoreSync::Create(
+          mode, [checkpointer](std::string& problem) { return checkpointer->Run(problem); }, std::move(observer));
+      return store;
+    }
     a = {Classify(sqlite3_errcode(a.db)), std::string("cannot prepare statements: ") + sqlite3_errmsg(a.db), nullptr};
     store.reset();  // closes the connection before the file is moved
     return nullptr;
@@ -262,6 +404,29 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
     if (auto store = finish(a)) return store;
 
   std::error_code ec;
+  if (a.outcome == Outcome::ReadOnly && fs::exists(fs::symlink_status(path, ec))) {
+    // The player's progress may be in there: read it, never move it.
+    Attempt ro = OpenChecked(path, Access::ReadOnly);
+    if (ro.outcome != Outcome::Ok && ro.outcome != Outcome::Damaged) ro = OpenChecked(path, Access::Immutable);
+    if (ro.outcome == Outcome::Ok) {
+      std::unique_ptr<PrefStore> store = OpenInMemory();
+      std::string error;
+      const int rows = store->db_ ? CopyRows(ro.db, store->db_, error) : -1;
+      sqlite3_close_v2(ro.db);
+      if (rows >= 0) {
+        Log::Error("Preference store \"" + path + "\" cannot be written (" + a.reason + "); playing on an in-memory copy of its " +
+                   std::to_string(rows) + " values, changes will not be saved");
+        return store;
+      }
+      a = {Outcome::Unavailable, a.reason + "; cannot copy its values: " + error, nullptr};
+    } else if (ro.outcome == Outcome::Damaged) {
+      a = ro;
+    } else {
+      a.outcome = Outcome::Unavailable;
+      a.reason += "; cannot read it either: " + ro.reason;
+    }
+  }
+  if (a.outcome == Outcome::ReadOnly) a.outcome = Outcome::Unavailable;
   if (a.outcome == Outcome::Damaged && !fs::exists(fs::symlink_status(path, ec)))
     a.outcome = Outcome::Unavailable;  // nothing there to move: the folder refused the new file
   if (a.outcome == Outcome::Damaged) {

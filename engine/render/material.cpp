@@ -1,6 +1,8 @@
 #include "engine/render/material.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 
@@ -109,6 +111,15 @@ void Material::SetMainTexture(std::shared_ptr<Texture> tex) {
 
 void Material::EnableKeyword(std::string_view keyword) {
   if (!IsKeywordEnabled(keyword)) keywords_.emplace_back(keyword);
+}
+
+void Material::EnableKeywords(const std::vector<std::string>& keywords) {
+  std::unordered_set<std::string_view> seen(keywords_.begin(), keywords_.end());
+  seen.reserve(keywords_.size() + keywords.size());
+  std::vector<std::string> added;
+  for (const std::string& k : keywords)
+    if (seen.insert(k).second) added.push_back(k);
+  keywords_.insert(keywords_.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
 }
 
 void Material::DisableKeyword(std::string_view keyword) {

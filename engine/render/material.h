@@ -55,6 +55,8 @@ class Material {
   void SetMainTexture(std::shared_ptr<Texture> tex);
 
   void EnableKeyword(std::string_view keyword);
+  // Many at once, in linear time; repeats are kept once, in first-seen order.
+  void EnableKeywords(const std::vector<std::string>& keywords);
   void DisableKeyword(std::string_view keyword);
   bool IsKeywordEnabled(std::string_view keyword) const;
   const std::vector<std::string>& Keywords() const { return keywords_; }

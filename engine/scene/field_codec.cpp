@@ -1,5 +1,6 @@
 #include "engine/scene/field_codec.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace hw {
@@ -13,6 +14,88 @@ std::string JsonTypeName(const Json& j) {
     case Json::value_t::object: return "an object";
     default: return j.is_number() ? "a number" : "an unknown value";
   }
+}
+
+namespace {
+
+void BriefTo(const Json& j, std::string& out, size_t budget) {
+  if (out.size() > budget) return;
+  if (j.is_array() || j.is_object()) {
+    out += j.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end() && out.size() <= budget; ++it) {
+      if (!first) out += ',';
+      first = false;
+      if (j.is_object()) out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
+      BriefTo(it.value(), out, budget);
+    }
+    out += j.is_array() ? ']' : '}';
+    return;
+  }
+  if (j.is_string() && j.get_ref<const std::string&>().size() > budget) {
+    out += Json(j.get_ref<const std::string&>().substr(0, budget)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string BriefJson(const Json& j) {
+  constexpr size_t kBudget = 80;
+  std::string out;
+  BriefTo(j, out, kBudget);
+  if (out.size() > kBudget) {
+    out.resize(kBudget);
+    out += "...";
+  }
+  return out;
+}
+
+float ToFloatChecked(double d) {
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    throw FieldError("number " + Json(d).dump() + " is out of range");
+  return static_cast<float>(d);
+}
+
+namespace {
+[[noreturn]] void NotWhole(const Json& j, const std::string& range) {
+  throw FieldError("expected a whole number " + range + ", got " + BriefJson(j));
+}
+}  // namespace
+
+long long ReadWholeNumber(const Json& j, long long lo, long long hi) {
+  const std::string range = "from " + std::to_string(lo) + " to " + std::to_string(hi);
+  if (!j.is_number()) NotWhole(j, range);
+  if (j.is_number_unsigned()) {
+    const unsigned long long u = j.get<unsigned long long>();
+    if (hi < 0 || u > static_cast<unsigned long long>(hi)) NotWhole(j, range);
+    return static_cast<long long>(u);
+  }
+  if (j.is_number_integer()) {
+    const long long v = j.get<long long>();
+    if (v < lo || v > hi) NotWhole(j, range);
+    return v;
+  }
+  // 2.0 is a whole number; 2.5, 1e300 and NaN are not (casting them would be undefined).
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(lo) || d >= static_cast<double>(hi) + 1.0)
+    NotWhole(j, range);
+  return static_cast<long long>(d);
+}
+
+unsigned long long ReadWholeUnsigned(const Json& j, unsigned long long hi) {
+  const std::string range = "from 0 to " + std::to_string(hi);
+  if (!j.is_number()) NotWhole(j, range);
+  if (j.is_number_unsigned()) {
+    const unsigned long long u = j.get<unsigned long long>();
+    if (u > hi) NotWhole(j, range);
+    return u;
+  }
+  if (j.is_number_integer()) NotWhole(j, range);  // negative
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || d != std::floor(d) || d < 0.0 || d >= static_cast<double>(hi) + 1.0) NotWhole(j, range);
+  return static_cast<unsigned long long>(d);
 }
 
 RefSpec ParseRefSpec(const Json& j) {
@@ -34,10 +117,10 @@ RefSpec ParseRefSpec(const Json& j) {
 
 void ReadFloats(const Json& j, float* out, int minCount, int maxCount, const char* what) {
   if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > maxCount)
-    throw FieldError(std::string("expected ") + what + ", got " + j.dump());
+    throw FieldError(std::string("expected ") + what + ", got " + BriefJson(j));
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) throw FieldError(std::string("expected numbers in ") + what + ", got " + j.dump());
-    out[i] = static_cast<float>(j[i].get<double>());
+    if (!j[i].is_number()) throw FieldError(std::string("expected numbers in ") + what + ", got " + BriefJson(j));
+    out[i] = ToFloatChecked(j[i].get<double>());
   }
 }
 
@@ -75,7 +158,7 @@ Color ReadColorValue(const Json& j) {
 
 float ReadFloatValue(const Json& j) {
   if (!j.is_number()) throw FieldError("expected a number, got " + JsonTypeName(j));
-  return j.get<float>();
+  return ToFloatChecked(j.get<double>());
 }
 
 Json WriteObjectRef(const Object* o) {

@@ -5,13 +5,17 @@
 //
 // A value that does not fit throws FieldError; the scene loader adds the file,
 // the object path and the field to the message and refuses the whole scene.
+#include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -71,6 +75,39 @@ RefSpec ParseRefSpec(const Json& j);  // throws FieldError
 Color ReadColorValue(const Json& j);
 float ReadFloatValue(const Json& j);
 std::string JsonTypeName(const Json& j);
+// A value for an error message: the JSON text, cut short after about 80 characters
+// (a million-element list must not end up whole in a log line).
+std::string BriefJson(const Json& j);
+// The float nearest a JSON number; throws FieldError for one outside float range.
+float ToFloatChecked(double d);
+// Whole numbers within [lo, hi]; throws FieldError naming the range otherwise.
+long long ReadWholeNumber(const Json& j, long long lo, long long hi);
+unsigned long long ReadWholeUnsigned(const Json& j, unsigned long long hi);
+
+namespace detail {
+// Whether an enum value is one of the type's named enumerators, told from the way
+// the compiler spells the value in a function signature ("(Type)5" when unnamed).
+template <auto V>
+constexpr bool IsNamedEnumerator() {
+  constexpr std::string_view name = __PRETTY_FUNCTION__;
+  constexpr size_t at = name.find("V = ");
+  return at != std::string_view::npos && at + 4 < name.size() && name[at + 4] != '(';
+}
+constexpr int kEnumScanLow = -16;
+constexpr int kEnumScanHigh = 256;
+template <typename T, int... I>
+constexpr std::array<bool, sizeof...(I)> NamedTable(std::integer_sequence<int, I...>) {
+  return {IsNamedEnumerator<static_cast<T>(I + kEnumScanLow)>()...};
+}
+template <typename T>
+inline constexpr auto kNamedValues = NamedTable<T>(std::make_integer_sequence<int, kEnumScanHigh - kEnumScanLow>{});
+}  // namespace detail
+
+// True when `v` names one of T's enumerators (those between -16 and 255).
+template <typename T>
+constexpr bool IsEnumValue(long long v) {
+  return v >= detail::kEnumScanLow && v < detail::kEnumScanHigh && detail::kNamedValues<T>[static_cast<size_t>(v - detail::kEnumScanLow)];
+}
 
 template <typename T, typename Enable = void>
 struct FieldCodec;
@@ -79,12 +116,14 @@ template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const Json& j, T& out, LoadContext&) {
     if (!j.is_number()) throw FieldError("expected a number, got " + JsonTypeName(j));
-    if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))))
-        throw FieldError("expected an integer, got " + j.dump());
-      out = static_cast<T>(j.get<long long>());
+    if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T>) {
+      out = static_cast<T>(ReadWholeUnsigned(j, std::numeric_limits<T>::max()));
+    } else if constexpr (std::is_integral_v<T>) {
+      out = static_cast<T>(ReadWholeNumber(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    } else if constexpr (std::is_same_v<T, float>) {
+      out = ToFloatChecked(j.get<double>());
     } else {
-      out = static_cast<T>(j.get<double>());
+      out = static_cast<T>(j.get<double>());  // JSON numbers are doubles already
     }
   }
   static Json Write(const T& v) { return v; }
@@ -150,7 +189,9 @@ template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(const Json& j, T& out, LoadContext&) {
     if (!j.is_number_integer()) throw FieldError("expected an enum number, got " + JsonTypeName(j));
-    out = static_cast<T>(j.get<long long>());
+    const long long v = j.is_number_unsigned() && j.get<unsigned long long>() > 1000000 ? 1000000 : j.get<long long>();
+    if (!IsEnumValue<T>(v)) throw FieldError("no such value: " + BriefJson(j));
+    out = static_cast<T>(v);
   }
   static Json Write(const T& v) { return static_cast<long long>(v); }
 };

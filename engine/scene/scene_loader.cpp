@@ -64,6 +64,10 @@ std::function<void(const Json&, Scene*)>& SettingsHandler() {
 }
 
 const Json* LoadTemplate(const std::string& name, std::string& error) {
+  if (!Paths::IsSafeRelative(name)) {
+    error = "template name \"" + name + "\" must be a name under templates/ (no \"..\", no root)";
+    return nullptr;
+  }
   std::string path = Paths::FindContent("templates/" + name + ".json");
   if (path.empty()) {
     error = "template \"" + name + "\" not found in templates/";
@@ -114,14 +118,22 @@ class Builder {
     throw LoadError(file_ + ": " + where + what);
   }
 
+  // `depth` counts the objects and templates above this entry.
   GameObject* Object(const Json& j, Transform* parent, const std::string& parentPath, int depth = 0) {
-    if (depth > 64) Fail(parentPath, "templates nest too deep (a template that uses itself?)");
+    if (depth > SceneLoader::kMaxObjectDepth)
+      Fail(parentPath, "objects and templates nest deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) + " levels");
     if (!j.is_object()) Fail(parentPath, "an object entry must be {...}, got " + JsonTypeName(j));
     GameObject* go = nullptr;
     std::string path;
     if (j.contains("template")) {
       if (!j["template"].is_string()) Fail(parentPath, "\"template\" must be a template name");
       std::string tname = j["template"].get<std::string>();
+      for (const std::string& open : expanding_) {
+        if (open != tname) continue;
+        std::string chain;
+        for (const std::string& t : expanding_) chain += t + " -> ";
+        Fail(parentPath, "template \"" + tname + "\" contains itself (" + chain + tname + ")");
+      }
       std::string err;
       const Json* t = LoadTemplate(tname, err);
       if (!t) Fail(parentPath, err);
@@ -131,7 +143,9 @@ class Builder {
       base["name"] = finalName;
       // Paths inside a template start at its root; point them at this copy.
       RewritePaths(base, rootName, parentPath.empty() ? finalName : parentPath + "/" + finalName);
+      expanding_.push_back(tname);
       go = Object(base, parent, parentPath, depth + 1);
+      expanding_.pop_back();
     } else {
       if (!j.contains("name") || !j["name"].is_string()) Fail(parentPath, "an object needs a \"name\" text");
       go = World::Get().CreateGameObject(j["name"].get<std::string>(), parent, parent ? nullptr : scene_);
@@ -142,7 +156,7 @@ class Builder {
       go->set_name(j["name"].get<std::string>());
     }
     path = parentPath.empty() ? go->name() : parentPath + "/" + go->name();
-    Apply(j, go, path);
+    Apply(j, go, path, depth);
     return go;
   }
 
@@ -159,7 +173,7 @@ class Builder {
     apply(v);
   }
 
-  void Apply(const Json& j, GameObject* go, const std::string& path) {
+  void Apply(const Json& j, GameObject* go, const std::string& path, int depth) {
     static const char* known[] = {"name", "template", "tag", "layer", "active", "position", "rotation",
                                   "scale", "components", "children", "comment"};
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -175,8 +189,9 @@ class Builder {
       const Json& l = j["layer"];
       int layer = -1;
       if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
-      else if (l.is_number_integer()) layer = l.get<int>();
-      if (layer < 0 || layer > 31) Fail(path, "field \"layer\": unknown layer " + l.dump());
+      else if (l.is_number_integer() && !l.is_number_unsigned()) layer = l.get<long long>() > 31 ? -1 : static_cast<int>(l.get<long long>());
+      else if (l.is_number_unsigned()) layer = l.get<unsigned long long>() > 31 ? -1 : static_cast<int>(l.get<unsigned long long>());
+      if (layer < 0 || layer > 31) Fail(path, "field \"layer\": unknown layer " + BriefJson(l));
       go->set_layer(layer);
     }
     if (j.contains("active")) {
@@ -195,7 +210,7 @@ class Builder {
     if (j.contains("children")) {
       const Json& ch = j["children"];
       if (!ch.is_array()) Fail(path, "\"children\" must be a list");
-      for (const Json& c : ch) Object(c, t, path);
+      for (const Json& c : ch) Object(c, t, path, depth + 1);
     }
   }
 
@@ -245,6 +260,7 @@ class Builder {
   Scene* scene_;
   BuildContext& ctx_;
   std::set<const hw::Component*> overridden_;
+  std::vector<std::string> expanding_;  // templates being built, outermost first
 };
 
 void ResolveRefs(BuildContext& ctx) {
@@ -257,7 +273,29 @@ void ResolveRefs(BuildContext& ctx) {
 
 }  // namespace
 
+namespace {
+struct TooDeep {};
+
+// "line L" of the first place `what` quotes ('1e400'), for messages the parser
+// gives without a position.
+std::string PlaceOf(std::string_view text, const std::string& what) {
+  const size_t open = what.find('\'');
+  const size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
+  if (close == std::string::npos || close == open + 1) return {};
+  const size_t at = text.find(what.substr(open + 1, close - open - 1));
+  if (at == std::string_view::npos) return {};
+  size_t line = 1;
+  for (size_t i = 0; i < at; ++i) line += text[i] == '\n';
+  return ", line " + std::to_string(line);
+}
+}  // namespace
+
 bool SceneLoader::ReadJsonFile(const std::string& path, Json& out, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": is a folder, not a file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be opened";
@@ -265,14 +303,35 @@ bool SceneLoader::ReadJsonFile(const std::string& path, Json& out, std::string& 
   }
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  return ParseJson(ss.view(), path, out, error);
+}
+
+bool SceneLoader::ParseJson(std::string_view text, const std::string& label, Json& out, std::string& error) {
   try {
-    out = Json::parse(ss.str());
+    Json parsed = Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t event, Json&) {
+      if (depth >= kMaxJsonDepth && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
+        throw TooDeep{};
+      return true;
+    });
+    out = std::move(parsed);
+  } catch (const TooDeep&) {
+    error = label + ": values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return false;
   } catch (const Json::parse_error& e) {
-    error = path + ": not valid JSON (" + e.what() + ")";
+    error = label + ": not valid JSON (" + e.what() + ")";
+    return false;
+  } catch (const Json::exception& e) {  // a number outside double range, and the like
+    error = label + ": not valid JSON (" + e.what() + PlaceOf(text, e.what()) + ")";
     return false;
   }
   return true;
 }
+
+void SceneLoader::ClearTemplateCache() { TemplateCache().clear(); }
 
 BuildResult SceneLoader::Build(const Json& doc, const std::string& fileLabel, Scene* scene, Transform* parent) {
   RegisterSceneTypes();

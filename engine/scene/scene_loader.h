@@ -21,6 +21,7 @@
 // and the message names the file, the object path and the field.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -40,8 +41,16 @@ struct BuildResult {
 
 class SceneLoader {
  public:
-  // Reads and parses a file; throws nothing. On failure error names the file.
+  // Reads and parses a file; throws nothing. On failure error names the file and,
+  // for bad JSON, the place. Values nested deeper than kMaxJsonDepth are refused
+  // (everything that walks a document later recurses).
   static bool ReadJsonFile(const std::string& path, Json& out, std::string& error);
+  static bool ParseJson(std::string_view text, const std::string& label, Json& out, std::string& error);
+  static constexpr int kMaxJsonDepth = 256;
+  // Objects (children and templates) nest at most this deep.
+  static constexpr int kMaxObjectDepth = 64;
+  // Forgets parsed templates, so edited files are read again.
+  static void ClearTemplateCache();
 
   // Builds the objects of a parsed scene document into a scene (or under a parent).
   // Lifecycle calls do not run: call World::ActivateBuilt(result.roots) when ready.

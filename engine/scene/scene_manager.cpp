@@ -159,6 +159,10 @@ bool SceneManager::LoadBuildList(std::string* error) {
           err = path + ": scene names must be texts";
           break;
         }
+        if (!Paths::IsSafeRelative(n.get<std::string>())) {
+          err = path + ": scene name \"" + n.get<std::string>() + "\" must be a name under scenes/ (no \"..\", no root)";
+          break;
+        }
         names.push_back(n.get<std::string>());
       }
       if (err.empty()) {

@@ -156,6 +156,8 @@ std::shared_ptr<Material> MaterialFromJson(const Json& j) {
             } else {
               if (!p.value().is_string()) throw FieldError("expected a content path");
               std::string rel = p.value().get<std::string>();
+              if (!Paths::IsSafeRelative(rel))
+                throw FieldError("texture \"" + rel + "\" must be a path under the content folder (no \"..\", no root)");
               std::string full = Paths::FindContent(rel);
               if (full.empty()) throw FieldError("no texture \"" + rel + "\" under the content folder");
               std::string why;
@@ -169,10 +171,13 @@ std::shared_ptr<Material> MaterialFromJson(const Json& j) {
         }
       } else if (k == "keywords") {
         if (!v.is_array()) throw FieldError("expected a list of keywords");
+        std::vector<std::string> words;
+        words.reserve(v.size());
         for (const Json& w : v) {
           if (!w.is_string()) throw FieldError("a keyword is a string");
-          m->EnableKeyword(w.get<std::string>());
+          words.push_back(w.get<std::string>());
         }
+        m->EnableKeywords(words);
       } else if (k == "transparent") {
         if (!v.is_boolean()) throw FieldError("expected true or false");
         m->SetTransparent(v.get<bool>());
@@ -264,7 +269,7 @@ void FieldCodec<FloatRange>::Read(const Json& j, FloatRange& out, LoadContext&) 
     out = FloatRange(j[0].get<float>(), j[1].get<float>());
     return;
   }
-  throw FieldError("expected a number or [min, max], got " + j.dump());
+  throw FieldError("expected a number or [min, max], got " + BriefJson(j));
 }
 
 Json FieldCodec<FloatRange>::Write(const FloatRange& v) {

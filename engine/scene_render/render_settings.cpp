@@ -24,7 +24,7 @@ FogMode ReadFogMode(const Json& j) {
     if (s == "exponential") return FogMode::Exponential;
     if (s == "exponentialSquared") return FogMode::ExponentialSquared;
   }
-  throw FieldError("fog \"mode\" is none, linear, exponential or exponentialSquared, got " + j.dump());
+  throw FieldError("fog \"mode\" is none, linear, exponential or exponentialSquared, got " + BriefJson(j));
 }
 
 void ApplyFog(const Json& j, FogSettings& fog) {

@@ -20,6 +20,14 @@ std::string F2(float v) {
   return buf;
 }
 
+// A saved volume as it may be applied: a store edited by hand or damaged can hold
+// NaN or an infinity, which give the default (values outside 0..1 set the mixer
+// level as stored; the voices clamp them).
+float SavedVolume01(std::string_view key, float def) {
+  const float v = Prefs::GetFloat(key, def);
+  return std::isfinite(v) ? v : def;
+}
+
 }  // namespace
 
 SoundManager* SoundManager::Instance() { return SingleInstance<SoundManager>::Get(); }
@@ -73,9 +81,9 @@ void SoundManager::ApplySavedVolumes() {
   if (sfxSource) sfxSource->SetVolume(Clamp01(s));
 }
 
-float SoundManager::GetMusicVolume01() const { return Prefs::GetFloat(keys::kMusicVolume, keys::kDefaultMusicVolume); }
+float SoundManager::GetMusicVolume01() const { return SavedVolume01(keys::kMusicVolume, keys::kDefaultMusicVolume); }
 
-float SoundManager::GetSfxVolume01() const { return Prefs::GetFloat(keys::kSfxVolume, keys::kDefaultSfxVolume); }
+float SoundManager::GetSfxVolume01() const { return SavedVolume01(keys::kSfxVolume, keys::kDefaultSfxVolume); }
 
 void SoundManager::SetMusicVolume01(float value01) {
   // A NaN from a broken caller would poison the saved value for good.

@@ -92,6 +92,36 @@ TEST_F(RunnerTest, UnknownSceneFailsWithALogLine) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(RunnerTest, TraceWriteErrorsFailTheRun) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+  Options o = Base();
+  o.traceFile = "/dev/full";
+  o.frames = 200;  // more than one buffer's worth of lines
+  LogCapture log;
+  EXPECT_EQ(RunHeadless(o), 1);
+  EXPECT_TRUE(log.ContainsSubstring("Trace file \"/dev/full\" could not be written"));
+}
+
+TEST_F(RunnerTest, AFolderAsInputStopsTheRun) {
+  Options o = Base();
+  o.inputFile = content.Path("scenes");
+  LogCapture log;
+  EXPECT_EQ(RunHeadless(o), 1);
+  EXPECT_TRUE(log.ContainsSubstring("is a folder, not an input script"));
+}
+
+TEST(OptionsTest, EmptyValuesAreRefusedNotTakenAsTheDefault) {
+  for (const char* name : {"--scene", "--content", "--prefs", "--input", "--trace"}) {
+    const char* argv[] = {"hoopwing", "--headless", name, ""};
+    std::string error;
+    EXPECT_FALSE(ParseOptions(4, const_cast<char**>(argv), error)) << name;
+    EXPECT_EQ(error, std::string(name) + " needs a value");
+  }
+  const char* tooMany[] = {"hoopwing", "--frames", "100000001"};
+  std::string error;
+  EXPECT_FALSE(ParseOptions(3, const_cast<char**>(tooMany), error));
+}
+
 TEST(OptionsTest, ParsesAndRefusesClearly) {
   const char* good[] = {"hoopwing", "--headless", "--scene", "A", "--frames", "10", "--dt", "0.02", "--watch", "X/Transform.position",
                         "--watch", "Y/Transform.position"};

@@ -40,6 +40,12 @@ TEST(ScriptedInputTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"0 touch-down 1 2\n", "script:1: touch-down needs ID X Y"},
       {"0 click 1 2 3\n", "script:1: unexpected \"3\""},
       {"7\n", "script:1: missing action"},
+      // Frames stop at the run cap, so click's release frame and a run's length never overflow.
+      {"2147483647 click 1 1\n", "script:1: frame 2147483647 is past the last frame a run can have (99999999)"},
+      {"2000000000 down Space\n", "script:1: frame 2000000000 is past the last frame"},
+      {"100000000 up Space\n", "script:1: frame 100000000 is past the last frame"},
+      {"99999999999 down Space\n", "script:1: expected a frame number"},
+      {"0 press 1e39 1\n", "script:1: press needs X Y"},
   };
   for (auto& c : cases) {
     ScriptedInput s;
@@ -48,6 +54,20 @@ TEST(ScriptedInputTest, BadLinesAreRefusedWithTheirLineNumber) {
     EXPECT_NE(error.find(c.expect), std::string::npos) << error;
     EXPECT_TRUE(s.Events().empty());
   }
+}
+
+TEST(ScriptedInputTest, TheLastFrameACapAllowsStillClicks) {
+  ScriptedInput s;
+  std::string error;
+  ASSERT_TRUE(s.Parse("99999999 click 1 1\n", "script", error)) << error;
+  EXPECT_EQ(s.LastFrame(), ScriptedInput::kMaxFrame);  // the release
+}
+
+TEST(ScriptedInputTest, AFolderIsNotAScript) {
+  ScriptedInput s;
+  std::string error;
+  EXPECT_FALSE(s.LoadFile(".", error));
+  EXPECT_NE(error.find(".: is a folder"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
@@ -24,9 +26,18 @@ float FloatFor(int i) { return static_cast<float>(i) * 0.37f; }
 std::string StringFor(int i) { return "value-" + std::to_string(i * 7); }
 
 // Child body: never returns. Kinds rotate so every type is written mid-kill.
-[[noreturn]] void WriteForever(const std::string& path, int ackFd) {
+// With `syncFd`, the store syncs in the background and each sync's start is
+// announced there with a byte (the observer runs on the sync's thread).
+[[noreturn]] void WriteForever(const std::string& path, int ackFd, int syncFd = -1, int flushEvery = 50) {
   Log::SetStderrEnabled(false);
-  auto store = PrefStore::Open(path);
+  StoreSync::Observer observer;
+  if (syncFd >= 0)
+    observer = [syncFd](const SyncReport& r) {
+      if (r.done) return;
+      const char started = 'S';
+      if (write(syncFd, &started, 1) != 1) _exit(5);
+    };
+  auto store = PrefStore::Open(path, syncFd >= 0 ? SyncMode::Background : SyncMode::Inline, observer);
   for (int i = 0; i < kMaxWrites; ++i) {
     bool ok = false;
     switch (i % 4) {
@@ -35,12 +46,37 @@ std::string StringFor(int i) { return "value-" + std::to_string(i * 7); }
       case 2: ok = store->SetString("string_" + std::to_string(i), StringFor(i)); break;
       case 3: ok = store->SetInt("counter", i); break;  // one key rewritten over and over
     }
-    if (i % 50 == 49) store->Flush();  // kills also land during checkpoints
+    if (i % flushEvery == flushEvery - 1) store->Flush();  // kills also land during checkpoints
     if (!ok) _exit(3);
     const int32_t ack = i;
     if (write(ackFd, &ack, sizeof ack) != sizeof ack) _exit(4);
   }
   _exit(0);
+}
+
+// Opens the store left by a killed child: it must open cleanly, pass its
+// integrity check and hold every write acknowledged up to `last`.
+void CheckEveryAcknowledgedWrite(const std::string& path, int last) {
+  LogCapture log;
+  auto store = PrefStore::Open(path);
+  ASSERT_TRUE(store->IsPersistent());
+  for (const LogLine& l : log.Lines()) EXPECT_EQ(l.level, LogLevel::Info) << l.text;  // opened cleanly
+  int lastCounter = -1;
+  for (int i = 0; i <= last; ++i) {
+    switch (i % 4) {
+      case 0: ASSERT_EQ(store->GetInt("int_" + std::to_string(i), -1), i); break;
+      case 1: ASSERT_EQ(store->GetFloat("float_" + std::to_string(i), -1.0f), FloatFor(i)) << i; break;
+      case 2: ASSERT_EQ(store->GetString("string_" + std::to_string(i)), StringFor(i)) << i; break;
+      case 3: lastCounter = i; break;
+    }
+  }
+  // The counter holds the last acknowledged value or a later, unacknowledged one.
+  if (lastCounter >= 0) {
+    EXPECT_GE(store->GetInt("counter", -1), lastCounter);
+  }
+  // Still a working store after the crash.
+  ASSERT_TRUE(store->SetInt("after", 1));
+  EXPECT_TRUE(store->Flush());
 }
 
 class KillMidWrite : public ::testing::TestWithParam<int> {};
@@ -72,30 +108,55 @@ TEST_P(KillMidWrite, EveryAcknowledgedWriteIsThere) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "child ended before the kill, status " << status;
   ASSERT_GE(last, killAfter - 1);
 
-  LogCapture log;
-  auto store = PrefStore::Open(path);
-  ASSERT_TRUE(store->IsPersistent());
-  for (const LogLine& l : log.Lines()) EXPECT_EQ(l.level, LogLevel::Info) << l.text;  // opened cleanly
-  int lastCounter = -1;
-  for (int i = 0; i <= last; ++i) {
-    switch (i % 4) {
-      case 0: ASSERT_EQ(store->GetInt("int_" + std::to_string(i), -1), i); break;
-      case 1: ASSERT_EQ(store->GetFloat("float_" + std::to_string(i), -1.0f), FloatFor(i)) << i; break;
-      case 2: ASSERT_EQ(store->GetString("string_" + std::to_string(i)), StringFor(i)) << i; break;
-      case 3: lastCounter = i; break;
-    }
-  }
-  // The counter holds the last acknowledged value or a later, unacknowledged one.
-  if (lastCounter >= 0) {
-    EXPECT_GE(store->GetInt("counter", -1), lastCounter);
-  }
-  // Still a working store after the crash.
-  ASSERT_TRUE(store->SetInt("after", 1));
-  EXPECT_TRUE(store->Flush());
+  CheckEveryAcknowledgedWrite(path, last);
 }
 
 // Kill moments: at once, around the first flush, and well into the loop.
 INSTANTIATE_TEST_SUITE_P(Moments, KillMidWrite, ::testing::Values(1, 49, 50, 51, 317, 1200));
+
+// The same with the sync on its own thread, killed while a sync runs: the
+// parent waits for the chosen sync to start, then kills after a few microseconds.
+class KillDuringBackgroundSync : public ::testing::TestWithParam<int> {};
+
+TEST_P(KillDuringBackgroundSync, EveryAcknowledgedWriteIsThere) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  int acks[2], syncs[2];
+  ASSERT_EQ(pipe(acks), 0);
+  ASSERT_EQ(pipe(syncs), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(acks[0]);
+    close(syncs[0]);
+    WriteForever(path, acks[1], syncs[1], 5);
+  }
+  close(acks[1]);
+  close(syncs[1]);
+  // Acknowledgements are read all along, so the child never waits on a full pipe.
+  int last = -1;
+  std::thread reader([&] {
+    int32_t ack = 0;
+    while (read(acks[0], &ack, sizeof ack) == sizeof ack) last = ack;
+  });
+  const int syncNumber = GetParam();
+  char started = 0;
+  int seen = 0;
+  while (seen < syncNumber && read(syncs[0], &started, 1) == 1) ++seen;
+  std::this_thread::sleep_for(std::chrono::microseconds(37 * syncNumber % 400));
+  kill(child, SIGKILL);
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  close(syncs[0]);
+  reader.join();
+  close(acks[0]);
+  ASSERT_EQ(seen, syncNumber) << "the child stopped syncing";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child ended before the kill, status " << status;
+  ASSERT_GE(last, 0);
+  CheckEveryAcknowledgedWrite(path, last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Syncs, KillDuringBackgroundSync, ::testing::Values(1, 2, 5, 13, 40));
 
 }  // namespace
 }  // namespace hw

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -106,6 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::string& p) {
                      std::string bytes = MakeStore(p);
                      for (size_t i = 4096 + 8; i < bytes.size(); i += 4096) bytes.replace(i, 64, std::string(64, '\xee'));
+                     WriteBytes(p, bytes);
+                   }},
+        // Passes SQLite's quick check, yet a write would land beside the old row.
+        DamageCase{"KeysOutOfOrder",
+                   [](const std::string& p) {
+                     std::string bytes = MakeStore(p);
+                     const size_t at = bytes.find("key_10");
+                     ASSERT_NE(at, std::string::npos);
+                     bytes.replace(at, 6, "key_~0");
                      WriteBytes(p, bytes);
                    }},
         DamageCase{"SomeoneElsesDatabase",
@@ -240,6 +250,98 @@ TEST(BlockedPath, UnwritableFolderFallsBackToMemory) {
   auto store = PrefStore::Open(dir.File("locked/prefs.sqlite"));
   EXPECT_FALSE(store->IsPersistent());
   EXPECT_TRUE(store->SetInt("Coin", 1));
+}
+
+// A healthy store that cannot be written is read and kept: the game plays on an
+// in-memory copy of its values, says so in one line, and the file is untouched.
+struct ReadOnlyCase {
+  const char* name;
+  bool chmodReadOnly;  // mode 0444; otherwise only another user owns it
+};
+
+class ReadOnlyStore : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+// What the child checks, as exit codes the parent can name.
+enum ChildResult { kChildOk = 0, kPersistent = 10, kLostValues, kNotOneError, kMovedAside, kCannotPlay, kNoUser };
+
+ChildResult OpenAsPlayer(const std::string& path) {
+  LogCapture log;
+  auto store = PrefStore::Open(path);
+  if (store->IsPersistent()) return kPersistent;
+  if (store->GetInt("Coin") != 250 || store->GetString("Skin") != "gold" || store->GetFloat("Music") != 0.25f)
+    return kLostValues;
+  int errors = 0;
+  for (const LogLine& l : log.Lines()) {
+    if (l.level == LogLevel::Error) errors += l.text.find(path) != std::string::npos && l.text.find("cannot be written") != std::string::npos;
+    if (l.text.find("moved it aside") != std::string::npos) return kMovedAside;
+  }
+  if (errors != 1 || log.Lines().size() != 1) return kNotOneError;
+  if (!store->SetInt("Coin", 300) || store->GetInt("Coin") != 300 || !store->Flush()) return kCannotPlay;
+  return kChildOk;
+}
+
+TEST_P(ReadOnlyStore, IsReadAndKeptWithAnInMemoryCopy) {
+  const bool root = geteuid() == 0;
+  if (!root && !GetParam().chmodReadOnly) GTEST_SKIP() << "needs root to make a file someone else's";
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  {
+    auto store = PrefStore::Open(path);
+    ASSERT_TRUE(store->SetInt("Coin", 250));
+    ASSERT_TRUE(store->SetString("Skin", "gold"));
+    ASSERT_TRUE(store->SetFloat("Music", 0.25f));
+    for (int i = 0; i < 300; ++i) store->SetString("filler_" + std::to_string(i), std::string(50, 'x'));
+  }
+  if (GetParam().chmodReadOnly) fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Root ignores file modes, so the player is another user ("nobody") there; the
+  // folder lets them in but not write.
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const std::string before = ReadBytes(path);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Log::SetStderrEnabled(false);
+    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(kNoUser);
+    _exit(OpenAsPlayer(path));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  const char* names[] = {"", "", "", "", "", "", "", "", "", "",
+                         "opened as writable", "values lost", "not exactly one error line", "moved aside", "cannot play on", "no such user"};
+  const int code = WEXITSTATUS(status);
+  EXPECT_EQ(code, kChildOk) << (code < 16 ? names[code] : "crashed");
+  EXPECT_EQ(ReadBytes(path), before);  // not a byte changed
+  EXPECT_TRUE(AsideFiles(dir).empty());
+  EXPECT_TRUE(fs::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyStore,
+                         ::testing::Values(ReadOnlyCase{"ModeReadOnly", true}, ReadOnlyCase{"OwnedByAnotherUser", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BlockedPath, UnreadableStoreIsLeftInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file someone else's";
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  MakeStore(path, 5);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Log::SetStderrEnabled(false);
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(kNoUser);
+    auto store = PrefStore::Open(path);
+    _exit(store->IsPersistent() ? kPersistent : kChildOk);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kChildOk);
+  EXPECT_TRUE(AsideFiles(dir).empty());
+  EXPECT_TRUE(PrefStore::Open(path)->HasKey("key_4"));
 }
 
 TEST(BlockedPath, EmptyPathMeansMemory) {

@@ -1,6 +1,9 @@
 #include "engine/prefs/pref_store.h"
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
 #include <sqlite3.h>
 
 #include <bit>
@@ -147,21 +150,57 @@ TEST(PrefStoreFile, ReopenKeepsEveryValueAndType) {
 }
 
 TEST(PrefStoreFile, FlushPutsEverythingIntoTheDatabaseFileItself) {
-  // After a flush the main file alone (no write-ahead log beside it) holds the data.
-  TempDir dir;
-  const std::string path = dir.File("prefs.sqlite");
-  auto store = PrefStore::Open(path);
-  ASSERT_TRUE(store->SetInt("Coin", 77));
-  ASSERT_TRUE(store->SetString("Lang", "tr"));
-  ASSERT_TRUE(store->Flush());
-  ASSERT_TRUE(store->Flush());  // nothing new: still fine
-  ASSERT_TRUE(std::filesystem::exists(path + "-wal"));  // in WAL mode while open
+  // After a flush's sync the main file alone (no write-ahead log beside it) holds
+  // the data: an inline store has synced when Flush returns, a background one
+  // once FlushAndWait does.
+  for (SyncMode mode : {SyncMode::Inline, SyncMode::Background}) {
+    SCOPED_TRACE(mode == SyncMode::Inline ? "inline" : "background");
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    auto store = PrefStore::Open(path, mode);
+    ASSERT_TRUE(store->SetInt("Coin", 77));
+    ASSERT_TRUE(store->SetString("Lang", "tr"));
+    ASSERT_TRUE(store->Flush());
+    ASSERT_TRUE(store->Flush());  // nothing new: still fine
+    if (mode == SyncMode::Background) ASSERT_TRUE(store->FlushAndWait());
+    ASSERT_TRUE(std::filesystem::exists(path + "-wal"));  // in WAL mode while open
 
-  const std::string copy = dir.File("copy.sqlite");
-  std::filesystem::copy_file(path, copy);
-  auto reread = PrefStore::Open(copy);
-  EXPECT_EQ(reread->GetInt("Coin"), 77);
-  EXPECT_EQ(reread->GetString("Lang"), "tr");
+    const std::string copy = dir.File("copy.sqlite");
+    std::filesystem::copy_file(path, copy);
+    auto reread = PrefStore::Open(copy);
+    EXPECT_EQ(reread->GetInt("Coin"), 77);
+    EXPECT_EQ(reread->GetString("Lang"), "tr");
+  }
+}
+
+TEST(PrefStoreFile, BackgroundSyncStartsAtOnceAndReportsEachSync) {
+  TempDir dir;
+  std::mutex m;
+  std::vector<SyncReport> reports;
+  auto store = PrefStore::Open(dir.File("prefs.sqlite"), SyncMode::Background, [&](const SyncReport& r) {
+    std::lock_guard<std::mutex> lock(m);
+    if (r.done) reports.push_back(r);
+  });
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(store->SetInt("Coin", i));
+    ASSERT_TRUE(store->Flush());
+  }
+  ASSERT_TRUE(store->FlushAndWait());
+  std::unique_lock<std::mutex> lock(m);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_LE(reports.size(), 20u);  // requests made while one runs share the next sync
+  for (const SyncReport& r : reports) {
+    EXPECT_TRUE(r.ok);
+    EXPECT_LE(r.requested, r.started);
+    EXPECT_LE(r.started, r.finished);
+  }
+  // Nothing written since: no further sync.
+  const size_t before = reports.size();
+  lock.unlock();
+  EXPECT_TRUE(store->Flush());
+  EXPECT_TRUE(store->FlushAndWait());
+  lock.lock();
+  EXPECT_EQ(reports.size(), before);
 }
 
 TEST(PrefStoreFile, UsesWriteAheadLog) {

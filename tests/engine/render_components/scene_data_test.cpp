@@ -7,6 +7,7 @@
 #include "engine/scene_render/light.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/particle_system.h"
+#include "engine/scene_render/render_codecs.h"
 #include "engine/scene_render/render_settings.h"
 #include "engine/scene_render/render_types.h"
 #include "engine/scene_render/trail_renderer.h"
@@ -104,6 +105,13 @@ TEST_F(SceneDataTest, BadRenderDataRefusesTheSceneNamingTheField) {
       {R"({"type": "MeshRenderer", "fields": {"material": {"colour": [1, 0, 0]}}})", "colour"},
       {R"({"type": "MeshRenderer", "fields": {"material": {"color": "red"}}})", "color"},
       {R"({"type": "MeshRenderer", "fields": {"material": {"textures": {"_MainTex": "missing.png"}}}})", "missing.png"},
+      // Textures come from the content folder only.
+      {R"({"type": "MeshRenderer", "fields": {"material": {"textures": {"_MainTex": "/etc/passwd"}}}})",
+       "texture \"/etc/passwd\" must be a path under the content folder"},
+      {R"({"type": "MeshRenderer", "fields": {"material": {"textures": {"_MainTex": "../../../../etc/passwd"}}}})",
+       "must be a path under the content folder"},
+      {R"({"type": "MeshRenderer", "fields": {"material": {"floats": {"_Glossiness": 1e39}}}})", "out of range"},
+      {R"({"type": "Camera", "fields": {"clearFlags": -7}})", "Camera.clearFlags\": no such value: -7"},
       {R"({"type": "MeshRenderer", "fields": {"mesh": {"primitive": "teapot"}}})", "teapot"},
       {R"({"type": "MeshRenderer", "fields": {"mesh": {"primitive": "box", "size": [1, -1, 1]}}})", "negative"},
       {R"({"type": "MeshRenderer", "fields": {"mesh": {"primitive": "sphere", "segments1": 100000}}})", "segment"},
@@ -118,6 +126,18 @@ TEST_F(SceneDataTest, BadRenderDataRefusesTheSceneNamingTheField) {
     EXPECT_NE(r.error.find(c.expect), std::string::npos) << r.error;
     EXPECT_EQ(world->FindByName("Thing"), nullptr) << "half-loaded: " << c.component;
   }
+}
+
+TEST_F(SceneDataTest, LongKeywordListsLoadOnceEachInOrder) {
+  // 200,000 keywords with repeats: each is kept once, in first-seen order.
+  Json words = Json::array();
+  for (int i = 0; i < 200000; ++i) words.push_back("K" + std::to_string(i % 150000));
+  std::shared_ptr<Material> m = MaterialFromJson(Json{{"keywords", words}, {"emission", "#FFFFFF"}});
+  ASSERT_EQ(m->Keywords().size(), 150001u);  // and _EMISSION
+  EXPECT_EQ(m->Keywords()[0], "_EMISSION");
+  EXPECT_EQ(m->Keywords()[1], "K0");
+  EXPECT_EQ(m->Keywords().back(), "K149999");
+  EXPECT_TRUE(m->IsKeywordEnabled("K77"));
 }
 
 TEST_F(SceneDataTest, SettingsSetFogAmbientAndSky) {

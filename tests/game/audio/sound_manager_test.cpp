@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/audio/decibels.h"
 #include "engine/audio/audio_mixer.h"
@@ -132,6 +134,23 @@ TEST_F(SoundManagerTest, StoredValuesOutOfRangeSetTheLevelAsStoredAndClampTheVoi
   Create();
   EXPECT_NEAR(Db("MusicVol"), 3.5218f, 1e-3f);
   EXPECT_FLOAT_EQ(a->volume(), 1.0f);
+}
+
+TEST_F(SoundManagerTest, StoredNonNumbersGiveTheDefaultVolumes) {
+  // A damaged or hand-edited store may hold any bit pattern.
+  Prefs::SetFloat("SM_Music01", std::nanf(""));
+  Prefs::SetFloat("SM_Sfx01", -std::numeric_limits<float>::infinity());
+  Build();
+  SoundManager* sm = Create();
+  EXPECT_FLOAT_EQ(sm->GetMusicVolume01(), 0.8f);  // the defaults
+  EXPECT_FLOAT_EQ(sm->GetSfxVolume01(), 1.0f);
+  EXPECT_NEAR(Db("MusicVol"), LinearToDecibels(0.8f), 1e-3f);
+  EXPECT_NEAR(Db("SfxVol"), 0.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(a->volume(), 0.8f);
+  EXPECT_FLOAT_EQ(sfx->volume(), 1.0f);
+  Step();
+  EXPECT_TRUE(log.ContainsSubstring("Music Group volume set to: 0.80"));
+  EXPECT_TRUE(log.ContainsSubstring("SFX Group volume set to: 1.00"));
 }
 
 TEST_F(SoundManagerTest, WithoutMixerOnlyTheVoicesChange) {

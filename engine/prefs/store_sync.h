@@ -1,0 +1,69 @@
+#pragma once
+// How a preference store's flush reaches storage.
+//
+// A setter has already committed its write to the operating system when it
+// returns (the process can be killed right after and the write stays). What is
+// left for a flush is the sync that makes commits survive a power cut: copying
+// the log into the database file and syncing both. That costs milliseconds, more
+// when the disk is busy, so no frame should wait for it.
+//
+// Lifetime: the sync owns its worker (if any); destroying it finishes every
+// requested sync first. Request, Wait and LastOk are called from one thread (the
+// game's); the work and the observer run on the worker.
+//
+//   Background  a worker thread runs the work; Request returns at once and the
+//               sync starts as soon as the worker wakes (well under a millisecond).
+//   Inline      Request runs the work before it returns: for builds without
+//               threads (a browser syncs its own storage) and for tests.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace hw {
+
+enum class SyncMode { Background, Inline };
+
+// The mode a platform uses unless told otherwise.
+constexpr SyncMode DefaultSyncMode() {
+#if defined(__EMSCRIPTEN__)
+  return SyncMode::Inline;
+#else
+  return SyncMode::Background;
+#endif
+}
+
+// The observer hears of each sync twice: as it starts (done false) and when it
+// has finished (done true, with `finished` and `ok` set).
+struct SyncReport {
+  std::chrono::steady_clock::time_point requested;  // the earliest request this sync serves
+  std::chrono::steady_clock::time_point started;
+  std::chrono::steady_clock::time_point finished;
+  bool done = false;
+  bool ok = false;
+};
+
+class StoreSync {
+ public:
+  // One sync. Done: everything committed so far is on storage. Again: part of
+  // it could not be synced yet (another reader holds it); not a failure, tried
+  // again soon. Failed: `problem` says why; tried again a little later.
+  enum class Step { Done, Again, Failed };
+  using Work = std::function<Step(std::string& problem)>;
+  using Observer = std::function<void(const SyncReport&)>;
+
+  static std::unique_ptr<StoreSync> Create(SyncMode mode, Work work, Observer observer = {});
+  virtual ~StoreSync() = default;
+
+  // Asks for a sync of everything committed before the call.
+  virtual void Request() = 0;
+  // Blocks until no sync is pending or running; true when the last one succeeded.
+  virtual bool Wait() = 0;
+  // The outcome of the last finished sync (true before the first), without
+  // waiting; `problem` gets its message when it failed.
+  virtual bool LastOk(std::string* problem = nullptr) const = 0;
+  // True when the last sync left work for a retry.
+  virtual bool Behind() const = 0;
+};
+
+}  // namespace hw
