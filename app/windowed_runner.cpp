@@ -76,6 +76,7 @@ bool WindowedRunner::Open(const Options& options, bool hidden, std::string* erro
 
   world_ = std::make_unique<World>();
   startup_ = std::make_unique<Startup>();
+  startup_->SetAfterStoreSync(afterStoreSync_);
   SyncScreenSize();
   if (!startup_->Begin(options)) {
     if (error) *error = "the first scene could not be loaded (see the log)";
@@ -103,7 +104,7 @@ void WindowedRunner::SyncScreenSize() {
 
 bool WindowedRunner::RunOneFrame() {
   if (quit_) return false;
-  if (pump_->Minimised()) {
+  if (pump_->Minimised() && !hostPaced_) {
     // Nothing is drawn and no game time passes; wait for the window to come back.
     WindowEvents ev = pump_->Pump();
     if (ev.quitRequested) quit_ = true;
@@ -112,8 +113,10 @@ bool WindowedRunner::RunOneFrame() {
     lastFrameTime_ = -1.0;
     return !quit_;
   }
-  limiter_->SetTarget(Time::targetFrameRate());
-  limiter_->Wait();
+  if (!hostPaced_) {
+    limiter_->SetTarget(Time::targetFrameRate());
+    limiter_->Wait();
+  }
   double now = Now();
   float dt = lastFrameTime_ < 0.0 ? 1.0f / 60.0f : static_cast<float>(now - lastFrameTime_);
   lastFrameTime_ = now;

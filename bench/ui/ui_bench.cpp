@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 #include <memory>
 #include <string>
 #include <vector>

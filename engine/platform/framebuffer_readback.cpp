@@ -1,6 +1,6 @@
 #include "engine/platform/framebuffer_readback.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "engine/platform/window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 #include "engine/core/log.h"
 
@@ -62,8 +62,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& s, std::string* err
     }
     w->window_ = win;
     w->context_ = ctx;
-    w->desktopGl_ = epoxy_is_desktop_gl();
-    int version = epoxy_gl_version();
+    w->desktopGl_ = GlIsDesktop();
+    int version = hw::GlVersion();
     if (version < 30) {
       lastError = "GL version too old: " + std::to_string(version);
       SDL_GL_DeleteContext(ctx);

@@ -1,6 +1,6 @@
 #include "engine/render/gl_program.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 #include "engine/platform/window.h"
 

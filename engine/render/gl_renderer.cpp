@@ -1,5 +1,5 @@
 // GL ES 3.0 backend of Renderer.
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 #include <algorithm>
 #include <cstring>
@@ -194,13 +194,13 @@ struct Renderer::Backend {
 
 std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
   std::string why;
-  if (epoxy_gl_version() < 30) {
+  if (GlVersion() < 30) {
     if (error) *error = "no GL 3.0-level context is current";
     return nullptr;
   }
   std::unique_ptr<Renderer> r(new Renderer());
   r->gl_ = std::make_unique<Backend>();
-  r->gl_->desktop = epoxy_is_desktop_gl();
+  r->gl_->desktop = GlIsDesktop();
   if (!r->gl_->Init(&why)) {
     if (error) *error = "renderer shaders failed: " + why;
     return nullptr;

@@ -1,7 +1,7 @@
 #include "engine/ui/ui_gl_renderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 #include <unordered_map>
 #include <vector>
@@ -132,7 +132,7 @@ std::unique_ptr<UiGlRenderer> UiGlRenderer::Create(std::string* error) {
     return nullptr;
   }
   std::string why;
-  GLuint program = BuildGlProgram(kVertex, kFragment, epoxy_is_desktop_gl(), &why);
+  GLuint program = BuildGlProgram(kVertex, kFragment, GlIsDesktop(), &why);
   if (!program) {
     if (error) *error = "UI shader: " + why;
     return nullptr;

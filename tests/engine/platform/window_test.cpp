@@ -5,7 +5,7 @@
 #include "engine/platform/framebuffer_readback.h"
 #include "engine/platform/window.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 namespace hw {
 namespace {

@@ -3,7 +3,7 @@
 // view and its clear colour in the bottom half, so a flipped or stale picture shows.
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 #include <memory>
 
