@@ -24,6 +24,7 @@
 #include "engine/net/url_opener.h"
 #include "engine/platform/web/browser_page.h"
 #include "engine/platform/window.h"
+#include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_path.h"
 
 namespace hw::app {
@@ -33,6 +34,8 @@ class BrowserUrlOpener : public UrlOpener {
  public:
   bool Open(const std::string& url) override { return web::OpenWindow(url); }
 };
+
+bool gGameOpen = false;  // the store is open (the hooks below may use it)
 
 struct WebGame {
   Options options;
@@ -81,6 +84,7 @@ bool Open(WebGame& g) {
   }
   SetUrlOpener(std::make_unique<BrowserUrlOpener>());
   FollowCanvas(g);
+  gGameOpen = true;
   return true;
 }
 
@@ -102,6 +106,7 @@ void Frame(void* arg) {
   FollowCanvas(g);
   if (!g.runner->RunOneFrame()) {
     g.runner->Close();
+    gGameOpen = false;
     web::SaveStorage();
     web::SetStatus("state", "closed");
     emscripten_cancel_main_loop();
@@ -119,6 +124,21 @@ void Frame(void* arg) {
 
 }  // namespace
 }  // namespace hw::app
+
+// The page's hooks into saved progress (its tests and the browser console):
+// Module.ccall('hw_pref_set', 'number', ['string', 'string'], [key, value]) writes
+// and flushes like the game does; hw_pref_get reads. Only once the game runs.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int hw_pref_set(const char* key, const char* value) {
+  if (!hw::app::gGameOpen) return 0;
+  return hw::Prefs::SetString(key, value) && hw::Prefs::Flush() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* hw_pref_get(const char* key) {
+  static std::string value;
+  value = hw::app::gGameOpen ? hw::Prefs::GetString(key) : std::string();
+  return value.c_str();
+}
+}
 
 int main(int argc, char** argv) {
   using namespace hw;

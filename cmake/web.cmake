@@ -10,7 +10,7 @@ add_compile_options(-mtail-call -fexceptions)
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/engine/platform/web/compat")
 add_link_options(-mtail-call -fexceptions -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0 -lopenal -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
+  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall']")
 
 # The page's file system: content as shipped under /content, the generated sounds
 # (Ogg Vorbis for the web, see tools/web/build) under /generated.
