@@ -166,8 +166,10 @@ int RunWindowed(const Options& options) {
 }
 
 int RunScreenshot(const Options& options) {
+#if !defined(__EMSCRIPTEN__)  // a page draws into its canvas and reads that back
   // Off-screen on purpose, whatever display the shell has.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#endif
   WindowedRunner runner;
   std::string error;
   if (!runner.Open(options, true, &error)) {

@@ -35,3 +35,13 @@ function(hw_web_page target shell)
   target_link_options(${target} PRIVATE ${HW_WEB_PRELOAD} "SHELL:--shell-file ${shell}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${shell}")
 endfunction()
+
+# Targets that need the generated sounds depend on this; here they come ready
+# made from the host build (HW_WEB_AUDIO_DIR), so there is nothing to run.
+add_custom_target(hw_generated_audio)
+
+# Test pages: the build folder (where tests write their pictures) exists on the
+# page's file system too.
+set(HW_WEB_TEST_PRE_JS "${CMAKE_BINARY_DIR}/test-pre.js")
+file(WRITE "${HW_WEB_TEST_PRE_JS}"
+  "Module.preRun = (Module.preRun || []).concat(function () { FS.mkdirTree('${CMAKE_BINARY_DIR}'); });\n")
