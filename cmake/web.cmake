@@ -5,10 +5,10 @@
 
 # Coroutine bodies need tail calls (await_suspend returns handles); the JSON
 # reader reports errors with exceptions.
-add_compile_options(-mtail-call -fexceptions)
+add_compile_options(-mtail-call -fwasm-exceptions)
 # This libc++ lacks <coroutine> and std::bit_cast: small stand-ins, found first.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/engine/platform/web/compat")
-add_link_options(-mtail-call -fexceptions -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+add_link_options(-mtail-call -fwasm-exceptions -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0 -lopenal -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall']")
 

@@ -13,7 +13,9 @@ namespace hw::test {
 class AudioOutputFixture : public ::testing::TestWithParam<AudioOutput> {
  protected:
   void SetUp() override {
-    if (GetParam() == AudioOutput::Loopback) HW_SKIP_IN_BROWSER(test::kNoLoopback);
+    if (GetParam() == AudioOutput::Loopback) {
+      HW_SKIP_IN_BROWSER(test::kNoLoopback);
+    }
     AudioSettings settings;
     settings.output = GetParam();
     system_ = &AudioSystem::Init(settings);

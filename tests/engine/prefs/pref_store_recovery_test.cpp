@@ -66,9 +66,10 @@ struct DamageCase {
 class DamagedStore : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedStore, IsMovedAsideIntactAndReplacedByAFreshStore) {
-  if (std::string(GetParam().name) == "KeysOutOfOrder")
+  if (std::string(GetParam().name) == "KeysOutOfOrder") {
     HW_SKIP_IN_BROWSER("on the page's file system this byte edit leaves the live table intact (the store opens it as "
                        "healthy); why is not known yet");
+  }
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");
   GetParam().damage(path);

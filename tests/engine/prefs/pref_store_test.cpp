@@ -156,7 +156,9 @@ TEST(PrefStoreFile, FlushPutsEverythingIntoTheDatabaseFileItself) {
   // once FlushAndWait does.
   for (SyncMode mode : {SyncMode::Inline, SyncMode::Background}) {
     SCOPED_TRACE(mode == SyncMode::Inline ? "inline" : "background");
-    if (mode == SyncMode::Background) HW_SKIP_IN_BROWSER(test::kNoThreads);  // after the inline store passed
+    if (mode == SyncMode::Background) {
+      HW_SKIP_IN_BROWSER(test::kNoThreads);  // after the inline store passed
+    }
     TempDir dir;
     const std::string path = dir.File("prefs.sqlite");
     auto store = PrefStore::Open(path, mode);
