@@ -8,8 +8,6 @@
 // opened on the first frame after that.
 #include <emscripten.h>
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +21,7 @@
 #include "engine/net/os_description.h"
 #include "engine/net/url_opener.h"
 #include "engine/platform/web/browser_page.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_path.h"
@@ -32,7 +31,7 @@ namespace {
 
 class BrowserUrlOpener : public UrlOpener {
  public:
-  bool Open(const std::string& url) override { return web::OpenWindow(url); }
+  bool Open(const std::string& url) override { return Platform::Get().OpenUrl(url); }
 };
 
 bool gGameOpen = false;  // the store is open (the hooks below may use it)
@@ -42,8 +41,6 @@ struct WebGame {
   std::unique_ptr<WindowedRunner> runner;
   std::chrono::steady_clock::time_point loaded = std::chrono::steady_clock::now();
   int frames = 0;
-  int cssWidth = 0, cssHeight = 0;
-  double pixelRatio = 0;
   bool wasHidden = false;
   bool failed = false;
 };
@@ -57,17 +54,9 @@ void Fail(WebGame& g, const std::string& why) {
 }
 
 // The canvas follows the page: its CSS size in window coordinates, times the
-// device pixel ratio in pixels (SDL sizes the drawing buffer for high-DPI windows).
-void FollowCanvas(WebGame& g) {
-  int w = 0, h = 0;
-  web::CanvasCssSize(&w, &h);
-  const double ratio = web::DevicePixelRatio();
-  if (w <= 0 || h <= 0) return;
-  if (w == g.cssWidth && h == g.cssHeight && ratio == g.pixelRatio) return;
-  g.cssWidth = w;
-  g.cssHeight = h;
-  g.pixelRatio = ratio;
-  SDL_SetWindowSize(g.runner->window()->Native(), w, h);
+// device pixel ratio in pixels.
+void FollowCanvas(WebGame& g, bool first = false) {
+  if (!web::FollowCanvas(*g.runner->window()) && !first) return;
   g.runner->ScreenSizeChanged();
   web::SetStatus("size", std::to_string(g.runner->window()->DrawableWidth()) + "x" +
                              std::to_string(g.runner->window()->DrawableHeight()));
@@ -83,7 +72,7 @@ bool Open(WebGame& g) {
     return false;
   }
   SetUrlOpener(std::make_unique<BrowserUrlOpener>());
-  FollowCanvas(g);
+  FollowCanvas(g, true);
   gGameOpen = true;
   return true;
 }

@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <SDL.h>
-
 #include "app/startup.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -14,6 +12,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/frame_limiter.h"
+#include "engine/platform/platform.h"
 #include "engine/image/image.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
@@ -23,9 +22,7 @@
 
 namespace hw::app {
 namespace {
-double Now() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
+double Now() { return Platform::Get().Now(); }
 }  // namespace
 
 WindowedRunner::WindowedRunner() = default;
@@ -66,7 +63,7 @@ bool WindowedRunner::Open(const Options& options, bool hidden, std::string* erro
     if (error) *error = "cannot draw in the window (" + why + ")";
     return false;
   }
-  pump_ = std::make_unique<EventPump>(Input::State());
+  pump_ = EventPump::Create(Input::State());
   limiter_ = std::make_unique<FrameLimiter>(Time::targetFrameRate());
   script_ = std::make_unique<ScriptedInput>();
   if (!options.inputFile.empty() && !script_->LoadFile(options.inputFile, why)) {
@@ -109,7 +106,7 @@ bool WindowedRunner::RunOneFrame() {
     WindowEvents ev = pump_->Pump();
     if (ev.quitRequested) quit_ = true;
     if (ev.resized) SyncScreenSize();
-    SDL_Delay(50);
+    Platform::Get().Sleep(0.05);
     lastFrameTime_ = -1.0;
     return !quit_;
   }

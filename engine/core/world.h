@@ -2,6 +2,22 @@
 // The world: loaded scenes, the objects in them, and the frame loop.
 // There is one current World per process (tests make a fresh one per test).
 //
+// What is per world and what is per process (the one place that says it):
+//   Per world, gone with it: scenes, objects and components with their
+//     routines, delayed calls and frame hooks; every module's state kept as a
+//     world extension (Extension<T>): the physics world, the tween pools, scene
+//     loads in progress, the UI system (canvases, pointer state), the render
+//     passes, and the enabled cameras, lights, renderers, trails and particle
+//     systems. The objects kept across scene loads live in the world's
+//     persistent scene.
+//   Per process, shared by every world until exit: time (each new world resets
+//     it), the input state, the run seed (engine/core/random.h), the preference
+//     store, the audio system and its device, mixer assets and clips
+//     (MixerLibrary, ClipLibrary), parsed templates, the type registry, the
+//     build list, the word table and language, the log and its sinks, the
+//     drawable size cameras draw into, and the game's single-instance pointers
+//     (Instance()) whose objects sit in the persistent scene.
+//
 // One frame (RunFrame), in order; [Stage] marks where systems hook in:
 //   1. input edges cleared, then [Input]: window events, scripted input
 //   2. time

@@ -1,6 +1,6 @@
 #include "engine/platform/frame_limiter.h"
 
-#include <SDL.h>
+#include "engine/platform/platform.h"
 
 namespace hw {
 
@@ -23,9 +23,10 @@ void FrameLimiter::MarkFrameStart(double now) {
 }
 
 void FrameLimiter::Wait() {
-  auto seconds = [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); };
+  Platform& p = Platform::Get();
+  auto seconds = [&p] { return p.Now(); };
   double delay = DelayBefore(seconds());
-  if (delay > 0.002) SDL_Delay(static_cast<Uint32>((delay - 0.001) * 1000.0));
+  if (delay > 0.002) p.Sleep(delay - 0.001);
   while (DelayBefore(seconds()) > 0.0) {
   }
   MarkFrameStart(seconds());

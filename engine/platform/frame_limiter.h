@@ -14,7 +14,7 @@ class FrameLimiter {
   // Call MarkFrameStart afterwards with the time the frame really started.
   double DelayBefore(double now) const;
   void MarkFrameStart(double now);
-  // Sleeps as needed with SDL's clock, then marks the frame start.
+  // Sleeps as needed with the platform's clock, then marks the frame start.
   void Wait();
 
  private:

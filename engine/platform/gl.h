@@ -1,23 +1,23 @@
 #pragma once
-// The one way into OpenGL: every GL call in the engine, its tests and benchmarks
-// includes this header. The desktop build loads GL (ES 3.0-level calls on a 3.3
-// core or an ES 3 context) through libepoxy; the browser build calls WebGL2
-// through emscripten's GLES 3 header.
-//
-// GlIsDesktop(): the context speaks desktop GL (shaders need "#version 330 core").
-// GlVersion(): major * 10 + minor of the current context.
+// The one way GL reaches the engine: every file that calls GL includes this
+// header, never a loader's own. Desktop builds load GL through libepoxy; the
+// browser build calls WebGL2 through emscripten's GLES 3 header.
 #if defined(__EMSCRIPTEN__)
 #include <GLES3/gl3.h>
-
-namespace hw {
-inline bool GlIsDesktop() { return false; }
-inline int GlVersion() { return 30; }  // WebGL2 is GLES 3.0
-}  // namespace hw
 #else
 #include <epoxy/gl.h>
+#endif
 
 namespace hw {
+
+#if defined(__EMSCRIPTEN__)
+inline bool GlIsDesktop() { return false; }
+inline int GlVersionNumber() { return 30; }  // WebGL2 is GL ES 3.0
+#else
+// Desktop GL (patched shaders) rather than GL ES.
 inline bool GlIsDesktop() { return epoxy_is_desktop_gl(); }
-inline int GlVersion() { return epoxy_gl_version(); }
-}  // namespace hw
+// The context's version times ten (30 for 3.0).
+inline int GlVersionNumber() { return epoxy_gl_version(); }
 #endif
+
+}  // namespace hw

@@ -1,14 +1,13 @@
 #pragma once
-// The SDL2 window and its GL context. The context is GL ES 3.0 where the driver
-// offers it, else desktop GL 3.3 core; shaders are written for ES 3.0 and patched
-// on desktop GL (see PatchShaderVersion).
+// A window with a current GL context, as the platform opens it (see platform.h;
+// the desktop one lives in sdl/). The context is GL ES 3.0 where the driver
+// offers it, else desktop GL 3.3 core; shaders are written for ES 3.0 and
+// patched on desktop GL (see PatchShaderVersion).
 //
 // Headless runs use SDL's offscreen video driver (EGL on Mesa's llvmpipe) or an
 // X server such as Xvfb; a hidden window is still a real GL drawable.
 #include <memory>
 #include <string>
-
-struct SDL_Window;
 
 namespace hw {
 
@@ -25,33 +24,31 @@ struct WindowSettings {
 
 class Window {
  public:
-  // Initialises SDL video when needed and opens the window with a current GL
-  // context. Returns nullptr and a reason in *error when either cannot be made.
+  // Opens a window with a current GL context through the installed platform.
+  // Returns nullptr and a reason in *error when either cannot be made.
   static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string* error = nullptr);
-  ~Window();
-  Window(const Window&) = delete;
-  Window& operator=(const Window&) = delete;
+  virtual ~Window() = default;
 
-  int Width() const;            // window size in screen coordinates
-  int Height() const;
-  int DrawableWidth() const;    // framebuffer size in pixels (larger on high-DPI screens)
-  int DrawableHeight() const;
-  float PixelScale() const;     // drawable width / window width
+  virtual int Width() const = 0;          // window size in screen coordinates
+  virtual int Height() const = 0;
+  virtual int DrawableWidth() const = 0;  // framebuffer size in pixels (larger on high-DPI screens)
+  virtual int DrawableHeight() const = 0;
+  float PixelScale() const;               // drawable width / window width
 
-  void SwapBuffers();
-  void MakeCurrent();
+  virtual void SwapBuffers() = 0;
+  virtual void MakeCurrent() = 0;
   // Vsync on or off; returns false when the driver refuses.
-  bool SetVsync(bool on);
+  virtual bool SetVsync(bool on) = 0;
   bool IsDesktopGl() const { return desktopGl_; }
   const std::string& GlVersion() const { return glVersion_; }
   const std::string& GlRenderer() const { return glRenderer_; }
-  const char* VideoDriver() const;
-  SDL_Window* Native() const { return window_; }
+  // The platform's name for its video driver ("x11", "offscreen", ...).
+  virtual const char* VideoDriver() const = 0;
 
- private:
+ protected:
   Window() = default;
-  SDL_Window* window_ = nullptr;
-  void* context_ = nullptr;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
   bool desktopGl_ = false;
   std::string glVersion_;
   std::string glRenderer_;

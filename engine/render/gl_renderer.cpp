@@ -194,7 +194,7 @@ struct Renderer::Backend {
 
 std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
   std::string why;
-  if (GlVersion() < 30) {
+  if (GlVersionNumber() < 30) {
     if (error) *error = "no GL 3.0-level context is current";
     return nullptr;
   }

@@ -3,8 +3,13 @@
 // lights, renderers the render pass walks). A component holds one as a member,
 // adds itself when enabled and removes itself when disabled; the member takes it
 // out on destruction too.
+//
+// The lists are per world (a world extension), as the objects are: a second
+// world, or the next test's, starts with none. A member keeps the list it joined.
 #include <algorithm>
 #include <vector>
+
+#include "engine/core/world.h"
 
 namespace hw {
 
@@ -16,31 +21,33 @@ class EnabledList {
   EnabledList& operator=(const EnabledList&) = delete;
   ~EnabledList() { Remove(); }
 
-  static const std::vector<T*>& All() { return Items(); }
+  // The current world's list; empty without a world.
+  static const std::vector<T*>& All() {
+    static const std::vector<T*> none;
+    World* w = World::Current();
+    return w ? w->Extension<Items>().items : none;
+  }
 
   void Add(T* owner) {
-    if (owner_) return;
+    World* w = World::Current();
+    if (owner_ || !w) return;
     owner_ = owner;
-    Items().push_back(owner);
+    list_ = &w->Extension<Items>().items;
+    list_->push_back(owner);
   }
   void Remove() {
     if (!owner_) return;
-    auto& v = Items();
-    v.erase(std::remove(v.begin(), v.end(), owner_), v.end());
+    list_->erase(std::remove(list_->begin(), list_->end(), owner_), list_->end());
     owner_ = nullptr;
+    list_ = nullptr;
   }
 
  private:
-  static std::vector<T*>& Items() {
-    // Room up front: showing an object in play should not grow the list.
-    static std::vector<T*> items = [] {
-      std::vector<T*> v;
-      v.reserve(256);
-      return v;
-    }();
-    return items;
-  }
+  struct Items {
+    std::vector<T*> items;
+  };
   T* owner_ = nullptr;
+  std::vector<T*>* list_ = nullptr;
 };
 
 }  // namespace hw

@@ -1,12 +1,12 @@
 #include "engine/ui/ui_gl_renderer.h"
 
-#include <SDL.h>
-#include "engine/platform/gl.h"
 
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/gl.h"
+#include "engine/platform/platform.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -50,7 +50,7 @@ struct TexEntry {
 
 }  // namespace
 
-bool HasCurrentGlContext() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentContext() != nullptr; }
+bool HasCurrentGlContext() { return Platform::Get().HasCurrentGlContext(); }
 
 struct UiGlRenderer::State {
   GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;

@@ -51,8 +51,5 @@ inline GlContext& SharedGl(int width = 320, int height = 240) {
   ::hw::Renderer* rendererVar = ::hw::test::SharedGl().renderer.get();      \
   if (!rendererVar) GTEST_SKIP() << "no GL context: " << ::hw::test::SharedGl().why
 
-// Mesa's EGL driver keeps a few per-process allocations (taken on its own worker
-// threads) until exit, and their stacks do not unwind far enough to suppress by
-// name. Leak checking is therefore off in the binaries that open GL; the
-// binaries of the data classes keep it.
-extern "C" inline const char* __asan_default_options() { return "detect_leaks=0"; }
+// A binary that opens GL also lists tests/support/gl_context.cpp among its
+// sources: Mesa keeps allocations until exit that the leak checker would report.

@@ -11,7 +11,7 @@ namespace hw::web {
 // asked for while one ran), saves (finished), error (the last failure).
 EM_JS(void, hw_load_storage, (const char* folder), {
   var dir = UTF8ToString(folder);
-  var st = Module.hwStorage = {ready: false, busy: false, again: false, saves: 0, error: ''};
+  var st = Module.hwStorage = {ready: false, busy: false, again: false, saves: 0, error: ""};
   try { FS.mkdirTree(dir); } catch (e) {}
   FS.mount(IDBFS, {}, dir);
   FS.syncfs(true, function(err) {
@@ -61,7 +61,7 @@ EM_JS(void, hw_manage_audio, (), {
 });
 
 EM_JS(char*, hw_user_agent, (), {
-  var s = navigator.userAgent || '';
+  var s = navigator.userAgent || "";
   var n = lengthBytesUTF8(s) + 1;
   var p = _malloc(n);
   stringToUTF8(s, p, n);

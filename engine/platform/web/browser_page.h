@@ -14,6 +14,10 @@
 // Everything here is called on the page's main thread.
 #include <string>
 
+namespace hw {
+class Window;
+}
+
 namespace hw::web {
 
 void LoadStorage(const std::string& folder);
@@ -22,6 +26,10 @@ void SaveStorage();
 
 // True while the page is hidden (another tab, the phone's screen off).
 bool PageHidden();
+
+// Sizes the game's window (opened by this platform) to the canvas's CSS size, its
+// drawing buffer to that times the device pixel ratio. True when it changed.
+bool FollowCanvas(Window& window);
 
 // The canvas's size in CSS pixels and the screen's device pixel ratio.
 void CanvasCssSize(int* width, int* height);

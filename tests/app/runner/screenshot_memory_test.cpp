@@ -24,8 +24,21 @@ long PeakKilobytes(int frames, const std::filesystem::path& dir) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // Under the sanitizer build freed memory sits in a quarantine, which would read
+  // as growth, and Mesa's until-exit allocations would fail the run as leaks.
+  std::vector<std::string> env;
+  std::string asan = "ASAN_OPTIONS=";
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    if (v.rfind("ASAN_OPTIONS=", 0) == 0) asan = v + ":";
+    else env.push_back(v);
+  }
+  env.push_back(asan + "detect_leaks=0:quarantine_size_mb=0");
+  std::vector<char*> envp;
+  for (auto& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, HW_APP_BINARY, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawn(&pid, HW_APP_BINARY, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;

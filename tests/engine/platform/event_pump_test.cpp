@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "engine/platform/event_pump.h"
-#include "engine/platform/key_map.h"
+#include "engine/platform/sdl/sdl_event_pump.h"
+#include "engine/platform/sdl/key_map.h"
 
 namespace hw {
 namespace {
@@ -42,7 +42,7 @@ TEST(KeyMapping, SdlKeysAndPadButtons) {
 class EventPumpTest : public ::testing::Test {
  protected:
   InputState input;
-  EventPump pump{input};
+  SdlEventPump pump{input};
   WindowEvents out;
   void Send(const SDL_Event& e) { pump.Handle(e, out); }
 };

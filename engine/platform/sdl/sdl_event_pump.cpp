@@ -1,15 +1,15 @@
-#include "engine/platform/event_pump.h"
+#include "engine/platform/sdl/sdl_event_pump.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/platform/key_map.h"
+#include "engine/platform/sdl/key_map.h"
 
 namespace hw {
 
-EventPump::EventPump(InputState& input) : input_(input) {
+SdlEventPump::SdlEventPump(InputState& input) : input_(input) {
   // Touches are reported as touches; SDL's synthetic mouse copies would count twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -20,19 +20,19 @@ EventPump::EventPump(InputState& input) : input_(input) {
   }
 }
 
-EventPump::~EventPump() {
+SdlEventPump::~SdlEventPump() {
   for (auto& p : controllers_) SDL_GameControllerClose(p.handle);
   controllers_.clear();
   if (controllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void EventPump::SetWindowMetrics(int windowWidth, int windowHeight, float pixelScale) {
+void SdlEventPump::SetWindowMetrics(int windowWidth, int windowHeight, float pixelScale) {
   windowWidth_ = std::max(1, windowWidth);
   windowHeight_ = std::max(1, windowHeight);
   pixelScale_ = pixelScale > 0.0f ? pixelScale : 1.0f;
 }
 
-WindowEvents EventPump::Pump() {
+WindowEvents SdlEventPump::Pump() {
   WindowEvents out;
   out.drawableWidth = drawableWidth_;
   out.drawableHeight = drawableHeight_;
@@ -41,7 +41,7 @@ WindowEvents EventPump::Pump() {
   return out;
 }
 
-void EventPump::OpenController(int deviceIndex) {
+void SdlEventPump::OpenController(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
   SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
   if (!gc) return;
@@ -53,7 +53,7 @@ void EventPump::OpenController(int deviceIndex) {
   input_.ControllerAdded(id, name ? name : "");
 }
 
-void EventPump::CloseController(std::int32_t instanceId) {
+void SdlEventPump::CloseController(std::int32_t instanceId) {
   auto it = std::find_if(controllers_.begin(), controllers_.end(), [&](const Pad& p) { return p.id == instanceId; });
   if (it != controllers_.end()) {
     SDL_GameControllerClose(it->handle);
@@ -62,7 +62,7 @@ void EventPump::CloseController(std::int32_t instanceId) {
   input_.ControllerRemoved(instanceId);
 }
 
-void EventPump::Handle(const SDL_Event& e, WindowEvents& out) {
+void SdlEventPump::Handle(const SDL_Event& e, WindowEvents& out) {
   switch (e.type) {
     case SDL_QUIT:
       out.quitRequested = true;

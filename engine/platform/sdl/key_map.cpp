@@ -1,4 +1,4 @@
-#include "engine/platform/key_map.h"
+#include "engine/platform/sdl/key_map.h"
 
 #include <SDL.h>
 

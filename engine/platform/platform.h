@@ -1,0 +1,48 @@
+#pragma once
+// The operating system as the engine sees it: windows with a GL context, their
+// events, a clock, the mouse cursor and the system browser. Nothing outside
+// engine/platform/<implementation>/ names a platform library; the desktop
+// implementation (SDL2) is in sdl/, and a second one (a browser) is a new
+// folder chosen by engine/platform/CMakeLists.txt.
+//
+// Lifetime: one platform per process. Get() makes the build's default on first
+// use; Install() replaces it (before anything is opened through it).
+#include <memory>
+#include <string>
+
+#include "engine/platform/event_pump.h"
+#include "engine/platform/window.h"
+
+namespace hw {
+
+class InputState;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  static Platform& Get();
+  static void Install(std::unique_ptr<Platform> platform);
+  // The build's implementation (defined in the implementation's folder).
+  static std::unique_ptr<Platform> CreateDefault();
+
+  // A window with a current GL context; null and *error when it cannot be made.
+  virtual std::unique_ptr<Window> OpenWindow(const WindowSettings& settings, std::string* error) = 0;
+  // The window system's events, fed into input.
+  virtual std::unique_ptr<EventPump> OpenEventPump(InputState& input) = 0;
+  // Monotonic seconds (any epoch) and a sleep of about that long.
+  virtual double Now() = 0;
+  virtual void Sleep(double seconds) = 0;
+  // The system's default mouse cursor; nothing without a window system.
+  virtual void SetDefaultCursor() = 0;
+  // Opens an http or https address in the system browser. Any other address,
+  // or one with spaces or control characters, is refused (false) and not passed on.
+  virtual bool OpenUrl(const std::string& url) = 0;
+  // True while a GL context is current on this thread.
+  virtual bool HasCurrentGlContext() = 0;
+};
+
+// The check OpenUrl implementations make before handing an address on.
+bool IsOpenableUrl(const std::string& url);
+
+}  // namespace hw

@@ -1,0 +1,52 @@
+// The desktop platform: SDL2 for windows, events, the clock, the cursor and the
+// browser.
+#include <SDL.h>
+
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl/sdl_event_pump.h"
+#include "engine/platform/sdl/sdl_window.h"
+
+namespace hw {
+namespace {
+
+class SdlPlatform : public Platform {
+ public:
+  std::unique_ptr<Window> OpenWindow(const WindowSettings& settings, std::string* error) override {
+    return SdlWindow::Open(settings, error);
+  }
+  std::unique_ptr<EventPump> OpenEventPump(InputState& input) override {
+    return std::make_unique<SdlEventPump>(input);
+  }
+  double Now() override {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+  void Sleep(double seconds) override {
+    if (seconds > 0.0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+  }
+  void SetDefaultCursor() override {
+    // Only when a window system is up; tests and the headless runner have none.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (SDL_Cursor* c = SDL_GetDefaultCursor()) SDL_SetCursor(c);
+  }
+  bool OpenUrl(const std::string& url) override {
+    if (!IsOpenableUrl(url)) {
+      Log::Warning("[Platform] not opening an address that is not a plain http(s) link");
+      return false;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+      Log::Warning(std::string("[Platform] cannot open the browser: ") + SDL_GetError());
+      return false;
+    }
+    return true;
+  }
+  bool HasCurrentGlContext() override {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentContext() != nullptr;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> Platform::CreateDefault() { return std::make_unique<SdlPlatform>(); }
+
+}  // namespace hw
