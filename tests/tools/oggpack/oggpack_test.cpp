@@ -57,7 +57,9 @@ TEST_P(OggRoundTrip, DecodesToTheSameClip) {
   for (int ch = 0; ch < c.channels; ++ch) EXPECT_NEAR(Rms(*out.clip, ch), Rms(*in, ch), Rms(*in, ch) * 0.1) << ch;
   // Compressed: well under the 16-bit PCM size (a very short clip is mostly the
   // stream's few kilobytes of headers).
-  if (c.seconds >= 0.4) EXPECT_LT(bytes.size(), in->Samples().size() * 2 / 4);
+  if (c.seconds >= 0.4) {
+    EXPECT_LT(bytes.size(), in->Samples().size() * 2 / 4);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, OggRoundTrip,
