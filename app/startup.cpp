@@ -34,7 +34,14 @@ bool Startup::Begin(const Options& o) {
   if (!repeatable) Log::Info("Random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " repeats it)");
   if (!o.contentDir.empty()) Paths::SetContentDir(o.contentDir);
   std::string prefsPath = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
-  Prefs::Use(PrefStore::Open(prefsPath));
+  // The store's syncs are reported to whoever keeps the files elsewhere as well
+  // (the browser build copies the folder to the page's storage after each).
+  StoreSync::Observer observer;
+  if (afterStoreSync_)
+    observer = [fn = afterStoreSync_](const SyncReport& r) {
+      if (r.done && r.ok) fn();
+    };
+  Prefs::Use(PrefStore::Open(prefsPath, DefaultSyncMode(), std::move(observer)));
   WritePrefs(o);
   // Texts: the word table, and the chosen language kept next to the preference store.
   l10n::Localization& words = l10n::Localization::Global();
@@ -117,8 +124,16 @@ void Startup::StartNet(const Options& o) {
   // so tests and CI never depend on one.
   const bool unattended = o.headless || !o.screenshot.empty();
   const bool online = o.net == "on" || (o.net.empty() && !unattended);
+#if defined(__EMSCRIPTEN__)
+  // The browser build has no HTTP client yet, and opens links through the page
+  // (its own start-up installs that opener after this).
+  (void)online;
+  SetHttpClient(MakeOfflineHttpClient());
+  SetUrlOpener(std::make_unique<RecordingUrlOpener>());
+#else
   SetHttpClient(online ? MakeCurlHttpClient() : MakeOfflineHttpClient());
   SetUrlOpener(unattended ? std::make_unique<RecordingUrlOpener>() : MakeSystemUrlOpener());
+#endif
 }
 
 int Startup::End() {

@@ -1,6 +1,8 @@
 #pragma once
 // What every run does first and last, windowed or headless: content folder,
 // preference store, type registration, the first scene.
+#include <functional>
+
 #include "app/options.h"
 
 namespace hw::app {
@@ -11,6 +13,8 @@ class Startup {
   bool Begin(const Options& options);
   // Exit code.
   int End();
+  // Called after each finished sync of the preference store (set before Begin).
+  void SetAfterStoreSync(std::function<void()> fn) { afterStoreSync_ = std::move(fn); }
 
  private:
   void StartAudio(const Options& options);
@@ -20,6 +24,7 @@ class Startup {
   void WritePrefs(const Options& options);
 
   Options options_;
+  std::function<void()> afterStoreSync_;
   int audioHook_ = -1;
   int exitCode_ = 0;
   bool autopilotHooked_ = false;

@@ -75,6 +75,7 @@ bool WindowedRunner::Open(const Options& options, bool hidden, std::string* erro
 
   world_ = std::make_unique<World>();
   startup_ = std::make_unique<Startup>();
+  startup_->SetAfterStoreSync(afterStoreSync_);
   SyncScreenSize();
   // A hidden window is an off-screen run: no card waits there for a player.
   Options begin = options;
@@ -105,7 +106,7 @@ void WindowedRunner::SyncScreenSize() {
 
 bool WindowedRunner::RunOneFrame() {
   if (quit_) return false;
-  if (pump_->Minimised()) {
+  if (pump_->Minimised() && !hostPaced_) {
     // Nothing is drawn and no game time passes; wait for the window to come back.
     WindowEvents ev = pump_->Pump();
     if (ev.quitRequested) quit_ = true;
@@ -114,8 +115,10 @@ bool WindowedRunner::RunOneFrame() {
     lastFrameTime_ = -1.0;
     return !quit_;
   }
-  limiter_->SetTarget(Time::targetFrameRate());
-  limiter_->Wait();
+  if (!hostPaced_) {
+    limiter_->SetTarget(Time::targetFrameRate());
+    limiter_->Wait();
+  }
   double now = Now();
   float dt = lastFrameTime_ < 0.0 ? 1.0f / 60.0f : static_cast<float>(now - lastFrameTime_);
   lastFrameTime_ = now;
@@ -165,8 +168,10 @@ int RunWindowed(const Options& options) {
 }
 
 int RunScreenshot(const Options& options) {
+#if !defined(__EMSCRIPTEN__)  // a page draws into its canvas and reads that back
   // Off-screen on purpose, whatever display the shell has.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#endif
   WindowedRunner runner;
   std::string error;
   if (!runner.Open(options, true, &error)) {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game in a window: real frame time, input from the window, vsync with
 // the target frame rate as a cap. Also the off-screen screenshot run.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,16 @@ class WindowedRunner {
   // One frame: events, the world's frame, the swap. While the window is minimised no
   // game time passes. False once the window was closed.
   bool RunOneFrame();
+  // A host that paces frames itself (the browser's frame callback): no frame
+  // limiter and no waiting while minimised.
+  void SetHostPaced(bool on) { hostPaced_ = on; }
+  // After a pause the host imposed (a hidden page), the next frame starts the
+  // clock again instead of counting the pause as frame time.
+  void RestartFrameClock() { lastFrameTime_ = -1.0; }
+  // The window's size or pixel scale changed outside the event pump.
+  void ScreenSizeChanged() { SyncScreenSize(); }
+  // Passed to the start-up: called after each finished sync of the preference store.
+  void SetAfterStoreSync(std::function<void()> fn) { afterStoreSync_ = std::move(fn); }
   // The same with a fixed frame time (screenshots; scripted input applies per frame).
   // present: finish the frame by swapping, as every shown frame is. The last frame
   // of a screenshot is read back first, so it is run without.
@@ -60,6 +71,8 @@ class WindowedRunner {
   bool quit_ = false;
   bool windowFailed_ = false;
   bool started_ = false;
+  bool hostPaced_ = false;
+  std::function<void()> afterStoreSync_;
   double lastFrameTime_ = -1.0;
 };
 

@@ -74,11 +74,15 @@ BENCHMARK(BM_LoadLevelSceneWithEnvironment)->Unit(benchmark::kMillisecond);
 
 // A flying frame of level state.range(0) (0-based), timed from state.range(1) units
 // into the level; the autopilot flies and the world is rebuilt (untimed) at the finish.
+// state.range(2): 0 whole frames, 1 the physics step alone, 2 whole frames of the game
+// alone (the autopilot, a testing tool whose look-ahead costs most of a frame, brings
+// the craft there and is taken off; the craft then glides on for a second).
 void BM_LevelFrame(benchmark::State& state) {
   Setup();
   const int level = static_cast<int>(state.range(0));
   const float from = static_cast<float>(state.range(1));
-  const bool physicsOnly = state.range(2) != 0;
+  const bool physicsOnly = state.range(2) == 1;
+  const bool gameOnly = state.range(2) == 2;
   std::unique_ptr<World> world;
   PlayerController* pc = nullptr;
   auto fresh = [&] {
@@ -90,6 +94,11 @@ void BM_LevelFrame(benchmark::State& state) {
     pc = world->FindByPath("Player")->GetComponent<PlayerController>();
     pc->gameObject()->AddComponent<Autopilot>();
     for (int i = 0; i < 20000 && pc->transform()->position().x < from && !pc->isDead; ++i) world->RunFrame(0.1f);
+    if (gameOnly) {
+      world->Destroy(pc->GetComponent<Autopilot>());
+      Input::State().ReleaseAll();
+      world->RunFrame(kDt);
+    }
   };
   fresh();
   if (!pc->gameStarted || pc->isDead) {
@@ -102,7 +111,7 @@ void BM_LevelFrame(benchmark::State& state) {
     if (physicsOnly) PhysicsWorld::Of(*world).Step(0.02f);
     else world->RunFrame(kDt);
     allocations += hw::bench::AllocationCount() - before;
-    if (pc->isDead || pc->hasFinished || ++frames % 600 == 0) {
+    if (pc->isDead || pc->hasFinished || ++frames % (gameOnly ? 60 : 600) == 0) {
       state.PauseTiming();
       fresh();
       state.ResumeTiming();
@@ -113,7 +122,8 @@ void BM_LevelFrame(benchmark::State& state) {
   world.reset();
 }
 // Level 1 (the shortest) and level 20 (the longest), near their ends; whole frames, then the physics step alone.
-BENCHMARK(BM_LevelFrame)->Args({0, 150, 0})->Args({19, 330, 0})->Args({0, 150, 1})->Args({19, 330, 1});
+BENCHMARK(BM_LevelFrame)->Args({0, 150, 0})->Args({19, 330, 0})->Args({0, 150, 1})->Args({19, 330, 1})
+    ->Args({0, 150, 2})->Args({19, 330, 2});
 
 }  // namespace
 

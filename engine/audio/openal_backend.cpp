@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#if !defined(__EMSCRIPTEN__)
+#include <AL/alext.h>  // the browser's OpenAL has no extensions header (and no loopback)
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +27,14 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(const std::string& devi
   }
   std::unique_ptr<OpenAlBackend> b(new OpenAlBackend());
   b->device_ = device;
+#if defined(__EMSCRIPTEN__)
+  // The browser's OpenAL refuses ALC_REFRESH (the context would stay silent); it
+  // mixes in the page's audio context at its own pace.
+  (void)refreshHz;
+  const int attributes[] = {ALC_FREQUENCY, sampleRate, 0};
+#else
   const int attributes[] = {ALC_FREQUENCY, sampleRate, ALC_REFRESH, refreshHz, 0};
+#endif
   if (!b->MakeContext(attributes, error)) return nullptr;
   const ALCchar* name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
   if (!name) name = alcGetString(device, ALC_DEVICE_SPECIFIER);
@@ -34,6 +43,11 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(const std::string& devi
 }
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, std::string* error) {
+#if defined(__EMSCRIPTEN__)
+  (void)sampleRate;
+  if (error) *error = "OpenAL has no loopback device support (the browser's OpenAL)";
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     if (error) *error = "OpenAL has no loopback device support";
     return nullptr;
@@ -66,6 +80,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, std::
   if (!b->MakeContext(attributes, error)) return nullptr;
   b->deviceName_ = "loopback";
   return b;
+#endif
 }
 
 bool OpenAlBackend::MakeContext(const int* attributes, std::string* error) {
@@ -116,7 +131,9 @@ int OpenAlBackend::CreateVoice() {
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
   alSourcef(source, AL_MAX_GAIN, kMaxSourceGain);
+#if defined(AL_DIRECT_CHANNELS_SOFT)
   alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+#endif
   for (std::size_t i = 0; i < voices_.size(); ++i) {
     if (voices_[i].source == 0) {
       voices_[i].source = source;
@@ -224,9 +241,15 @@ void OpenAlBackend::SetOffset(int voice, float seconds) {
 }
 
 bool OpenAlBackend::Render(float* out, int frames) {
+#if defined(__EMSCRIPTEN__)
+  (void)out;
+  (void)frames;
+  return false;
+#else
   if (!loopback_ || !renderFn_ || frames <= 0) return false;
   reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderFn_)(Dev(device_), out, frames);
   return true;
+#endif
 }
 
 }  // namespace hw

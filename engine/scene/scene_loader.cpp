@@ -307,7 +307,7 @@ bool SceneLoader::ReadJsonFile(const std::string& path, Json& out, std::string& 
     error = path + ": cannot be read";
     return false;
   }
-  return ParseJson(ss.view(), path, out, error);
+  return ParseJson(ss.str(), path, out, error);
 }
 
 bool SceneLoader::ParseJson(std::string_view text, const std::string& label, Json& out, std::string& error) {

@@ -25,8 +25,10 @@ struct GlContext {
 inline GlContext& SharedGl(int width = 320, int height = 240) {
   static GlContext gl = [width, height] {
     GlContext g;
+#if !defined(__EMSCRIPTEN__)  // a test page draws into its own canvas
     // ctest sets the offscreen driver; running the binary by hand gets it too.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+#endif
     WindowSettings s;
     s.title = "test";
     s.width = width;

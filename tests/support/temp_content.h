@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/core/paths.h"
 
 namespace hw::test {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "tests/support/browser_skip.h"
 #include "engine/audio/audio_system.h"
 
 namespace hw::test {
@@ -12,6 +13,9 @@ namespace hw::test {
 class AudioOutputFixture : public ::testing::TestWithParam<AudioOutput> {
  protected:
   void SetUp() override {
+    if (GetParam() == AudioOutput::Loopback) {
+      HW_SKIP_IN_BROWSER(test::kNoLoopback);
+    }
     AudioSettings settings;
     settings.output = GetParam();
     system_ = &AudioSystem::Init(settings);

@@ -1,6 +1,7 @@
 // Listens to the mix through the loopback device.
 #include <gtest/gtest.h>
 
+#include "tests/support/browser_skip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -14,6 +15,7 @@ constexpr int kRate = 48000;
 class LoopbackOutput : public ::testing::Test {
  protected:
   void SetUp() override {
+    HW_SKIP_IN_BROWSER(test::kNoLoopback);
     AudioSettings settings;
     settings.output = AudioOutput::Loopback;
     settings.sampleRate = kRate;

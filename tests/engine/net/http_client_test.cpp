@@ -8,6 +8,13 @@
 #include "engine/core/time.h"
 #include "tests/support/local_http_server.h"
 
+#if defined(__EMSCRIPTEN__)
+namespace hw {
+TEST(HttpClientTest, NeedsCurlAndSockets) {
+  GTEST_SKIP() << "the browser build has no HTTP client (no libcurl) and no sockets for the local test server";
+}
+}  // namespace hw
+#else
 namespace hw {
 namespace {
 
@@ -115,3 +122,4 @@ TEST(HttpClientOffline, EveryRequestFailsAtOnce) {
 
 }  // namespace
 }  // namespace hw
+#endif

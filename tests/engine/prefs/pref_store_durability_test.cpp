@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "tests/support/browser_skip.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/engine/prefs/temp_dir.h"
 
@@ -82,6 +83,7 @@ void CheckEveryAcknowledgedWrite(const std::string& path, int last) {
 class KillMidWrite : public ::testing::TestWithParam<int> {};
 
 TEST_P(KillMidWrite, EveryAcknowledgedWriteIsThere) {
+  HW_SKIP_IN_BROWSER(test::kNoFork);
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");
   int fds[2];
@@ -119,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, KillMidWrite, ::testing::Values(1, 49, 50, 51,
 class KillDuringBackgroundSync : public ::testing::TestWithParam<int> {};
 
 TEST_P(KillDuringBackgroundSync, EveryAcknowledgedWriteIsThere) {
+  HW_SKIP_IN_BROWSER(test::kNoFork);
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");
   int acks[2], syncs[2];

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "tests/support/browser_skip.h"
 #include "tests/engine/prefs/temp_dir.h"
 
 namespace hw {
@@ -155,6 +156,9 @@ TEST(PrefStoreFile, FlushPutsEverythingIntoTheDatabaseFileItself) {
   // once FlushAndWait does.
   for (SyncMode mode : {SyncMode::Inline, SyncMode::Background}) {
     SCOPED_TRACE(mode == SyncMode::Inline ? "inline" : "background");
+    if (mode == SyncMode::Background) {
+      HW_SKIP_IN_BROWSER(test::kNoThreads);  // after the inline store passed
+    }
     TempDir dir;
     const std::string path = dir.File("prefs.sqlite");
     auto store = PrefStore::Open(path, mode);
@@ -176,6 +180,7 @@ TEST(PrefStoreFile, FlushPutsEverythingIntoTheDatabaseFileItself) {
 }
 
 TEST(PrefStoreFile, BackgroundSyncStartsAtOnceAndReportsEachSync) {
+  HW_SKIP_IN_BROWSER(test::kNoThreads);
   TempDir dir;
   std::mutex m;
   std::vector<SyncReport> reports;

@@ -13,6 +13,13 @@
 #include "tests/support/picture_bytes.h"
 #include "tests/support/world_fixture.h"
 
+#if defined(__EMSCRIPTEN__)
+namespace hw {
+TEST(PromoFetcherTest, NeedsCurlAndSockets) {
+  GTEST_SKIP() << "the browser build has no HTTP client (no libcurl) and no sockets for the local test server";
+}
+}  // namespace hw
+#else
 namespace hw {
 namespace {
 
@@ -231,3 +238,4 @@ TEST_F(PromoFetcherTest, TheLastFinishedPictureWinsAndAFailedOneChangesNothing) 
 
 }  // namespace
 }  // namespace hw
+#endif

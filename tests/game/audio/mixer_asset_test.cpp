@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "tests/support/browser_skip.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio_components/audio_source_component.h"
 #include "engine/audio_components/mixer_library.h"
@@ -87,6 +88,7 @@ constexpr double kC5 = 523.251;  // ring step 1
 class MixerThroughRestarts : public test::AudioGameTest {
  protected:
   void SetUp() override {
+    HW_SKIP_IN_BROWSER(test::kNoLoopback);
     AudioSettings s;
     s.output = AudioOutput::Loopback;
     s.sampleRate = kRate;

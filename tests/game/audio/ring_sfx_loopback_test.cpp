@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "tests/support/browser_skip.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio_components/audio_source_component.h"
 #include "engine/audio_components/clip_library.h"
@@ -19,6 +20,7 @@ constexpr double kA5 = 880.0;    // ring step 5
 class RingSfxLoopback : public test::AudioGameTest {
  protected:
   void SetUp() override {
+    HW_SKIP_IN_BROWSER(test::kNoLoopback);
     AudioSettings s;
     s.output = AudioOutput::Loopback;
     s.sampleRate = kRate;

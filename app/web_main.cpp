@@ -1,0 +1,165 @@
+// The browser build's entry point. The page's frame callback drives the game:
+// the runner lives on the heap for the page's whole life, each callback runs one
+// frame, and nothing waits (the browser paces frames and stops them while the
+// page is hidden).
+//
+// Start-up order: the preference store's folder is read back from the page's
+// storage first (asynchronously); the window, the store and the first scene are
+// opened on the first frame after that.
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/headless_runner.h"
+#include "app/options.h"
+#include "app/windowed_runner.h"
+#include "engine/core/log.h"
+#include "engine/net/os_description.h"
+#include "engine/net/url_opener.h"
+#include "engine/platform/web/browser_page.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/window.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_path.h"
+
+namespace hw::app {
+namespace {
+
+class BrowserUrlOpener : public UrlOpener {
+ public:
+  bool Open(const std::string& url) override { return Platform::Get().OpenUrl(url); }
+};
+
+bool gGameOpen = false;  // the store is open (the hooks below may use it)
+
+struct WebGame {
+  Options options;
+  std::unique_ptr<WindowedRunner> runner;
+  std::chrono::steady_clock::time_point loaded = std::chrono::steady_clock::now();
+  int frames = 0;
+  bool wasHidden = false;
+  bool failed = false;
+};
+
+void Fail(WebGame& g, const std::string& why) {
+  g.failed = true;
+  Log::Error("hoopwing: " + why);
+  web::SetStatus("state", "failed");
+  web::SetStatus("error", why);
+  emscripten_cancel_main_loop();
+}
+
+// The canvas follows the page: its CSS size in window coordinates, times the
+// device pixel ratio in pixels.
+void FollowCanvas(WebGame& g, bool first = false) {
+  if (!web::FollowCanvas(*g.runner->window()) && !first) return;
+  g.runner->ScreenSizeChanged();
+  web::SetStatus("size", std::to_string(g.runner->window()->DrawableWidth()) + "x" +
+                             std::to_string(g.runner->window()->DrawableHeight()));
+}
+
+bool Open(WebGame& g) {
+  g.runner = std::make_unique<WindowedRunner>();
+  g.runner->SetHostPaced(true);
+  g.runner->SetAfterStoreSync([] { web::SaveStorage(); });
+  std::string error;
+  if (!g.runner->Open(g.options, false, &error)) {
+    Fail(g, error);
+    return false;
+  }
+  SetUrlOpener(std::make_unique<BrowserUrlOpener>());
+  FollowCanvas(g, true);
+  gGameOpen = true;
+  return true;
+}
+
+void Frame(void* arg) {
+  WebGame& g = *static_cast<WebGame*>(arg);
+  if (g.failed) return;
+  if (!g.runner) {
+    if (!web::StorageReady()) return;
+    if (!Open(g)) return;
+  }
+  if (web::PageHidden()) {
+    g.wasHidden = true;
+    return;
+  }
+  if (g.wasHidden) {
+    g.wasHidden = false;
+    g.runner->RestartFrameClock();
+  }
+  FollowCanvas(g);
+  if (!g.runner->RunOneFrame()) {
+    g.runner->Close();
+    gGameOpen = false;
+    web::SaveStorage();
+    web::SetStatus("state", "closed");
+    emscripten_cancel_main_loop();
+    return;
+  }
+  if (++g.frames == 1) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g.loaded).count();
+    char line[96];
+    std::snprintf(line, sizeof line, "[Web] first frame %.0f ms after start-up", ms);
+    Log::Info(line);
+    web::SetStatus("state", "running");
+  }
+  if (g.frames % 30 == 0) web::SetStatus("frames", std::to_string(g.frames));
+}
+
+}  // namespace
+}  // namespace hw::app
+
+// The page's hooks into saved progress (its tests and the browser console):
+// Module.ccall('hw_pref_set', 'number', ['string', 'string'], [key, value]) writes
+// and flushes like the game does; hw_pref_get reads. Only once the game runs.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int hw_pref_set(const char* key, const char* value) {
+  if (!hw::app::gGameOpen) return 0;
+  return hw::Prefs::SetString(key, value) && hw::Prefs::Flush() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* hw_pref_get(const char* key) {
+  static std::string value;
+  value = hw::app::gGameOpen ? hw::Prefs::GetString(key) : std::string();
+  return value.c_str();
+}
+}
+
+int main(int argc, char** argv) {
+  using namespace hw;
+  std::string error;
+  auto options = app::ParseOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "hoopwing: %s\n%s", error.c_str(), app::UsageText());
+    web::SetStatus("state", "failed");
+    web::SetStatus("error", error);
+    return 2;
+  }
+  // The user agent stands for the operating system (the promotion's platform check).
+  OverrideOperatingSystemDescription(web::UserAgent());
+  if (options->headless) {
+    // A scripted run at full speed inside the page, for timing the game's logic.
+    const auto start = std::chrono::steady_clock::now();
+    const int code = app::RunHeadless(*options);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    char line[128];
+    std::snprintf(line, sizeof line, "[Web] headless run of %d frames: %.1f ms, exit code %d", options->frames, ms, code);
+    Log::Info(line);
+    web::SetStatus("state", "finished");
+    web::SetStatus("headless-ms", std::to_string(ms));
+    return code;
+  }
+  auto* game = new app::WebGame();  // lives as long as the page
+  game->options = *options;
+  const std::string prefs = options->prefsPath.empty() ? DefaultPrefsPath() : options->prefsPath;
+  web::LoadStorage(std::filesystem::path(prefs).parent_path().string());
+  web::ManageAudio();
+  web::SetStatus("state", "loading");
+  // 0: the browser's frame rate; true: main() does not return into a torn-down stack.
+  emscripten_set_main_loop_arg(app::Frame, game, 0, true);
+  return 0;
+}

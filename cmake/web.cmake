@@ -1,0 +1,47 @@
+# The browser build (emscripten): compile and link settings shared by every target,
+# content at fixed places of the page's file system, and test binaries as pages.
+# Configured by tools/web/build (see ./web), with the third-party libraries in
+# HW_WEB_PREFIX found through pkg-config and CMake package files.
+
+# Coroutine bodies need tail calls (await_suspend returns handles); the JSON
+# reader reports errors with exceptions.
+add_compile_options(-mtail-call -fwasm-exceptions)
+# This libc++ lacks <coroutine> and std::bit_cast: small stand-ins, found first.
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/engine/platform/web/compat")
+add_link_options(-mtail-call -fwasm-exceptions -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0 -lopenal -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall']")
+
+# The page's file system: content as shipped under /content, the generated sounds
+# (Ogg Vorbis for the web, see tools/web/build) under /generated.
+set(HW_CONTENT_DIR "/content")
+set(HW_GENERATED_CONTENT_DIR "/generated")
+set(HW_WEB_SOURCE_CONTENT "${CMAKE_SOURCE_DIR}/content")
+set(HW_WEB_AUDIO_DIR "" CACHE PATH "Folder of the generated sounds as Ogg Vorbis, packed as /generated/audio")
+# (SHELL: keeps each option with its value: CMake merges repeated options otherwise.)
+set(HW_WEB_PRELOAD "SHELL:--preload-file ${HW_WEB_SOURCE_CONTENT}@/content")
+if(HW_WEB_AUDIO_DIR)
+  list(APPEND HW_WEB_PRELOAD "SHELL:--preload-file ${HW_WEB_AUDIO_DIR}@/generated/audio")
+endif()
+# The four fonts the text engine uses, where it looks for them (fonts-noto-core).
+set(HW_WEB_FONT_DIR /usr/share/fonts/truetype/noto)
+foreach(font NotoSans-Regular NotoSans-Bold NotoSansArabic-Regular NotoSansArabic-Bold)
+  list(APPEND HW_WEB_PRELOAD "SHELL:--preload-file ${HW_WEB_FONT_DIR}/${font}.ttf@${HW_WEB_FONT_DIR}/${font}.ttf")
+endforeach()
+
+# hw_web_page(TARGET SHELL): links TARGET as an HTML page with the preloaded content.
+function(hw_web_page target shell)
+  set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  target_link_options(${target} PRIVATE ${HW_WEB_PRELOAD} "SHELL:--shell-file ${shell}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${shell}")
+endfunction()
+
+# Targets that need the generated sounds depend on this; here they come ready
+# made from the host build (HW_WEB_AUDIO_DIR), so there is nothing to run.
+add_custom_target(hw_generated_audio)
+
+# Test pages: the build folder (where tests write their pictures) exists on the
+# page's file system too.
+set(HW_WEB_TEST_PRE_JS "${CMAKE_BINARY_DIR}/test-pre.js")
+file(WRITE "${HW_WEB_TEST_PRE_JS}"
+  "Module.preRun = (Module.preRun || []).concat(function () { FS.mkdirTree('${CMAKE_BINARY_DIR}'); });\n")

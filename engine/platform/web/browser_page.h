@@ -1,0 +1,52 @@
+#pragma once
+// What the game needs from the web page it runs in (browser build only). The
+// page's own behaviour (the canvas filling it, no long-press menu, selection,
+// zoom or scrolling, the fullscreen button) lives in its HTML shell; these are the
+// parts the game drives.
+//
+// Storage: the preference store's folder is kept in the browser's IndexedDB.
+// LoadStorage mounts it and starts copying the saved files in; the store may only
+// be opened once StorageReady() is true. SaveStorage copies the folder out; a
+// write is durable once the copy that started after it has finished (saves asked
+// for while one runs are merged into one more). The page saves by itself when it
+// is hidden.
+//
+// Everything here is called on the page's main thread.
+#include <string>
+
+namespace hw {
+class Window;
+}
+
+namespace hw::web {
+
+void LoadStorage(const std::string& folder);
+bool StorageReady();
+void SaveStorage();
+
+// True while the page is hidden (another tab, the phone's screen off).
+bool PageHidden();
+
+// Sizes the game's window (opened by this platform) to the canvas's CSS size, its
+// drawing buffer to that times the device pixel ratio. True when it changed.
+bool FollowCanvas(Window& window);
+
+// The canvas's size in CSS pixels and the screen's device pixel ratio.
+void CanvasCssSize(int* width, int* height);
+double DevicePixelRatio();
+
+// Browsers start audio suspended until the first touch, click or key: resumes
+// the game's audio context then; suspends it (mutes) while the page is hidden.
+void ManageAudio();
+
+// The browser's user agent (the operating-system description of the device).
+std::string UserAgent();
+// Opens the address in a new tab or window (without giving it this page). The
+// browser does not tell whether its pop-up blocker stopped it.
+bool OpenWindow(const std::string& url);
+
+// Writes a short status for the page and its tests ("frame", "scene", ...):
+// data-* attributes of the element with id "status".
+void SetStatus(const char* key, const std::string& value);
+
+}  // namespace hw::web
