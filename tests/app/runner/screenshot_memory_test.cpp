@@ -19,8 +19,9 @@ long PeakKilobytes(int frames, const std::filesystem::path& dir) {
   const std::string png = (dir / ("shot" + std::to_string(frames) + ".png")).string();
   const std::string prefs = (dir / ("prefs" + std::to_string(frames) + ".db")).string();
   const std::string n = std::to_string(frames);
+  // A smaller picture than the default keeps the run short; unfinished frames pile up at any size.
   std::vector<std::string> args = {HW_APP_BINARY, "--screenshot", png, "--frames", n, "--scene", "FlightTest",
-                                   "--prefs", prefs};
+                                   "--size", "640x360", "--prefs", prefs};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
