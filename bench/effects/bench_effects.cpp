@@ -7,6 +7,7 @@
 // level without the rings is the time baseline.
 //
 //   bench_effects [--benchmark_filter=...]
+#include "bench/support/game_content.h"
 #include "bench/support/alloc_counter.h"
 #include <benchmark/benchmark.h>
 
@@ -80,14 +81,7 @@ int FallingBodies(const Level& l) {
   return n;
 }
 
-void Setup() {
-  Log::SetStderrLevel(LogLevel::Warning);
-  Prefs::Use(nullptr);
-  Paths::SetContentDir(HW_BENCH_CONTENT_DIR);
-  Paths::SetGeneratedContentDir(HW_BENCH_GENERATED_CONTENT_DIR);
-  RegisterAllTypes();
-  SceneManager::LoadBuildList();
-}
+void Setup() { bench::UseGameContent(); }
 
 constexpr int kFrames = 100;
 

@@ -3,6 +3,7 @@
 // (colliders behind the craft and the nineteen inactive levels must not cost).
 //
 //   bench_levels [--benchmark_filter=...]
+#include "bench/support/game_content.h"
 #include "bench/support/alloc_counter.h"
 #include <benchmark/benchmark.h>
 
@@ -28,14 +29,7 @@ using namespace hw;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-void Setup() {
-  Log::SetStderrLevel(LogLevel::Warning);
-  Prefs::Use(nullptr);
-  Paths::SetContentDir(HW_BENCH_CONTENT_DIR);
-  Paths::SetGeneratedContentDir(HW_BENCH_GENERATED_CONTENT_DIR);
-  RegisterAllTypes();
-  SceneManager::LoadBuildList();
-}
+void Setup() { bench::UseGameContent(); }
 
 // The scene file read and built, its objects awake, one level switched on.
 void BM_LoadLevelScene(benchmark::State& state) {

@@ -9,6 +9,7 @@
 // distance, not that of contacts.
 //
 //   bench_modes [--benchmark_filter=...]
+#include "bench/support/game_content.h"
 #include "bench/support/alloc_counter.h"
 #include <benchmark/benchmark.h>
 
@@ -44,12 +45,7 @@ struct EndlessRun {
   float x = 0;
 
   void Load() {
-    Log::SetStderrLevel(LogLevel::Warning);
-    Prefs::Use(nullptr);
-    Paths::SetContentDir(HW_BENCH_CONTENT_DIR);
-    Paths::SetGeneratedContentDir(HW_BENCH_GENERATED_CONTENT_DIR);
-    RegisterAllTypes();
-    SceneManager::LoadBuildList();
+    bench::UseGameContent();
     EndlessLevelGenerator::SeedRuns(5u);
     Input::State().ReleaseAll();
     world = std::make_unique<World>();
