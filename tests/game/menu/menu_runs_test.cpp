@@ -18,6 +18,8 @@
 #include "game/core/pref_keys.h"
 #include "game/player/player_controller.h"
 
+#include "tests/support/headless_game.h"
+
 namespace hw::test {
 namespace {
 
@@ -66,59 +68,25 @@ struct MenuRun {
   }
 };
 
-class MenuRuns : public testing::Test {
+class MenuRuns : public HeadlessGameTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(HW_TEST_BINARY_DIR) / "menu_runs" / testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    PlayerController::alivePlayerCount = 0;
-    PlayerController::sharedCoins = 0;
-    Input::State().ReleaseAll();
-    Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
-  }
-  void TearDown() override {
-    Prefs::Use(nullptr);
-    Input::State().ReleaseAll();
-  }
+  MenuRuns() : HeadlessGameTest("menu_runs") {}
 
   app::Options Base(const std::string& script, int frames, std::vector<std::string> watches) {
-    std::string input = (dir_ / "input.txt").string();
-    std::ofstream(input) << script;
-    app::Options o;
-    o.headless = true;
-    o.frames = frames;  // no --scene: the first scene of the build list
-    o.inputFile = input;
-    o.traceFile = (dir_ / "trace.jsonl").string();
-    o.prefsPath = (dir_ / "prefs.db").string();
-    o.contentDir = HW_TEST_CONTENT_DIR;
+    app::Options o = HeadlessOptions("", script, frames);  // no scene: the first of the build list
     o.watches = std::move(watches);
     return o;
   }
-  static void Pref(app::Options& o, const char* key, int value) {
-    app::Options::Pref p;
-    p.key = key;
-    p.isInt = true;
-    p.intValue = value;
-    o.prefs.push_back(p);
-  }
-  static void PrefF(app::Options& o, const std::string& key, float value) {
-    app::Options::Pref p;
-    p.key = key;
-    p.isInt = false;
-    p.floatValue = value;
-    o.prefs.push_back(p);
-  }
+  static void Pref(app::Options& o, const char* key, int value) { AddIntPref(o, key, value); }
+  static void PrefF(app::Options& o, const std::string& key, float value) { AddFloatPref(o, key, value); }
   MenuRun Play(const app::Options& o) {
     MenuRun run;
-    run.exitCode = app::RunHeadless(o);
-    std::ifstream in(o.traceFile);
-    std::string line;
-    while (std::getline(in, line)) {
-      auto j = nlohmann::json::parse(line);
-      if (j.contains("log")) run.logs.push_back(j["log"].get<std::string>());
-      else run.frames.push_back({j["frame"].get<int>(), j["timeScale"].get<float>(), j["scene"].get<std::string>(), j["watch"]});
-    }
+    run.exitCode = RunAndRead(
+        o,
+        [&](const nlohmann::json& j) {
+          run.frames.push_back({j["frame"].get<int>(), j["timeScale"].get<float>(), j["scene"].get<std::string>(), j["watch"]});
+        },
+        [&](const nlohmann::json& j) { run.logs.push_back(j["log"].get<std::string>()); });
     return run;
   }
   static std::string Click(int frame, const int* at) {
@@ -127,8 +95,6 @@ class MenuRuns : public testing::Test {
   static std::string Key(int frame, const char* key) {
     return std::to_string(frame) + " down " + key + "\n" + std::to_string(frame + 1) + " up " + key + "\n";
   }
-
-  fs::path dir_;
 };
 
 TEST_F(MenuRuns, AFreshStoreShowsOnlyTheFirstLevelOpenAndLevelSixOpensLevelSeven) {

@@ -25,6 +25,8 @@
 #include "game/endless/endless_level_generator.h"
 #include "game/player/player_controller.h"
 
+#include "tests/support/headless_game.h"
+
 namespace hw::test {
 namespace {
 
@@ -84,22 +86,17 @@ struct SceneRun {
   const Frame& Last() const { return frames.back(); }
 };
 
-class ModeScene : public testing::Test {
+class ModeScene : public HeadlessGameTest {
  protected:
+  ModeScene() : HeadlessGameTest("mode_scenes") {}
+
   void SetUp() override {
-    dir_ = fs::path(HW_TEST_BINARY_DIR) / "mode_scenes" / testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    HeadlessGameTest::SetUp();
     fs::copy(HW_TEST_CONTENT_DIR, dir_ / "content", fs::copy_options::recursive);
-    PlayerController::alivePlayerCount = 0;
-    PlayerController::sharedCoins = 0;
-    Input::State().ReleaseAll();
-    Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
     EndlessLevelGenerator::SeedRuns(11u);
   }
   void TearDown() override {
-    Prefs::Use(nullptr);
-    Input::State().ReleaseAll();
+    HeadlessGameTest::TearDown();
     EndlessLevelGenerator::SeedRuns(std::nullopt);
   }
   void WriteTemplate(const std::string& name, const json& j) {
@@ -111,47 +108,20 @@ class ModeScene : public testing::Test {
   }
   app::Options Base(const std::string& scene, const std::string& script, int frames,
                     const std::vector<std::string>& watches) {
-    std::string input = (dir_ / "input.txt").string();
-    std::ofstream(input) << script;
-    app::Options o;
-    o.headless = true;
-    o.scene = scene;
-    o.frames = frames;
-    o.inputFile = input;
-    o.traceFile = (dir_ / "trace.jsonl").string();
-    o.prefsPath = (dir_ / "prefs.db").string();
-    o.contentDir = (dir_ / "content").string();
+    app::Options o = HeadlessOptions(scene, script, frames);
+    o.contentDir = (dir_ / "content").string();  // this test's own copy
     o.watches = watches;
     return o;
   }
-  static void AddPref(app::Options& o, const char* key, int value) {
-    app::Options::Pref p;
-    p.key = key;
-    p.isInt = true;
-    p.intValue = value;
-    o.prefs.push_back(p);
-  }
-  static void AddPref(app::Options& o, const char* key, float value) {
-    app::Options::Pref p;
-    p.key = key;
-    p.isInt = false;
-    p.floatValue = value;
-    o.prefs.push_back(p);
-  }
+  static void AddPref(app::Options& o, const char* key, int value) { AddIntPref(o, key, value); }
+  static void AddPref(app::Options& o, const char* key, float value) { AddFloatPref(o, key, value); }
   SceneRun Play(const app::Options& o) {
     SceneRun run;
-    run.exitCode = app::RunHeadless(o);
-    std::ifstream in(o.traceFile);
-    std::string line;
-    while (std::getline(in, line)) {
-      json j = json::parse(line);
-      if (j.contains("log")) run.logs.push_back(j["log"].get<std::string>());
-      else run.frames.push_back({j["frame"].get<int>(), j["timeScale"].get<float>(), j["watch"]});
-    }
+    run.exitCode = RunAndRead(
+        o, [&](const json& j) { run.frames.push_back({j["frame"].get<int>(), j["timeScale"].get<float>(), j["watch"]}); },
+        [&](const json& j) { run.logs.push_back(j["log"].get<std::string>()); });
     return run;
   }
-
-  fs::path dir_;
 };
 
 // ------------------------------------------------------------------ two players

@@ -27,6 +27,7 @@
 #include "game/register_types.h"
 
 #include "tests/support/flight_course.h"
+#include "tests/support/headless_game.h"
 
 namespace hw::test {
 namespace {
@@ -62,51 +63,21 @@ const char* kWatches[] = {"Player/PlayerController.currentScore", "Player/Player
                           "Player/DieParticle/ParticleSystem.isPlaying",
                           "Player/Trail/TrailRenderer.colorGradient"};
 
-class FlightTestLevel : public testing::Test {
+class FlightTestLevel : public HeadlessGameTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(HW_TEST_BINARY_DIR) / "flight_test_level" /
-           testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    PlayerController::alivePlayerCount = 0;
-    PlayerController::sharedCoins = 0;
-    Input::State().ReleaseAll();
-    Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
-  }
-  void TearDown() override {
-    Prefs::Use(nullptr);
-    Input::State().ReleaseAll();
-  }
+  FlightTestLevel() : HeadlessGameTest("flight_test_level") {}
 
   FlightRun Fly(const std::string& script, int frames, const std::vector<std::string>& extraWatches = {},
                const std::vector<app::Options::Pref>& prefs = {}) {
-    std::string input = (dir_ / "input.txt").string();
-    std::ofstream(input) << script;
-    app::Options o;
-    o.headless = true;
-    o.scene = "FlightTest";
-    o.frames = frames;
+    app::Options o = HeadlessOptions("FlightTest", script, frames);
     o.dt = 1.0 / 60.0;
-    o.inputFile = input;
-    o.traceFile = (dir_ / "trace.jsonl").string();
-    o.prefsPath = (dir_ / "prefs.db").string();
-    o.contentDir = HW_TEST_CONTENT_DIR;
     for (const char* w : kWatches) o.watches.push_back(w);
     for (const std::string& w : extraWatches) o.watches.push_back(w);
     o.prefs = prefs;
     FlightRun run;
-    run.exitCode = app::RunHeadless(o);
-    std::ifstream in(o.traceFile);
-    std::string line;
-    while (std::getline(in, line)) {
-      auto j = nlohmann::json::parse(line);
-      if (j.contains("log")) {
-        run.logs.push_back(j["log"].get<std::string>());
-      } else {
-        run.frames.push_back({j["frame"].get<int>(), j["timeScale"].get<float>(), j["watch"]});
-      }
-    }
+    run.exitCode = RunAndRead(
+        o, [&](const nlohmann::json& j) { run.frames.push_back({j["frame"].get<int>(), j["timeScale"].get<float>(), j["watch"]}); },
+        [&](const nlohmann::json& j) { run.logs.push_back(j["log"].get<std::string>()); });
     return run;
   }
 
@@ -119,8 +90,6 @@ class FlightTestLevel : public testing::Test {
       if (W(f, field) == value) return f.frame;
     return -1;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(FlightTestLevel, TheCourseScriptPassesEveryRingAndReachesTheFinish) {

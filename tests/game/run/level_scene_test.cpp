@@ -19,6 +19,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
 #include "game/player/player_controller.h"
+#include "tests/support/headless_game.h"
 
 namespace hw::test {
 namespace {
@@ -143,62 +144,31 @@ struct SceneRun {
   }
 };
 
-class LevelScene : public testing::Test {
+class LevelScene : public HeadlessGameTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(HW_TEST_BINARY_DIR) / "level_scene" / testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    PlayerController::alivePlayerCount = 0;
-    PlayerController::sharedCoins = 0;
-    Input::State().ReleaseAll();
-    Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
-  }
-  void TearDown() override {
-    Prefs::Use(nullptr);
-    Input::State().ReleaseAll();
-  }
+  LevelScene() : HeadlessGameTest("level_scene") {}
 
   app::Options Base(const std::string& script, int frames) {
-    std::string input = (dir_ / "input.txt").string();
-    std::ofstream(input) << script;
-    app::Options o;
-    o.headless = true;
-    o.scene = "_Level_1-10";
-    o.frames = frames;
-    o.inputFile = input;
-    o.traceFile = (dir_ / "trace.jsonl").string();
-    o.prefsPath = (dir_ / "prefs.db").string();
-    o.contentDir = HW_TEST_CONTENT_DIR;
+    app::Options o = HeadlessOptions("_Level_1-10", script, frames);
     for (const char* w : kWatches) o.watches.push_back(w);
     return o;
   }
 
   SceneRun Play(const app::Options& o) {
     SceneRun run;
-    run.exitCode = app::RunHeadless(o);
-    std::ifstream in(o.traceFile);
-    std::string line;
-    while (std::getline(in, line)) {
-      auto j = nlohmann::json::parse(line);
-      if (j.contains("log"))
-        run.logs.push_back({j["frame"].get<int>(), j["level"].get<std::string>(), j["log"].get<std::string>()});
-      else
-        run.frames.push_back({j["frame"].get<int>(), j["timeScale"].get<float>(), j["scene"].get<std::string>(), j["watch"]});
-    }
+    run.exitCode = RunAndRead(
+        o,
+        [&](const nlohmann::json& j) {
+          run.frames.push_back({j["frame"].get<int>(), j["timeScale"].get<float>(), j["scene"].get<std::string>(), j["watch"]});
+        },
+        [&](const nlohmann::json& j) {
+          run.logs.push_back({j["frame"].get<int>(), j["level"].get<std::string>(), j["log"].get<std::string>()});
+        });
     return run;
   }
   SceneRun Play(const std::string& script, int frames) { return Play(Base(script, frames)); }
 
-  static void AddPref(app::Options& o, const char* key, int value) {
-    app::Options::Pref p;
-    p.key = key;
-    p.isInt = true;
-    p.intValue = value;
-    o.prefs.push_back(p);
-  }
-
-  fs::path dir_;
+  static void AddPref(app::Options& o, const char* key, int value) { AddIntPref(o, key, value); }
 };
 
 TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
