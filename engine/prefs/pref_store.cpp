@@ -23,6 +23,7 @@ int BindText(sqlite3_stmt* stmt, int index, std::string_view s) {
 PrefStore::PrefStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 PrefStore::~PrefStore() {
+  if (log_ && sync_ && !log_->CaughtUp()) sync_->Request();  // the log's last writes reach the file
   sync_.reset();  // finishes the syncs asked for, and its connection, before this one closes
   for (sqlite3_stmt* s : {select_, upsert_, has_, delete_, deleteAll_}) sqlite3_finalize(s);
   if (db_) sqlite3_close_v2(db_);
@@ -49,15 +50,48 @@ bool PrefStore::Prepare() {
 }
 
 void PrefStore::ReportFailure(const char* action, std::string_view key, int rc) {
+  if (failing_) return;
+  std::string why = db_ ? sqlite3_errmsg(db_) : "no database";
+  if (db_) why += " (" + std::string(sqlite3_errstr(rc)) + ")";
+  ReportFailure(action, key, why);
+}
+
+void PrefStore::ReportFailure(const char* action, std::string_view key, const std::string& why) {
   if (failing_) return;  // one line per run of failures, not one per frame
   failing_ = true;
   std::string where = path_.empty() ? std::string("in memory") : "\"" + path_ + "\"";
   std::string text = "Preference store " + where + ": could not " + action;
   if (!key.empty()) text += " \"" + std::string(key) + "\"";
-  text += ": ";
-  text += db_ ? sqlite3_errmsg(db_) : "no database";
-  if (db_) text += " (" + std::string(sqlite3_errstr(rc)) + ")";
+  text += ": " + why;
   Log::Error(text);
+}
+
+bool PrefStore::MakeRoom(std::size_t size, const char* action, std::string_view key) {
+  if (log_->Fits(size)) return true;
+  // Half the log is waiting for the disk: this write waits for the sync.
+  sync_->Request();
+  sync_->Wait();
+  if (log_->Fits(size)) return true;
+  std::string why = "the disk is not taking writes";
+  if (log_->CaughtUp()) {  // a value bigger than the log
+    why.clear();
+    if (log_->Grow(size, why) && log_->Fits(size)) return true;
+  } else {
+    std::string problem;
+    if (!sync_->LastOk(&problem)) why += ": " + problem;
+  }
+  ReportFailure(action, key, why);
+  return false;
+}
+
+template <typename MemoryWrite>
+bool PrefStore::Logged(const LogRecord& r, const char* action, std::string_view key, MemoryWrite write) {
+  if (!log_) return write();
+  if (!MakeRoom(write_log::RecordSize(r.key.size(), r.text.size()), action, key)) return false;
+  if (!write()) return false;
+  log_->Append(r);
+  if (log_->Filling()) sync_->Request();  // do not wait for a flush to start taking it to the file
+  return true;
 }
 
 bool PrefStore::Finish(sqlite3_stmt* stmt, int rc, const char* action, std::string_view key) {
@@ -113,15 +147,24 @@ std::string PrefStore::GetString(std::string_view key, std::string_view def) {
 }
 
 bool PrefStore::Write(std::string_view key, Kind kind, int64_t number, std::string_view text) {
+  static_assert(static_cast<int>(Kind::String) == kStringKind);
   if (!upsert_) {
     ReportFailure("write", key, SQLITE_MISUSE);
     return false;
   }
-  int rc = BindText(upsert_, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
-  if (rc == SQLITE_OK) rc = kind == Kind::String ? BindText(upsert_, 3, text) : sqlite3_bind_int64(upsert_, 3, number);
-  if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-  const bool ok = Finish(upsert_, rc, "write", key);
+  LogRecord r;
+  r.op = LogOp::Set;
+  r.kind = static_cast<int>(kind);
+  r.number = number;
+  r.key = key;
+  r.text = text;
+  const bool ok = Logged(r, "write", key, [&] {
+    int rc = BindText(upsert_, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
+    if (rc == SQLITE_OK) rc = kind == Kind::String ? BindText(upsert_, 3, text) : sqlite3_bind_int64(upsert_, 3, number);
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+    return Finish(upsert_, rc, "write", key);
+  });
   dirty_ = dirty_ || ok;
   return ok;
 }
@@ -150,9 +193,14 @@ bool PrefStore::DeleteKey(std::string_view key) {
     ReportFailure("delete", key, SQLITE_MISUSE);
     return false;
   }
-  int rc = BindText(delete_, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
-  const bool ok = Finish(delete_, rc, "delete", key);
+  LogRecord r;
+  r.op = LogOp::Delete;
+  r.key = key;
+  const bool ok = Logged(r, "delete", key, [&] {
+    int rc = BindText(delete_, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
+    return Finish(delete_, rc, "delete", key);
+  });
   dirty_ = dirty_ || ok;
   return ok;
 }
@@ -162,7 +210,9 @@ bool PrefStore::DeleteAll() {
     ReportFailure("delete every key", {}, SQLITE_MISUSE);
     return false;
   }
-  const bool ok = Finish(deleteAll_, sqlite3_step(deleteAll_), "delete every key", {});
+  LogRecord r;
+  r.op = LogOp::DeleteAll;
+  const bool ok = Logged(r, "delete every key", {}, [&] { return Finish(deleteAll_, sqlite3_step(deleteAll_), "delete every key", {}); });
   dirty_ = dirty_ || ok;
   return ok;
 }

@@ -3,10 +3,25 @@
 //
 // Each key holds one int (32-bit), float (32-bit, kept bit-exact) or string and
 // remembers which of the three it is: reading it as another type gives the
-// caller's default. Every setter is its own committed transaction, so a write
-// that has returned survives the process being killed; Flush() has the log
-// checkpointed into the database file and synced to storage, off the calling
-// thread unless the store was opened with SyncMode::Inline (see store_sync.h).
+// caller's default. A write that has returned survives the process being
+// killed, and reads see it at once.
+//
+// How writes land depends on the sync mode (see store_sync.h):
+//   Background  reads and writes go to an in-memory copy of the database and
+//               each write is appended to the write log beside the file (see
+//               write_log.h): a copy into mapped memory, no system call, so no
+//               frame waits for the disk. The sync thread applies the log to
+//               the file; Flush() asks it to, and to sync the file to storage.
+//               Opening applies what a killed run left in the log. Should the
+//               log or the copy not be possible, the store works as Inline,
+//               with the sync still on its thread.
+//   Inline      every setter is its own committed transaction on the file
+//               (SQLite's write-ahead log); Flush() checkpoints it into the
+//               database file and syncs before returning (builds without
+//               threads: a browser syncs its own storage).
+// A write that finds half the write log still waiting for the disk waits for
+// the sync thread (a disk that takes nothing for that long); it fails, and
+// says so once, when the disk takes nothing at all.
 //
 // Opening never fails: a damaged store is moved aside and replaced by a fresh
 // one; a healthy store that cannot be written (read-only, someone else's) is
@@ -19,6 +34,7 @@
 #include <string_view>
 
 #include "engine/prefs/store_sync.h"
+#include "engine/prefs/write_log.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -65,22 +81,37 @@ class PrefStore {
  private:
   enum class Kind : int { Int = 1, Float = 2, String = 3 };
 
+
   PrefStore(sqlite3* db, std::string path);
+  // A background store: the in-memory copy, the log, and `disk` handed to the
+  // sync thread (set to null then). Null when that cannot be set up.
+  static std::unique_ptr<PrefStore> OpenLogged(sqlite3*& disk, const std::string& path, std::uint64_t lastSeq,
+                                               StoreSync::Observer& observer);
   bool Prepare();
+  // Writes through the log when there is one: room first, then the in-memory
+  // copy (`write`), then the record.
+  template <typename MemoryWrite>
+  bool Logged(const LogRecord& r, const char* action, std::string_view key, MemoryWrite write);
+  bool MakeRoom(std::size_t size, const char* action, std::string_view key);
   bool Write(std::string_view key, Kind kind, int64_t number, std::string_view text);
   // Steps `stmt` looking for the row of `key`; true when it is there and holds `kind`.
   bool FindValue(std::string_view key, Kind kind);
   bool Finish(sqlite3_stmt* stmt, int rc, const char* action, std::string_view key);
   void ReportFailure(const char* action, std::string_view key, int rc);
+  void ReportFailure(const char* action, std::string_view key, const std::string& why);
 
+  // The database: the file itself, or (background stores with a write log) an
+  // in-memory copy the reads and writes go to while the log takes the writes
+  // to the file.
   sqlite3* db_ = nullptr;
   std::string path_;
+  std::shared_ptr<WriteLog> log_;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* has_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
-  std::unique_ptr<StoreSync> sync_;  // persistent stores only
+  std::unique_ptr<StoreSync> sync_;  // persistent stores only; destroyed before log_
   bool dirty_ = false;    // written since the last complete flush
   bool failing_ = false;  // last operation failed; repeats are not logged again
 };
