@@ -533,8 +533,7 @@ bool ReplayWriteLog(sqlite3* db, const std::string& path, std::uint64_t& lastSeq
 // connection the log is applied on, and the checkpointer.
 class LoggedDisk {
  public:
-  LoggedDisk(sqlite3* db, const std::string& path, std::shared_ptr<WriteLog> log)
-      : db_(db), applier_(std::in_place, db), log_(std::move(log)), checkpointer_(std::in_place, path, false) {}
+  LoggedDisk(sqlite3* db, const std::string& path) : db_(db), applier_(std::in_place, db), checkpointer_(std::in_place, path, false) {}
   ~LoggedDisk() {
     // The checkpointer's connections first: closing the last connection folds
     // the write-ahead log into the file.
@@ -546,6 +545,8 @@ class LoggedDisk {
   LoggedDisk& operator=(const LoggedDisk&) = delete;
 
   bool Start(std::string& problem) { return applier_->Start(problem); }
+  std::uint64_t Applied() const { return applier_->Applied(); }
+  void Use(std::shared_ptr<WriteLog> log) { log_ = std::move(log); }
   sqlite3* Db() const { return db_; }
   // Gives the connection back (when setting up failed); it is not closed then.
   void Release() {
@@ -581,8 +582,14 @@ std::unique_ptr<PrefStore> PrefStore::OpenLogged(sqlite3*& disk, const std::stri
   // sync thread takes them to the file. When any of this cannot be set up the
   // store writes to the file directly, as a store without threads does.
   std::string error;
-  std::shared_ptr<WriteLog> log = WriteLog::Open(path + kWriteLogSuffix, lastSeq + 1, error);
+  auto side = std::make_shared<LoggedDisk>(disk, path);
+  std::shared_ptr<WriteLog> log;
   std::unique_ptr<PrefStore> store;
+  if (side->Start(error)) {
+    // Numbers go on from the highest one used, in the log or the file (the log
+    // may be new while the file has applied an older one's records).
+    log = WriteLog::Open(path + kWriteLogSuffix, std::max(lastSeq, side->Applied()) + 1, error);
+  }
   if (log) {
     Attempt memory = OpenChecked({});
     store.reset(new PrefStore(memory.db, path));
@@ -590,19 +597,16 @@ std::unique_ptr<PrefStore> PrefStore::OpenLogged(sqlite3*& disk, const std::stri
     else if (CopyRows(disk, memory.db, error) < 0) error = "cannot make an in-memory copy: " + error;
     else error.clear();
   }
-  if (store && error.empty()) {
-    auto side = std::make_shared<LoggedDisk>(disk, path, log);
-    if (side->Start(error)) {
-      disk = nullptr;  // the sync thread's now
-      sqlite3* db = side->Db();
-      sqlite3_busy_timeout(db, 1000);  // the sync thread may wait; the game's never does
-      store->log_ = std::move(log);
-      store->sync_ = StoreSync::Create(
-          SyncMode::Background, [side](std::string& problem) { return side->Run(problem); }, std::move(observer));
-      return store;
-    }
-    side->Release();
+  if (log && error.empty()) {
+    disk = nullptr;  // the sync thread's now
+    side->Use(log);
+    sqlite3_busy_timeout(side->Db(), 1000);  // the sync thread may wait; the game's never does
+    store->log_ = std::move(log);
+    store->sync_ = StoreSync::Create(
+        SyncMode::Background, [side](std::string& problem) { return side->Run(problem); }, std::move(observer));
+    return store;
   }
+  side->Release();
   Log::Warning("Preference store \"" + path + "\": no write log (" + error + "); writes go to the file directly");
   return nullptr;
 }
