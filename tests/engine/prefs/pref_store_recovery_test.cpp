@@ -416,32 +416,13 @@ int ErrorsNaming(const LogCapture& log, const std::string& path) {
   return errors;
 }
 
-// Another program holds the file's write lock.
-class FileLocked {
- public:
-  explicit FileLocked(const std::string& path) {
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  }
-  ~FileLocked() { Release(); }
-  void Release() {
-    if (!db_) return;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
 TEST(WriteFailure, IsReportedOnceAndNeverPretendsToSucceed) {
   // A store writing to the file itself finds out at the write.
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");
   auto store = PrefStore::Open(path, SyncMode::Inline);
   ASSERT_TRUE(store->SetInt("Coin", 1));
-  FileLocked lock(path);
+  test::FileWriteLock lock(path);
 
   LogCapture log;
   EXPECT_FALSE(store->SetInt("Coin", 2));
@@ -465,7 +446,7 @@ TEST(WriteFailure, ABackgroundStoreKeepsWritesInItsLogUntilTheFileTakesThem) {
   auto store = PrefStore::Open(path, SyncMode::Background);
   ASSERT_TRUE(store->SetInt("Coin", 1));
   ASSERT_TRUE(store->FlushAndWait());
-  FileLocked lock(path);
+  test::FileWriteLock lock(path);
 
   LogCapture log;
   EXPECT_TRUE(store->SetInt("Coin", 2));

@@ -135,22 +135,6 @@ void CopyAsKilled(const std::string& from, const std::string& to) {
     if (fs::exists(from + suffix)) fs::copy_file(from + suffix, to + suffix, fs::copy_options::overwrite_existing);
 }
 
-// Another program holds the file's write lock, so the sync cannot apply the log.
-class FileLock {
- public:
-  explicit FileLock(const std::string& path) {
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  }
-  ~FileLock() {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
 class KilledRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -164,7 +148,7 @@ class KilledRun : public ::testing::Test {
   void KillAfter(Writes unapplied) {
     ASSERT_TRUE(store_->FlushAndWait());
     {
-      FileLock lock(path_);
+      test::FileWriteLock lock(path_);  // the sync cannot apply the log
       unapplied(*store_);
       CopyAsKilled(path_, copy_);
     }
