@@ -499,6 +499,7 @@ bool ReplayWriteLog(sqlite3* db, const std::string& path, std::uint64_t& lastSeq
   const std::string logPath = path + kWriteLogSuffix;
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(logPath, ec))) return true;
+  if (write_log::InUse(logPath)) return true;  // another open store's, which applies it itself
   bool readOk = false;
   const std::string bytes = ReadFile(logPath, readOk);
   if (!readOk) {

@@ -1,6 +1,7 @@
 #include "engine/prefs/write_log.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +122,14 @@ Scan Read(std::string_view bytes, std::size_t from) {
   return scan;
 }
 
+bool InUse(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return held;
+}
+
 }  // namespace write_log
 
 using namespace write_log;
@@ -213,6 +222,13 @@ std::unique_ptr<WriteLog> WriteLog::Open(const std::string& path, std::uint64_t 
     fd = CreateLog(path, error);
     if (fd < 0) return nullptr;
     size = kInitialSize;
+  }
+  // One store per log: another one open on the same file (a second copy of the
+  // game) would write over this one's records.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error = errno == EWOULDBLOCK ? "the write log is in use by another open store" : Errno("cannot lock the write log");
+    close(fd);
+    return nullptr;
   }
   char* base = Map(fd, size, error);
   if (!base) {

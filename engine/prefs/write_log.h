@@ -81,9 +81,13 @@ struct Scan {
 // whose sequence number does not follow the one before.
 Scan Read(std::string_view bytes, std::size_t from = kHeaderSize);
 
+// True while an open store holds the log at `path` (it applies it itself).
+bool InUse(const std::string& path);
+
 }  // namespace write_log
 
-// The mapped log file.
+// The mapped log file. An open log is locked (flock): a second store on the
+// same file gets none and writes to the file directly.
 class WriteLog {
  public:
   static constexpr std::size_t kInitialSize = 256 * 1024;

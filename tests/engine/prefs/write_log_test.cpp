@@ -254,5 +254,31 @@ TEST(WriteLogFile, ALogThatIsNotOneIsMovedAsideAndTheStoreKept) {
   EXPECT_EQ(PrefStore::Open(path)->GetInt("Coin"), 6);
 }
 
+TEST(WriteLogFile, ASecondStoreOnTheSameFileWritesToTheFileDirectly) {
+  // Two copies of the game on one store: the second must not write over the
+  // first one's log (nor apply it under its feet); both copies' writes are kept.
+  HW_SKIP_IN_BROWSER(test::kNoThreads);
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  auto first = PrefStore::Open(path);
+  ASSERT_TRUE(first->SetInt("First", 1));
+  std::unique_ptr<PrefStore> second;
+  {
+    LogCapture log;
+    second = PrefStore::Open(path);
+    EXPECT_TRUE(log.ContainsSubstring("in use by another open store"));
+  }
+  ASSERT_TRUE(second->IsPersistent());
+  ASSERT_TRUE(second->SetInt("Second", 2));
+  ASSERT_TRUE(first->SetInt("First", 3));
+  ASSERT_TRUE(first->FlushAndWait());
+  EXPECT_EQ(second->GetInt("First"), 3);  // the file itself is where the second reads
+  second.reset();
+  first.reset();
+  auto reopened = PrefStore::Open(path);
+  EXPECT_EQ(reopened->GetInt("First"), 3);
+  EXPECT_EQ(reopened->GetInt("Second"), 2);
+}
+
 }  // namespace
 }  // namespace hw
