@@ -331,12 +331,14 @@ int CopyRows(sqlite3* from, sqlite3* to, std::string& error) {
 // that many pays for the header sync).
 class Checkpointer {
  public:
-  // `holdSnapshot` false: no snapshot, the log starts over after each complete
-  // checkpoint (when the writes are on the sync's thread as well).
-  explicit Checkpointer(std::string path, bool holdSnapshot = true) : path_(std::move(path)), holdSnapshot_(holdSnapshot) {}
+  explicit Checkpointer(std::string path) : path_(std::move(path)) {}
+  // Checkpoints on `writer`, the connection that writes on the sync's thread
+  // (not closed here): no snapshot then, the log starts over after each
+  // complete checkpoint, its header synced on this thread.
+  explicit Checkpointer(sqlite3* writer) : holdSnapshot_(false), ownsDb_(false), db_(writer) {}
   ~Checkpointer() {
-    for (sqlite3* db : {reader_, db_})
-      if (db) sqlite3_close_v2(db);
+    if (reader_) sqlite3_close_v2(reader_);
+    if (db_ && ownsDb_) sqlite3_close_v2(db_);
   }
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
@@ -383,6 +385,7 @@ class Checkpointer {
 
   std::string path_;
   bool holdSnapshot_ = true;
+  bool ownsDb_ = true;
   sqlite3* db_ = nullptr;      // checkpoints
   sqlite3* reader_ = nullptr;  // holds the snapshot between syncs
   bool reading_ = false;
@@ -534,7 +537,7 @@ bool ReplayWriteLog(sqlite3* db, const std::string& path, std::uint64_t& lastSeq
 // connection the log is applied on, and the checkpointer.
 class LoggedDisk {
  public:
-  LoggedDisk(sqlite3* db, const std::string& path) : db_(db), applier_(std::in_place, db), checkpointer_(std::in_place, path, false) {}
+  explicit LoggedDisk(sqlite3* db) : db_(db), applier_(std::in_place, db), checkpointer_(std::in_place, db) {}
   ~LoggedDisk() {
     // The checkpointer's connections first: closing the last connection folds
     // the write-ahead log into the file.
@@ -583,7 +586,7 @@ std::unique_ptr<PrefStore> PrefStore::OpenLogged(sqlite3*& disk, const std::stri
   // sync thread takes them to the file. When any of this cannot be set up the
   // store writes to the file directly, as a store without threads does.
   std::string error;
-  auto side = std::make_shared<LoggedDisk>(disk, path);
+  auto side = std::make_shared<LoggedDisk>(disk);
   std::shared_ptr<WriteLog> log;
   std::unique_ptr<PrefStore> store;
   if (side->Start(error)) {
