@@ -189,7 +189,12 @@ int CreateLog(const std::string& path, std::string& error) {
 }
 
 char* Map(int fd, std::size_t size, std::string& error) {
-  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
+#if defined(MAP_POPULATE)
+  constexpr int kFlags = MAP_SHARED | MAP_POPULATE;  // mapped now, not at the first writes
+#else
+  constexpr int kFlags = MAP_SHARED;
+#endif
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, kFlags, fd, 0);
   if (p == MAP_FAILED) {
     error = Errno("cannot map the write log");
     return nullptr;

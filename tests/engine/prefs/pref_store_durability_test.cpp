@@ -161,5 +161,47 @@ TEST_P(KillDuringBackgroundSync, EveryAcknowledgedWriteIsThere) {
 
 INSTANTIATE_TEST_SUITE_P(Syncs, KillDuringBackgroundSync, ::testing::Values(1, 2, 5, 13, 40));
 
+// Killed while another program holds the database file: the sync cannot take
+// anything to the file, so every acknowledged write is in the store's write log
+// alone when the child dies, and reopening must bring each one back.
+class KillWhileTheFileIsLocked : public ::testing::TestWithParam<int> {};
+
+TEST_P(KillWhileTheFileIsLocked, EveryAcknowledgedWriteIsThere) {
+  HW_SKIP_IN_BROWSER(test::kNoFork);
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  { ASSERT_TRUE(PrefStore::Open(path)->SetInt("before", 1)); }
+  auto lock = std::make_unique<test::FileWriteLock>(path);
+  int acks[2], syncs[2];
+  ASSERT_EQ(pipe(acks), 0);
+  ASSERT_EQ(pipe(syncs), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(acks[0]);
+    close(syncs[0]);
+    WriteForever(path, acks[1], syncs[1], 5);
+  }
+  close(acks[1]);
+  close(syncs[1]);
+  const int killAfter = GetParam();
+  int last = -1;
+  int32_t ack = 0;
+  while (last + 1 < killAfter && read(acks[0], &ack, sizeof ack) == sizeof ack) last = ack;
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  while (read(acks[0], &ack, sizeof ack) == sizeof ack) last = ack;
+  close(acks[0]);
+  close(syncs[0]);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child ended before the kill, status " << status;
+  ASSERT_GE(last, killAfter - 1);
+  lock.reset();
+  CheckEveryAcknowledgedWrite(path, last);
+  EXPECT_EQ(PrefStore::Open(path)->GetInt("before"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KillWhileTheFileIsLocked, ::testing::Values(1, 40, 700));
+
 }  // namespace
 }  // namespace hw
