@@ -78,6 +78,14 @@ bool HeaderOk(std::string_view bytes) {
 
 Scan Read(std::string_view bytes, std::size_t from) {
   Scan scan;
+  Read(bytes, from, scan);
+  return scan;
+}
+
+void Read(std::string_view bytes, std::size_t from, Scan& scan) {
+  scan.records.clear();
+  scan.damage.clear();
+  scan.end = from;
   std::size_t pos = from;
   auto damaged = [&](const char* what) { scan.damage = std::string(what) + " at offset " + std::to_string(pos); };
   while (pos + kEndMarkSize <= bytes.size()) {
@@ -118,8 +126,6 @@ Scan Read(std::string_view bytes, std::size_t from) {
     pos += Align8(length);
     scan.end = pos;
   }
-  if (scan.records.empty()) scan.end = from;
-  return scan;
 }
 
 bool InUse(const std::string& path) {

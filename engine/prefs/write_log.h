@@ -80,6 +80,8 @@ struct Scan {
 // until the end marker, the end of the bytes, a damaged record, or a record
 // whose sequence number does not follow the one before.
 Scan Read(std::string_view bytes, std::size_t from = kHeaderSize);
+// The same into `out`, reusing its storage (the sync thread reads into one).
+void Read(std::string_view bytes, std::size_t from, Scan& out);
 
 // True while an open store holds the log at `path` (it applies it itself).
 bool InUse(const std::string& path);
@@ -140,6 +142,7 @@ class WriteLog {
   // Reader state.
   std::size_t readPos_ = write_log::kHeaderSize;
   std::uint32_t readEpoch_ = 0;
+  write_log::Scan scan_;  // reused from read to read
 };
 
 template <typename Apply>
@@ -153,11 +156,11 @@ bool WriteLog::Read(Apply apply) {
     readPos_ = write_log::kHeaderSize;
   }
   if (readPos_ >= end) return true;
-  write_log::Scan scan = write_log::Read(std::string_view(base_, end), readPos_);
-  if (scan.records.empty()) return true;
-  if (!apply(scan.records)) return false;
-  readPos_ = scan.end;
-  applied_.store(scan.records.back().seq, std::memory_order_release);
+  write_log::Read(std::string_view(base_, end), readPos_, scan_);
+  if (scan_.records.empty()) return true;
+  if (!apply(scan_.records)) return false;
+  readPos_ = scan_.end;
+  applied_.store(scan_.records.back().seq, std::memory_order_release);
   return true;
 }
 
