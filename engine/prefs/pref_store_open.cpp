@@ -333,9 +333,9 @@ class Checkpointer {
  public:
   explicit Checkpointer(std::string path) : path_(std::move(path)) {}
   // Checkpoints on `writer`, the connection that writes on the sync's thread
-  // (not closed here): no snapshot then, the log starts over after each
-  // complete checkpoint, its header synced on this thread.
-  explicit Checkpointer(sqlite3* writer) : holdSnapshot_(false), ownsDb_(false), db_(writer) {}
+  // (not closed here); the snapshot is held all the same, so the writes after
+  // a checkpoint do not start the log over (which syncs its header).
+  Checkpointer(sqlite3* writer, std::string path) : path_(std::move(path)), ownsDb_(false), db_(writer) {}
   ~Checkpointer() {
     if (reader_) sqlite3_close_v2(reader_);
     if (db_ && ownsDb_) sqlite3_close_v2(db_);
@@ -537,7 +537,7 @@ bool ReplayWriteLog(sqlite3* db, const std::string& path, std::uint64_t& lastSeq
 // connection the log is applied on, and the checkpointer.
 class LoggedDisk {
  public:
-  explicit LoggedDisk(sqlite3* db) : db_(db), applier_(std::in_place, db), checkpointer_(std::in_place, db) {}
+  LoggedDisk(sqlite3* db, const std::string& path) : db_(db), applier_(std::in_place, db), checkpointer_(std::in_place, db, path) {}
   ~LoggedDisk() {
     // The checkpointer's connections first: closing the last connection folds
     // the write-ahead log into the file.
@@ -586,7 +586,7 @@ std::unique_ptr<PrefStore> PrefStore::OpenLogged(sqlite3*& disk, const std::stri
   // sync thread takes them to the file. When any of this cannot be set up the
   // store writes to the file directly, as a store without threads does.
   std::string error;
-  auto side = std::make_shared<LoggedDisk>(disk);
+  auto side = std::make_shared<LoggedDisk>(disk, path);
   std::shared_ptr<WriteLog> log;
   std::unique_ptr<PrefStore> store;
   if (side->Start(error)) {
