@@ -122,33 +122,45 @@ bool PrefStore::FindValue(std::string_view key, Kind kind) {
   return false;
 }
 
-int PrefStore::GetInt(std::string_view key, int def) {
-  if (!FindValue(key, Kind::Int)) return def;
-  const int64_t v = sqlite3_column_int64(select_, 1);
+template <typename Use>
+bool PrefStore::WithValue(std::string_view key, Kind kind, Use use) {
+  if (mirrored_) {
+    const auto it = values_.find(key);
+    if (it == values_.end() || it->second.kind != kind) return false;
+    use(it->second.number, std::string_view(it->second.text));
+    return true;
+  }
+  if (!FindValue(key, kind)) return false;
+  const auto* text = static_cast<const char*>(sqlite3_column_blob(select_, 1));
+  use(sqlite3_column_int64(select_, 1),
+      std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select_, 1))));
   Finish(select_, SQLITE_ROW, "read", key);
+  return true;
+}
+
+int PrefStore::GetInt(std::string_view key, int def) {
+  int64_t v = def;
+  if (!WithValue(key, Kind::Int, [&](int64_t n, std::string_view) { v = n; })) return def;
   if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return def;
   return static_cast<int>(v);
 }
 
 float PrefStore::GetFloat(std::string_view key, float def) {
-  if (!FindValue(key, Kind::Float)) return def;
-  const int64_t v = sqlite3_column_int64(select_, 1);
-  Finish(select_, SQLITE_ROW, "read", key);
+  int64_t v = 0;
+  if (!WithValue(key, Kind::Float, [&](int64_t n, std::string_view) { v = n; })) return def;
   if (v < 0 || v > std::numeric_limits<uint32_t>::max()) return def;
   return std::bit_cast<float>(static_cast<uint32_t>(v));
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view def) {
-  if (!FindValue(key, Kind::String)) return std::string(def);
-  const auto* text = static_cast<const char*>(sqlite3_column_blob(select_, 1));
-  std::string value(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
-  Finish(select_, SQLITE_ROW, "read", key);
+  std::string value;
+  if (!WithValue(key, Kind::String, [&](int64_t, std::string_view text) { value.assign(text); })) return std::string(def);
   return value;
 }
 
 bool PrefStore::Write(std::string_view key, Kind kind, int64_t number, std::string_view text) {
   static_assert(static_cast<int>(Kind::String) == kStringKind);
-  if (!upsert_) {
+  if (!upsert_ && !mirrored_) {
     ReportFailure("write", key, SQLITE_MISUSE);
     return false;
   }
@@ -159,6 +171,14 @@ bool PrefStore::Write(std::string_view key, Kind kind, int64_t number, std::stri
   r.key = key;
   r.text = text;
   const bool ok = Logged(r, "write", key, [&] {
+    if (mirrored_) {
+      const auto it = values_.find(key);
+      Value& v = it != values_.end() ? it->second : values_[std::string(key)];
+      v.kind = kind;
+      v.number = number;
+      v.text.assign(text);
+      return true;
+    }
     int rc = BindText(upsert_, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
     if (rc == SQLITE_OK) rc = kind == Kind::String ? BindText(upsert_, 3, text) : sqlite3_bind_int64(upsert_, 3, number);
@@ -180,6 +200,7 @@ bool PrefStore::SetFloat(std::string_view key, float value) {
 bool PrefStore::SetString(std::string_view key, std::string_view value) { return Write(key, Kind::String, 0, value); }
 
 bool PrefStore::HasKey(std::string_view key) {
+  if (mirrored_) return values_.find(key) != values_.end();
   if (!has_) return false;
   int rc = BindText(has_, 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(has_);
@@ -189,7 +210,7 @@ bool PrefStore::HasKey(std::string_view key) {
 }
 
 bool PrefStore::DeleteKey(std::string_view key) {
-  if (!delete_) {
+  if (!delete_ && !mirrored_) {
     ReportFailure("delete", key, SQLITE_MISUSE);
     return false;
   }
@@ -197,6 +218,11 @@ bool PrefStore::DeleteKey(std::string_view key) {
   r.op = LogOp::Delete;
   r.key = key;
   const bool ok = Logged(r, "delete", key, [&] {
+    if (mirrored_) {
+      const auto it = values_.find(key);
+      if (it != values_.end()) values_.erase(it);
+      return true;
+    }
     int rc = BindText(delete_, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
     return Finish(delete_, rc, "delete", key);
@@ -206,19 +232,25 @@ bool PrefStore::DeleteKey(std::string_view key) {
 }
 
 bool PrefStore::DeleteAll() {
-  if (!deleteAll_) {
+  if (!deleteAll_ && !mirrored_) {
     ReportFailure("delete every key", {}, SQLITE_MISUSE);
     return false;
   }
   LogRecord r;
   r.op = LogOp::DeleteAll;
-  const bool ok = Logged(r, "delete every key", {}, [&] { return Finish(deleteAll_, sqlite3_step(deleteAll_), "delete every key", {}); });
+  const bool ok = Logged(r, "delete every key", {}, [&] {
+    if (mirrored_) {
+      values_.clear();
+      return true;
+    }
+    return Finish(deleteAll_, sqlite3_step(deleteAll_), "delete every key", {});
+  });
   dirty_ = dirty_ || ok;
   return ok;
 }
 
 bool PrefStore::Flush() {
-  if (!db_) return false;
+  if (!db_ && !mirrored_) return false;
   if (path_.empty()) return true;
   if (!sync_) return false;
   // Commits are already in the log (safe from a crash of the process); the
@@ -236,7 +268,7 @@ bool PrefStore::Flush() {
 }
 
 bool PrefStore::FlushAndWait() {
-  if (!db_) return false;
+  if (!db_ && !mirrored_) return false;
   if (path_.empty() || !sync_) return !path_.empty() ? false : true;
   Flush();
   const bool ok = sync_->Wait();

@@ -7,7 +7,7 @@
 // killed, and reads see it at once.
 //
 // How writes land depends on the sync mode (see store_sync.h):
-//   Background  reads and writes go to an in-memory copy of the database and
+//   Background  reads and writes go to a copy of the values kept in memory and
 //               each write is appended to the write log beside the file (see
 //               write_log.h): a copy into mapped memory, no system call, so no
 //               frame waits for the disk. The sync thread applies the log to
@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/prefs/store_sync.h"
 #include "engine/prefs/write_log.h"
@@ -88,6 +89,8 @@ class PrefStore {
   static std::unique_ptr<PrefStore> OpenLogged(sqlite3*& disk, const std::string& path, std::uint64_t lastSeq,
                                                StoreSync::Observer& observer);
   bool Prepare();
+  // Reads every row of `db` into values_.
+  bool LoadValues(sqlite3* db, std::string& error);
   // Writes through the log when there is one: room first, then the in-memory
   // copy (`write`), then the record.
   template <typename MemoryWrite>
@@ -96,16 +99,30 @@ class PrefStore {
   bool Write(std::string_view key, Kind kind, int64_t number, std::string_view text);
   // Steps `stmt` looking for the row of `key`; true when it is there and holds `kind`.
   bool FindValue(std::string_view key, Kind kind);
+  // Calls use(number, text) with the value of `key` when it holds `kind`.
+  template <typename Use>
+  bool WithValue(std::string_view key, Kind kind, Use use);
   bool Finish(sqlite3_stmt* stmt, int rc, const char* action, std::string_view key);
   void ReportFailure(const char* action, std::string_view key, int rc);
   void ReportFailure(const char* action, std::string_view key, const std::string& why);
 
-  // The database: the file itself, or (background stores with a write log) an
-  // in-memory copy the reads and writes go to while the log takes the writes
-  // to the file.
+  // The database: the file itself, or none for a background store with a
+  // write log, whose reads and writes go to values_ (a copy of the file's rows
+  // kept in memory) while the log takes the writes to the file.
   sqlite3* db_ = nullptr;
   std::string path_;
   std::shared_ptr<WriteLog> log_;
+  struct Value {
+    Kind kind{};  // none of the three: a row whose value does not fit its type (reads give the default)
+    int64_t number = 0;
+    std::string text;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+  bool mirrored_ = false;  // values_ is the store's state
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* has_ = nullptr;

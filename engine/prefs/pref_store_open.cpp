@@ -580,6 +580,30 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
   return store;
 }
 
+bool PrefStore::LoadValues(sqlite3* db, std::string& error) {
+  sqlite3_stmt* read = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &read, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+    const auto* key = static_cast<const char*>(sqlite3_column_blob(read, 0));
+    Value& v = values_[std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(read, 0)))];
+    const long long type = sqlite3_column_int64(read, 1);
+    const int storage = sqlite3_column_type(read, 2);
+    // The same rule as reading the file: the type and how the value is kept must agree.
+    const bool text = type == static_cast<int>(Kind::String) && storage == SQLITE_TEXT;
+    const bool number = (type == static_cast<int>(Kind::Int) || type == static_cast<int>(Kind::Float)) && storage == SQLITE_INTEGER;
+    v.kind = text || number ? static_cast<Kind>(type) : Kind{};
+    if (number) v.number = sqlite3_column_int64(read, 2);
+    if (text) {
+      const auto* t = static_cast<const char*>(sqlite3_column_blob(read, 2));
+      v.text.assign(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(read, 2)));
+    }
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
+  sqlite3_finalize(read);
+  return rc == SQLITE_DONE;
+}
+
 std::unique_ptr<PrefStore> PrefStore::OpenLogged(sqlite3*& disk, const std::string& path, std::uint64_t lastSeq,
                                                   StoreSync::Observer& observer) {
   // Plays on an in-memory copy of the database; writes go to the log and the
@@ -595,17 +619,15 @@ std::unique_ptr<PrefStore> PrefStore::OpenLogged(sqlite3*& disk, const std::stri
     log = WriteLog::Open(path + kWriteLogSuffix, std::max(lastSeq, side->Applied()) + 1, error);
   }
   if (log) {
-    Attempt memory = OpenChecked({});
-    store.reset(new PrefStore(memory.db, path));
-    if (!memory.db || !store->Prepare()) error = "cannot make an in-memory copy: " + memory.reason;
-    else if (CopyRows(disk, memory.db, error) < 0) error = "cannot make an in-memory copy: " + error;
-    else error.clear();
+    store.reset(new PrefStore(nullptr, path));
+    if (!store->LoadValues(disk, error)) error = "cannot read its values: " + error;
   }
   if (log && error.empty()) {
     disk = nullptr;  // the sync thread's now
     side->Use(log);
     sqlite3_busy_timeout(side->Db(), 1000);  // the sync thread may wait; the game's never does
     store->log_ = std::move(log);
+    store->mirrored_ = true;
     store->sync_ = StoreSync::Create(
         SyncMode::Background, [side](std::string& problem) { return side->Run(problem); }, std::move(observer));
     return store;

@@ -47,7 +47,13 @@ std::string StringFor(int i) { return "value-" + std::to_string(i * 7); }
       case 2: ok = store->SetString("string_" + std::to_string(i), StringFor(i)); break;
       case 3: ok = store->SetInt("counter", i); break;  // one key rewritten over and over
     }
-    if (i % flushEvery == flushEvery - 1) store->Flush();  // kills also land during checkpoints
+    if (i % flushEvery == flushEvery - 1) {
+      store->Flush();  // kills also land during checkpoints
+      // With the sync on its thread, writes take a couple of microseconds: a
+      // pause now and then, as between a game's frames, lets syncs happen
+      // before the loop runs out.
+      if (syncFd >= 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
     if (!ok) _exit(3);
     const int32_t ack = i;
     if (write(ackFd, &ack, sizeof ack) != sizeof ack) _exit(4);
