@@ -160,7 +160,8 @@ void BM_LevelFrame(benchmark::State& state) {
 // Level 1 (the shortest) and level 20 (the longest), near their ends; whole frames, then the physics step alone.
 BENCHMARK(BM_LevelFrame)->Args({0, 150, 0})->Args({19, 330, 0});
 BENCHMARK(BM_LevelFrame)->Args({0, 150, 1})->Args({19, 330, 1})->Iterations(3 * kPathFrames);
-BENCHMARK(BM_LevelFrame)->Args({0, 150, 2})->Args({19, 330, 2});
+// The game alone glides for a second between rebuilds: a fixed count of ten glides.
+BENCHMARK(BM_LevelFrame)->Args({0, 150, 2})->Args({19, 330, 2})->Iterations(600);
 
 }  // namespace
 
