@@ -68,10 +68,14 @@ void PrefStore::ReportFailure(const char* action, std::string_view key, const st
 
 bool PrefStore::MakeRoom(std::size_t size, const char* action, std::string_view key) {
   if (log_->Fits(size)) return true;
-  // Half the log is waiting for the disk: this write waits for the sync.
-  sync_->Request();
-  sync_->Wait();
-  if (log_->Fits(size)) return true;
+  // The log is full of writes the disk has not taken: this write waits for the
+  // sync, unless the sync is failing (then it fails at once, not every write
+  // waiting for a sync that fails).
+  if (sync_->LastOk()) {
+    sync_->Request();
+    sync_->Wait();
+    if (log_->Fits(size)) return true;
+  }
   std::string why = "the disk is not taking writes";
   if (log_->CaughtUp()) {  // a value bigger than the log
     why.clear();

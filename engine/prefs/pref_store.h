@@ -19,9 +19,10 @@
 //               (SQLite's write-ahead log); Flush() checkpoints it into the
 //               database file and syncs before returning (builds without
 //               threads: a browser syncs its own storage).
-// A write that finds half the write log still waiting for the disk waits for
-// the sync thread (a disk that takes nothing for that long); it fails, and
-// says so once, when the disk takes nothing at all.
+// A write that finds the write log full of writes the disk has not taken yet
+// waits for the sync thread; it fails, and says so once, when the sync fails
+// (the file locked by another program, a full disk). Writes acknowledged before
+// stay in the log and reach the file once the sync works again.
 //
 // Opening never fails: a damaged store is moved aside and replaced by a fresh
 // one; a healthy store that cannot be written (read-only, someone else's) is

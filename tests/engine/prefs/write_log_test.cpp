@@ -225,6 +225,39 @@ TEST_F(KilledRun, AValueBiggerThanTheLogIsKept) {
   EXPECT_EQ(reopened->GetInt("Coin"), 9);
 }
 
+TEST(WriteLogFile, AFullLogRefusesWritesUntilTheFileTakesThem) {
+  // The file stays locked, so the log fills up: the writes that no longer fit
+  // fail (one error line) and change nothing; those acknowledged before reach
+  // the file once it is free.
+  HW_SKIP_IN_BROWSER(test::kNoThreads);
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  auto store = PrefStore::Open(path);
+  ASSERT_TRUE(store->SetInt("Coin", 1));
+  ASSERT_TRUE(store->FlushAndWait());
+  const std::string page(1000, 'p');
+  int acknowledged = 0;
+  {
+    test::FileWriteLock lock(path);
+    LogCapture log;
+    while (acknowledged < 1000 && store->SetString("page_" + std::to_string(acknowledged), page)) ++acknowledged;
+    ASSERT_LT(acknowledged, 1000) << "the log never filled";
+    EXPECT_GT(acknowledged, 100);
+    EXPECT_FALSE(store->SetString("Coin", page));  // refused at once now, the sync failing
+    EXPECT_EQ(store->GetInt("Coin"), 1);          // a refused write changes nothing
+    EXPECT_FALSE(store->HasKey("page_" + std::to_string(acknowledged)));
+    int errors = 0;
+    for (const LogLine& l : log.Lines()) errors += l.level == LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+  }
+  ASSERT_TRUE(store->FlushAndWait());
+  EXPECT_TRUE(store->SetInt("Coin", 3));
+  store.reset();
+  auto reopened = PrefStore::Open(path);
+  EXPECT_EQ(reopened->GetInt("Coin"), 3);
+  for (int i = 0; i < acknowledged; ++i) ASSERT_EQ(reopened->GetString("page_" + std::to_string(i)), page) << i;
+}
+
 TEST(WriteLogFile, ALogThatIsNotOneIsMovedAsideAndTheStoreKept) {
   HW_SKIP_IN_BROWSER(test::kNoThreads);
   TempDir dir;
