@@ -7,6 +7,10 @@
 // until it says it has finished or its time is up; then it runs the ordinary
 // tests, which check what the tasks recorded, and ends the page with their exit
 // code. Work that needs no waiting stays in ordinary test bodies.
+//
+// The runner (tools/web/run-test-page.mjs) serves the page with test routes
+// under /net/ (tools/web/net-routes.mjs), and the same routes from a second
+// server on another origin.
 #include <emscripten.h>
 #include <gtest/gtest.h>
 
@@ -69,6 +73,29 @@ inline bool FrameTaskTimedOut(const std::string& name) {
   for (const FrameTask& t : frame_tasks_detail::Get().tasks)
     if (t.name == name) return t.timedOut;
   return true;
+}
+
+namespace frame_tasks_detail {
+EM_JS(void, hw_test_page_origin, (char* out, int capacity), { stringToUTF8(location.origin, out, capacity); });
+EM_JS(void, hw_test_other_origin, (char* out, int capacity), {
+  stringToUTF8(new URLSearchParams(location.search).get("netOther") || "", out, capacity);
+});
+inline std::string Read(void (*read)(char*, int)) {
+  char text[256];
+  read(text, static_cast<int>(sizeof text));
+  return text;
+}
+}  // namespace frame_tasks_detail
+
+// An address on the page's own server ("/net/ok" -> "http://127.0.0.1:PORT/net/ok").
+inline std::string ServerUrl(const std::string& path) {
+  static const std::string origin = frame_tasks_detail::Read(frame_tasks_detail::hw_test_page_origin);
+  return origin + path;
+}
+// The same on the second server (another origin); "" when the runner started none.
+inline std::string OtherServerUrl(const std::string& path) {
+  static const std::string origin = frame_tasks_detail::Read(frame_tasks_detail::hw_test_other_origin);
+  return origin.empty() ? std::string() : origin + path;
 }
 
 // Never returns: the page goes on in its event loop and exits with the tests' code.

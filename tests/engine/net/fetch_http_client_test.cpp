@@ -2,7 +2,6 @@
 // (tools/web/net-routes.mjs): answers, size caps, both timeouts, HTTP errors,
 // addresses that are never fetched, cross-origin answers and cancellation.
 // Requests that wait on the network run as frame tasks; the tests check them.
-#include <emscripten.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,25 +15,8 @@
 namespace hw {
 namespace {
 
-EM_JS(void, hw_test_page_origin, (char* out, int capacity), { stringToUTF8(location.origin, out, capacity); });
-// The second test server (another origin), or "" when the runner started none.
-EM_JS(void, hw_test_other_origin, (char* out, int capacity), {
-  stringToUTF8(new URLSearchParams(location.search).get("netOther") || "", out, capacity);
-});
-
-std::string Origin(void (*read)(char*, int)) {
-  char text[256];
-  read(text, static_cast<int>(sizeof text));
-  return text;
-}
-const std::string& Here() {
-  static const std::string origin = Origin(hw_test_page_origin);
-  return origin;
-}
-const std::string& Elsewhere() {
-  static const std::string origin = Origin(hw_test_other_origin);
-  return origin;
-}
+std::string Here(const std::string& path) { return test::ServerUrl(path); }
+std::string Elsewhere(const std::string& path) { return test::OtherServerUrl(path); }
 
 HttpLimits Limits(std::size_t maxBytes, long connectMs, long totalMs) {
   HttpLimits l;
@@ -62,27 +44,27 @@ struct Case {
 std::vector<Case> Cases() {
   const HttpLimits normal;
   return {
-      {"a record", Here() + "/net/ok", normal, HttpStatus::Succeeded, 200, "", R"({"id":3})"},
-      {"the query as written", Here() + "/net/echo?id=5&x=a%20b", normal, HttpStatus::Succeeded, 200, "",
+      {"a record", Here("/net/ok"), normal, HttpStatus::Succeeded, 200, "", R"({"id":3})"},
+      {"the query as written", Here("/net/echo?id=5&x=a%20b"), normal, HttpStatus::Succeeded, 200, "",
        "/net/echo?id=5&x=a%20b"},
-      {"an empty body", Here() + "/net/bytes?n=0", normal, HttpStatus::Succeeded, 200, "", ""},
-      {"exactly the record cap", Here() + "/net/bytes?n=65536", normal, HttpStatus::Succeeded, 200, "", "", kRecord},
-      {"one byte past the cap, declared", Here() + "/net/bytes?n=65537", normal, HttpStatus::Failed, 200,
+      {"an empty body", Here("/net/bytes?n=0"), normal, HttpStatus::Succeeded, 200, "", ""},
+      {"exactly the record cap", Here("/net/bytes?n=65536"), normal, HttpStatus::Succeeded, 200, "", "", kRecord},
+      {"one byte past the cap, declared", Here("/net/bytes?n=65537"), normal, HttpStatus::Failed, 200,
        "response too large", ""},
-      {"past the cap, streamed", Here() + "/net/bytes?n=10485760&chunked=1", normal, HttpStatus::Failed, 200,
+      {"past the cap, streamed", Here("/net/bytes?n=10485760&chunked=1"), normal, HttpStatus::Failed, 200,
        "response too large", ""},
-      {"exactly the picture cap, streamed", Here() + "/net/bytes?n=4194304&chunked=1", Limits(kPicture, 5000, 15000),
+      {"exactly the picture cap, streamed", Here("/net/bytes?n=4194304&chunked=1"), Limits(kPicture, 5000, 15000),
        HttpStatus::Succeeded, 200, "", "", kPicture},
-      {"not found", Here() + "/net/status/404", normal, HttpStatus::Failed, 404, "HTTP 404", ""},
-      {"server error", Here() + "/net/status/500", normal, HttpStatus::Failed, 500, "HTTP 500", ""},
-      {"a redirect, followed", Here() + "/net/redirect?to=/net/ok", normal, HttpStatus::Succeeded, 200, "",
+      {"not found", Here("/net/status/404"), normal, HttpStatus::Failed, 404, "HTTP 404", ""},
+      {"server error", Here("/net/status/500"), normal, HttpStatus::Failed, 500, "HTTP 500", ""},
+      {"a redirect, followed", Here("/net/redirect?to=/net/ok"), normal, HttpStatus::Succeeded, 200, "",
        R"({"id":3})"},
-      {"slow but in time", Here() + "/net/slow?ms=200", normal, HttpStatus::Succeeded, 200, "", "late"},
-      {"no answer in time", Here() + "/net/slow?ms=3000", Limits(kRecord, 250, 5000), HttpStatus::Failed, 0,
+      {"slow but in time", Here("/net/slow?ms=200"), normal, HttpStatus::Succeeded, 200, "", "late"},
+      {"no answer in time", Here("/net/slow?ms=3000"), Limits(kRecord, 250, 5000), HttpStatus::Failed, 0,
        "no answer within 250 ms", ""},
-      {"answered, not finished in time", Here() + "/net/slow?ms=3000&drip=1", Limits(kRecord, 250, 600),
+      {"answered, not finished in time", Here("/net/slow?ms=3000&drip=1"), Limits(kRecord, 250, 600),
        HttpStatus::Failed, 200, "not finished within 600 ms", ""},
-      {"slow headers within the total", Here() + "/net/slow?ms=3000", Limits(kRecord, 5000, 400), HttpStatus::Failed,
+      {"slow headers within the total", Here("/net/slow?ms=3000"), Limits(kRecord, 5000, 400), HttpStatus::Failed,
        0, "not finished within 400 ms", ""},
       {"nothing listening", "http://127.0.0.1:3/", normal, HttpStatus::Failed, 0, kNetworkError, ""},
       {"a name that does not resolve", "https://promo.invalid/promo.php", normal, HttpStatus::Failed, 0,
@@ -93,10 +75,10 @@ std::vector<Case> Cases() {
 // Cross-origin answers: readable only with the server's permission (CORS); without
 // it the page sees the same error as for no network at all.
 std::vector<Case> CrossOriginCases() {
-  if (Elsewhere().empty()) return {};
+  if (Elsewhere("/").empty()) return {};
   return {
-      {"another origin, allowed", Elsewhere() + "/net/cors?allow=1", {}, HttpStatus::Succeeded, 200, "", "cors"},
-      {"another origin, not allowed", Elsewhere() + "/net/cors", {}, HttpStatus::Failed, 0, kNetworkError, ""},
+      {"another origin, allowed", Elsewhere("/net/cors?allow=1"), {}, HttpStatus::Succeeded, 200, "", "cors"},
+      {"another origin, not allowed", Elsewhere("/net/cors"), {}, HttpStatus::Failed, 0, kNetworkError, ""},
   };
 }
 
@@ -148,7 +130,7 @@ TEST(FetchHttpClient, AnswersAndFailuresAreReportedAsByTheDesktopClient) {
       EXPECT_TRUE(r.body.empty());
     }
   }
-  EXPECT_FALSE(Elsewhere().empty()) << "the runner gave no second origin: cross-origin cases not run";
+  EXPECT_FALSE(Elsewhere("/").empty()) << "the runner gave no second origin: cross-origin cases not run";
 }
 
 TEST(FetchHttpClient, AddressesOtherThanHttpAndHttpsFailAtOnceAndFetchNothing) {
@@ -168,7 +150,7 @@ TEST(FetchHttpClient, AddressesOtherThanHttpAndHttpsFailAtOnceAndFetchNothing) {
 TEST(FetchHttpClient, PollingNeverWaitsAndReleasingForgetsTheFetch) {
   const std::size_t before = PageFetchesInFlight();
   {
-    HttpRequest r(Here() + "/net/ok", {});
+    HttpRequest r(Here("/net/ok"), {});
     // The answer can only come once this code returns to the page's event loop.
     for (int i = 0; i < 100; ++i) Http().Poll();
     EXPECT_FALSE(r.Done());
@@ -201,9 +183,9 @@ bool RunCancellation(double elapsed) {
     case 0:  // slow requests: the server answers after 1.5 s and 4 s
       // (Different addresses: the browser holds back a second fetch of one address
       // while the first is under way, to answer both from its cache.)
-      c.released = HttpRequest(Here() + "/net/slow?ms=1500&tag=released&n=1", {});
-      c.releasedId = Http().Start(Here() + "/net/slow?ms=1500&tag=released&n=2", {});
-      Http().Start(Here() + "/net/slow?ms=4000&tag=replaced", {});  // kept only by this client
+      c.released = HttpRequest(Here("/net/slow?ms=1500&tag=released&n=1"), {});
+      c.releasedId = Http().Start(Here("/net/slow?ms=1500&tag=released&n=2"), {});
+      Http().Start(Here("/net/slow?ms=4000&tag=replaced"), {});  // kept only by this client
       c.phase = 1;
       return false;
     case 1:  // while they wait, release two
@@ -218,15 +200,15 @@ bool RunCancellation(double elapsed) {
       if (elapsed < 1900) return false;
       // Then the client holding the third goes.
       SetHttpClient(MakeNetworkHttpClient());
-      c.nextId = Http().Start(Here() + "/net/ok", {});
+      c.nextId = Http().Start(Here("/net/ok"), {});
       Http().Release(c.nextId);
       c.phase = 3;
       return false;
     case 3:  // what the server saw
       if (elapsed < 2100) return false;
       c.inFlightAfter = PageFetchesInFlight();
-      c.stats[0] = HttpRequest(Here() + "/net/stats?of=released", {});
-      c.stats[1] = HttpRequest(Here() + "/net/stats?of=replaced", {});
+      c.stats[0] = HttpRequest(Here("/net/stats?of=released"), {});
+      c.stats[1] = HttpRequest(Here("/net/stats?of=replaced"), {});
       c.phase = 4;
       return false;
     default:
