@@ -41,8 +41,12 @@ EM_JS(void, hw_fetch_start, (double id, const char* address, double maxBytes, do
   var headersTimer = connectMs > 0 ? setTimeout(function() { r.fail("no answer within " + connectMs + " ms"); }, connectMs) : 0;
   if (headersTimer) r.timers.push(headersTimer);
   if (totalMs > 0) r.timers.push(setTimeout(function() { r.fail("not finished within " + totalMs + " ms"); }, totalMs));
+  var url;
+  try { url = new URL(UTF8ToString(address)); } catch (e) { r.fail("not a valid address"); return; }
+  // The browser refuses these itself, but would call it a network error.
+  if (url.username || url.password) { r.fail("addresses with a user name or password are not fetched"); return; }
   var init = {signal: r.controller.signal, redirect: "follow", credentials: "omit", referrerPolicy: "no-referrer"};
-  fetch(UTF8ToString(address), init).then(function(res) {
+  fetch(url.href, init).then(function(res) {
     if (r.state !== 0) return;
     if (headersTimer) clearTimeout(headersTimer);
     r.code = res.status;

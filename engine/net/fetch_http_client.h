@@ -11,7 +11,8 @@
 //
 // Where it differs from the desktop client, because the browser decides:
 // - Addresses: only absolute http and https addresses (IsOpenableUrl) are
-//   started; anything else fails at once. A redirect is followed by the browser
+//   started; anything else fails at once. One the browser cannot parse, or one
+//   with a user name or password in it, fails at the next Poll(). A redirect is followed by the browser
 //   (to http and https only, up to its own limit of 20): HttpLimits::maxRedirects
 //   does not apply.
 // - Timeouts: the browser does not tell connecting apart from waiting, so

@@ -11,8 +11,9 @@
 //   /net/promo?id=N              a promotion record titled "Promo N" whose picture is
 //                                /net/picture.png?w=48&h=24 on this server
 //   /net/picture.png?w=W&h=H     a W x H checkerboard PNG
-//   /net/stats?of=T              {"served":S,"aborted":A}: answers with ?tag=T finished,
-//                                and closed by the client before they were finished
+//   /net/stats?of=T              {"received":R,"served":S,"aborted":A}: requests with ?tag=T
+//                                received, answered, and closed by the client before
+//                                their answer was finished
 // Sizes and delays are capped, so no request keeps the server busy for long.
 import zlib from 'node:zlib';
 
@@ -66,9 +67,9 @@ function int(params, name, fallback, max) {
 
 // Makes the handler for one server; counts are kept per server.
 export function makeNetRoutes() {
-  const stats = new Map();  // tag -> {served, aborted}
+  const stats = new Map();  // tag -> {received, served, aborted}
   const count = (tag) => {
-    if (!stats.has(tag)) stats.set(tag, { served: 0, aborted: 0 });
+    if (!stats.has(tag)) stats.set(tag, { received: 0, served: 0, aborted: 0 });
     return stats.get(tag);
   };
 
@@ -79,6 +80,7 @@ export function makeNetRoutes() {
     const p = url.searchParams;
     const tag = p.get('tag');
     if (tag) {
+      count(tag).received++;
       res.on('close', () => {
         if (res.writableFinished) count(tag).served++;
         else count(tag).aborted++;
@@ -146,7 +148,7 @@ export function makeNetRoutes() {
     } else if (route === 'picture.png') {
       send(200, checkerPng(Math.max(1, int(p, 'w', 8, 512)), Math.max(1, int(p, 'h', 8, 512))), 'image/png');
     } else if (route === 'stats') {
-      send(200, JSON.stringify(stats.get(p.get('of') || '') || { served: 0, aborted: 0 }), 'application/json');
+      send(200, JSON.stringify(stats.get(p.get('of') || '') || { received: 0, served: 0, aborted: 0 }), 'application/json');
     } else {
       send(404, 'no such route');
     }

@@ -60,13 +60,18 @@ std::vector<Case> Cases() {
       {"a redirect, followed", Here("/net/redirect?to=/net/ok"), normal, HttpStatus::Succeeded, 200, "",
        R"({"id":3})"},
       {"slow but in time", Here("/net/slow?ms=200"), normal, HttpStatus::Succeeded, 200, "", "late"},
-      {"no answer in time", Here("/net/slow?ms=3000"), Limits(kRecord, 250, 5000), HttpStatus::Failed, 0,
-       "no answer within 250 ms", ""},
-      {"answered, not finished in time", Here("/net/slow?ms=3000&drip=1"), Limits(kRecord, 250, 600),
-       HttpStatus::Failed, 200, "not finished within 600 ms", ""},
-      {"slow headers within the total", Here("/net/slow?ms=3000"), Limits(kRecord, 5000, 400), HttpStatus::Failed,
-       0, "not finished within 400 ms", ""},
+      // Timeouts well apart from the answers' times, so a busy machine does not
+      // move a case from one outcome to the other.
+      {"no answer in time", Here("/net/slow?ms=6000&n=1"), Limits(kRecord, 500, 6000), HttpStatus::Failed, 0,
+       "no answer within 500 ms", ""},
+      {"answered, not finished in time", Here("/net/slow?ms=6000&drip=1"), Limits(kRecord, 1500, 2000),
+       HttpStatus::Failed, 200, "not finished within 2000 ms", ""},
+      {"slow headers within the total", Here("/net/slow?ms=6000&n=2"), Limits(kRecord, 6000, 800), HttpStatus::Failed,
+       0, "not finished within 800 ms", ""},
       {"nothing listening", "http://127.0.0.1:3/", normal, HttpStatus::Failed, 0, kNetworkError, ""},
+      {"a malformed address", "http://[::1/", normal, HttpStatus::Failed, 0, "not a valid address", ""},
+      {"a user name in the address", "http://user:secret@127.0.0.1:3/", normal, HttpStatus::Failed, 0,
+       "addresses with a user name or password are not fetched", ""},
       {"a name that does not resolve", "https://promo.invalid/promo.php", normal, HttpStatus::Failed, 0,
        kNetworkError, ""},
   };
@@ -148,6 +153,7 @@ TEST(FetchHttpClient, AddressesOtherThanHttpAndHttpsFailAtOnceAndFetchNothing) {
 }
 
 TEST(FetchHttpClient, PollingNeverWaitsAndReleasingForgetsTheFetch) {
+  Http().Poll();  // collects whatever has ended, so only this test's fetch comes and goes
   const std::size_t before = PageFetchesInFlight();
   {
     HttpRequest r(Here("/net/ok"), {});
@@ -161,16 +167,41 @@ TEST(FetchHttpClient, PollingNeverWaitsAndReleasingForgetsTheFetch) {
 }
 
 // Requests released while they wait, and one whose client is replaced, are
-// aborted: the server sees their connections closed before it answered.
+// aborted: the server sees their connections closed before it answered. Each
+// step waits for what the server has seen, not for a time, so a busy machine
+// only makes it slower.
+constexpr const char* kReleasedSeen = R"({"received":2,"served":0,"aborted":0})";
+constexpr const char* kReleasedAborted = R"({"received":2,"served":0,"aborted":2})";
+constexpr const char* kReplacedSeen = R"({"received":1,"served":0,"aborted":0})";
+constexpr const char* kReplacedAborted = R"({"received":1,"served":0,"aborted":1})";
+
+// The server's counts for two tags, asked again each time both answers are in.
+struct ServerCounts {
+  HttpRequest asked[2];
+  std::string seen[2];
+  // True when a new pair of answers has come in (then in seen).
+  bool Read() {
+    if (asked[0].Done() && asked[1].Done()) {
+      const bool fresh = asked[0].Result().status == HttpStatus::Succeeded;
+      if (fresh)
+        for (int i = 0; i < 2; ++i) seen[i] = asked[i].Result().BodyText();
+      asked[0] = HttpRequest(Here("/net/stats?of=released"), {});
+      asked[1] = HttpRequest(Here("/net/stats?of=replaced"), {});
+      return fresh;
+    }
+    return false;
+  }
+};
+
 struct Cancellation {
   int phase = 0;
   HttpRequest released;
   std::uint64_t releasedId = 0;
   std::uint64_t nextId = 0;
+  double releasedAt = 0;
   bool releasedStayedUnknown = true;
   std::size_t inFlightAfter = 99;
-  HttpRequest stats[2];
-  std::string statsText[2];
+  ServerCounts counts;
 };
 Cancellation& Cancel() {
   static Cancellation c;
@@ -179,54 +210,49 @@ Cancellation& Cancel() {
 
 bool RunCancellation(double elapsed) {
   Cancellation& c = Cancel();
+  Http().Poll();
   switch (c.phase) {
-    case 0:  // slow requests: the server answers after 1.5 s and 4 s
+    case 0:  // slow requests: the server answers after 2.5 s and 8 s
       // (Different addresses: the browser holds back a second fetch of one address
       // while the first is under way, to answer both from its cache.)
-      c.released = HttpRequest(Here("/net/slow?ms=1500&tag=released&n=1"), {});
-      c.releasedId = Http().Start(Here("/net/slow?ms=1500&tag=released&n=2"), {});
-      Http().Start(Here("/net/slow?ms=4000&tag=replaced"), {});  // kept only by this client
+      c.released = HttpRequest(Here("/net/slow?ms=2500&tag=released&n=1"), {});
+      c.releasedId = Http().Start(Here("/net/slow?ms=2500&tag=released&n=2"), {});
+      Http().Start(Here("/net/slow?ms=8000&tag=replaced"), {});  // kept only by this client
       c.phase = 1;
       return false;
-    case 1:  // while they wait, release two
-      if (elapsed < 150) return false;
+    case 1:  // once the server has all three, release two
+      if (!c.counts.Read() || c.counts.seen[0] != kReleasedSeen || c.counts.seen[1] != kReplacedSeen) return false;
       c.released = HttpRequest();
       Http().Release(c.releasedId);
+      c.releasedAt = elapsed;
       c.phase = 2;
       return false;
     case 2:  // past the time their answers would have come, nothing comes back
-      Http().Poll();
       if (Http().Find(c.releasedId)) c.releasedStayedUnknown = false;
-      if (elapsed < 1900) return false;
+      if (elapsed < c.releasedAt + 2800) return false;
       // Then the client holding the third goes.
       SetHttpClient(MakeNetworkHttpClient());
       c.nextId = Http().Start(Here("/net/ok"), {});
       Http().Release(c.nextId);
+      c.inFlightAfter = PageFetchesInFlight();
       c.phase = 3;
       return false;
-    case 3:  // what the server saw
-      if (elapsed < 2100) return false;
-      c.inFlightAfter = PageFetchesInFlight();
-      c.stats[0] = HttpRequest(Here("/net/stats?of=released"), {});
-      c.stats[1] = HttpRequest(Here("/net/stats?of=replaced"), {});
-      c.phase = 4;
-      return false;
-    default:
-      Http().Poll();
-      if (!c.stats[0].Done() || !c.stats[1].Done()) return false;
-      for (int i = 0; i < 2; ++i) c.statsText[i] = c.stats[i].Result().BodyText();
+    default:  // until the server has seen the third closed too
+      c.counts.Read();
+      if (c.counts.seen[1] != kReplacedAborted) return false;
+      for (HttpRequest& r : c.counts.asked) r = HttpRequest();
       return true;
   }
 }
 
 TEST(FetchHttpClient, ReleasingOrReplacingTheClientAbortsTheFetch) {
-  ASSERT_FALSE(test::FrameTaskTimedOut("cancellation"));
+  EXPECT_FALSE(test::FrameTaskTimedOut("cancellation"));
   const Cancellation& c = Cancel();
   EXPECT_EQ(c.inFlightAfter, 0u);
   EXPECT_TRUE(c.releasedStayedUnknown);
   EXPECT_GT(c.nextId, c.releasedId) << "ids go on across clients";
-  EXPECT_EQ(c.statsText[0], R"({"served":0,"aborted":2})");
-  EXPECT_EQ(c.statsText[1], R"({"served":0,"aborted":1})");
+  EXPECT_EQ(c.counts.seen[0], kReleasedAborted);
+  EXPECT_EQ(c.counts.seen[1], kReplacedAborted);
 }
 
 }  // namespace
