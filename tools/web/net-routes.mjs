@@ -7,6 +7,7 @@
 //                                at once, the body after N ms
 //   /net/status/CODE             that status, body "status CODE"
 //   /net/redirect?to=PATH        302 to PATH
+//   /net/loop                    302 to itself
 //   /net/cors?allow=1            200 "cors"; with allow=1 it may be read from any origin
 //   /net/promo?id=N              a promotion record titled "Promo N" whose picture is
 //                                /net/picture.png?w=48&h=24 on this server
@@ -138,6 +139,8 @@ export function makeNetRoutes() {
       // Only paths on this server, so the route cannot send the browser elsewhere.
       if (!to.startsWith('/') || to.startsWith('//')) send(400, 'bad target');
       else send(302, '', 'text/plain', { Location: to });
+    } else if (route === 'loop') {
+      send(302, '', 'text/plain', { Location: '/net/loop' });
     } else if (route === 'cors') {
       send(200, 'cors', 'text/plain', p.get('allow') === '1' ? { 'Access-Control-Allow-Origin': '*' } : {});
     } else if (route === 'promo') {

@@ -59,6 +59,7 @@ std::vector<Case> Cases() {
       {"server error", Here("/net/status/500"), normal, HttpStatus::Failed, 500, "HTTP 500", ""},
       {"a redirect, followed", Here("/net/redirect?to=/net/ok"), normal, HttpStatus::Succeeded, 200, "",
        R"({"id":3})"},
+      {"redirects without end", Here("/net/loop"), normal, HttpStatus::Failed, 0, kNetworkError, ""},
       {"slow but in time", Here("/net/slow?ms=200"), normal, HttpStatus::Succeeded, 200, "", "late"},
       // Timeouts well apart from the answers' times, so a busy machine does not
       // move a case from one outcome to the other.
