@@ -6,7 +6,8 @@
 // RunFrameTasksThenTests() steps them one after another, once per frame, each
 // until it says it has finished or its time is up; then it runs the ordinary
 // tests, which check what the tasks recorded, and ends the page with their exit
-// code. Work that needs no waiting stays in ordinary test bodies.
+// code. Work that needs no waiting stays in ordinary test bodies. Include it in
+// one file of a test binary only (the one with main()): it defines page functions.
 //
 // The runner (tools/web/run-test-page.mjs) serves the page with test routes
 // under /net/ (tools/web/net-routes.mjs), and the same routes from a second
