@@ -4,6 +4,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { makeNetRoutes } from './net-routes.mjs';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
@@ -12,9 +13,12 @@ const TYPES = {
 };
 
 // Serves the files below `root` (nothing outside it) on 127.0.0.1. port 0: any free port.
-export function serve(root, port = 0) {
+// With { net: true } it also answers the test routes under /net/ (net-routes.mjs).
+export function serve(root, port = 0, { net = false } = {}) {
   const base = path.resolve(root);
+  const netRoute = net ? makeNetRoutes() : () => false;
   const server = http.createServer((req, res) => {
+    if (netRoute(req, res)) return;
     let rel;
     try {
       rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -54,12 +58,15 @@ export function chromiumPath() {
   throw new Error('no chromium found (apt-get install chromium, or set HW_CHROMIUM)');
 }
 
-// WebGL2 in software (SwiftShader) without a GPU or display.
+// WebGL2 in software (SwiftShader) without a GPU or display. Host names do not
+// resolve (only 127.0.0.1 is reached), so a page under test that fetches from the
+// internet (the game's promotion banner) fails at once and sends nothing out.
 export async function launch() {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox',
+      '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
       '--autoplay-policy=no-user-gesture-required', '--disable-dev-shm-usage'],
   });
 }
