@@ -63,3 +63,33 @@ export async function launch() {
       '--autoplay-policy=no-user-gesture-required', '--disable-dev-shm-usage'],
   });
 }
+
+// The game page's status element (its data-* attributes: state, scene, run, score, size, ...).
+export function gameStatus(page) {
+  return page.evaluate(() => ({ ...document.getElementById('status').dataset }));
+}
+
+// Waits until the status satisfies test(status) (a function run in the page), or throws after timeout ms.
+export async function waitForStatus(page, test, timeout = 30000) {
+  try {
+    await page.waitForFunction(`(${test})({ ...document.getElementById('status').dataset })`, null,
+      { timeout, polling: 20 });
+  } catch (e) {
+    throw new Error(`status never reached ${test}; it is ${JSON.stringify(await gameStatus(page))}`);
+  }
+}
+
+// Opens the game page (PATH is hoopwing.html with its address options) and waits for its first frame.
+export async function openGame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => ['running', 'failed'].includes(document.getElementById('status').dataset.state),
+    null, { timeout: 60000 });
+  const status = await gameStatus(page);
+  if (status.state !== 'running') throw new Error('the game did not start: ' + (status.error || ''));
+  return status;
+}
+
+// The craft's height in the world (NaN without a craft).
+export function craftHeight(page) {
+  return page.evaluate(() => Module.ccall('hw_craft_height', 'number', [], []));
+}
