@@ -29,6 +29,7 @@
 #include "engine/platform/window.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_path.h"
+#include "engine/scene_render/camera.h"
 #include "game/player/player_controller.h"
 
 namespace hw::app {
@@ -67,12 +68,11 @@ void Fail(WebGame& g, const std::string& why) {
 }
 
 // The canvas follows the page: its CSS size in window coordinates, times the
-// device pixel ratio in pixels.
+// device pixel ratio in pixels. (The window's own resize events, which the
+// browser sends for most changes, reach the game through its event pump.)
 void FollowCanvas(WebGame& g, bool first = false) {
   if (!web::FollowCanvas(*g.runner->window()) && !first) return;
   g.runner->ScreenSizeChanged();
-  web::SetStatus("size", std::to_string(g.runner->window()->DrawableWidth()) + "x" +
-                             std::to_string(g.runner->window()->DrawableHeight()));
 }
 
 void ReportStatus(WebGame& g) {
@@ -83,10 +83,13 @@ void ReportStatus(WebGame& g) {
     g.craft = world ? world->FindObjectOfType<PlayerController>() : nullptr;
   }
   const PlayerController* craft = g.craft.Get();
-  g.status.Update(scene ? std::string_view(scene->name()) : std::string_view(),
-                  PhaseOf(craft != nullptr, craft && craft->gameStarted, Time::timeScale()),
-                  craft ? craft->currentScore : 0,
-                  [](const char* key, const std::string& value) { web::SetStatus(key, value); });
+  PageFacts facts;
+  if (scene) facts.scene = scene->name();
+  facts.phase = PhaseOf(craft != nullptr, craft && craft->gameStarted, Time::timeScale());
+  facts.score = craft ? craft->currentScore : 0;
+  facts.screenWidth = Camera::ScreenWidth();
+  facts.screenHeight = Camera::ScreenHeight();
+  g.status.Update(facts, [](const char* key, const std::string& value) { web::SetStatus(key, value); });
 }
 
 // One frame of the game and the status after it.

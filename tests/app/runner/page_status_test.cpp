@@ -40,29 +40,30 @@ TEST(PageStatus, WritesEverythingOnceThenOnlyWhatChanged) {
   using W = std::vector<std::pair<std::string, std::string>>;
 
   // The first update writes every key, even values equal to the defaults.
-  status.Update("", RunPhase::None, 0, write);
-  EXPECT_EQ(written, (W{{"scene", ""}, {"run", "none"}, {"score", "0"}}));
+  status.Update({}, write);
+  EXPECT_EQ(written, (W{{"scene", ""}, {"run", "none"}, {"score", "0"}, {"size", "0x0"}}));
 
   struct Step {
-    const char* scene;
-    RunPhase phase;
-    int score;
+    PageFacts facts;
     W want;
   } steps[] = {
-      {"", RunPhase::None, 0, {}},
-      {"MainMenu", RunPhase::None, 0, {{"scene", "MainMenu"}}},
-      {"MainMenu", RunPhase::None, 0, {}},
-      {"_Level_1-10", RunPhase::Waiting, 0, {{"scene", "_Level_1-10"}, {"run", "waiting"}}},
-      {"_Level_1-10", RunPhase::Flying, 0, {{"run", "flying"}}},
-      {"_Level_1-10", RunPhase::Flying, 1, {{"score", "1"}}},
-      {"_Level_1-10", RunPhase::Flying, 1, {}},
-      {"_Level_1-10", RunPhase::Held, 3, {{"run", "held"}, {"score", "3"}}},
-      {"MainMenu", RunPhase::None, 0, {{"scene", "MainMenu"}, {"run", "none"}, {"score", "0"}}},
+      {{"", RunPhase::None, 0, 0, 0}, {}},
+      {{"MainMenu", RunPhase::None, 0, 1280, 720}, {{"scene", "MainMenu"}, {"size", "1280x720"}}},
+      {{"MainMenu", RunPhase::None, 0, 1280, 720}, {}},
+      {{"_Level_1-10", RunPhase::Waiting, 0, 1280, 720}, {{"scene", "_Level_1-10"}, {"run", "waiting"}}},
+      {{"_Level_1-10", RunPhase::Flying, 0, 1280, 720}, {{"run", "flying"}}},
+      {{"_Level_1-10", RunPhase::Flying, 1, 1280, 720}, {{"score", "1"}}},
+      {{"_Level_1-10", RunPhase::Flying, 1, 1280, 720}, {}},
+      {{"_Level_1-10", RunPhase::Flying, 1, 1280, 1000}, {{"size", "1280x1000"}}},  // one side is enough
+      {{"_Level_1-10", RunPhase::Flying, 1, 720, 1000}, {{"size", "720x1000"}}},
+      {{"_Level_1-10", RunPhase::Held, 3, 720, 1000}, {{"run", "held"}, {"score", "3"}}},
+      {{"MainMenu", RunPhase::None, 0, 720, 1000}, {{"scene", "MainMenu"}, {"run", "none"}, {"score", "0"}}},
   };
   for (const Step& s : steps) {
     written.clear();
-    status.Update(s.scene, s.phase, s.score, write);
-    EXPECT_EQ(written, s.want) << s.scene << ' ' << RunPhaseName(s.phase) << ' ' << s.score;
+    status.Update(s.facts, write);
+    EXPECT_EQ(written, s.want) << s.facts.scene << ' ' << RunPhaseName(s.facts.phase) << ' ' << s.facts.score << ' '
+                               << s.facts.screenWidth << 'x' << s.facts.screenHeight;
   }
 }
 
@@ -73,12 +74,12 @@ TEST(PageStatus, KeepsItsOwnCopyOfTheSceneName) {
   auto write = [&](const char*, const std::string&) { ++writes; };
   {
     std::string name = "Endless";
-    status.Update(name, RunPhase::None, 0, write);
+    status.Update({name}, write);
     name = "XXXXXXX";
   }
   writes = 0;
   std::string again = "Endless";
-  status.Update(again, RunPhase::None, 0, write);
+  status.Update({again}, write);
   EXPECT_EQ(writes, 0);
 }
 
