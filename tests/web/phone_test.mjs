@@ -55,17 +55,19 @@ try {
   assert.deepEqual(refused, { contextmenu: true, selectstart: true, dragstart: true, gesturestart: true, touchmove: true,
     'wheel+ctrl': true });
 
-  // --- Touch: a tap starts the craft (the run 1.5 s later), a held finger climbs.
+  // --- Touch: a tap starts the craft (the run 1.5 s later), a held finger climbs
+  // as a held key does. Each from a fresh start of the flight test level: after a
+  // short fall, the held input lifts the craft half a unit above where the press
+  // began; let go, it slows and falls below where it was let go. (Within 3 s each:
+  // software rendering may run the page at a few frames a second.)
   const finger = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   const at = [{ x: 320, y: 260, id: 1 }];
-  await finger('touchStart', at);
-  await wait(50);
-  await finger('touchEnd', []);
-  await waitForStatus(page, (s) => s.run === 'flying', 5000);
-  // By finger and by key alike: after a short fall, the held input lifts the craft
-  // half a unit above where the press began; let go, it slows and falls below
-  // where it was let go. (Within 3 s each: software rendering may run the page at
-  // a few frames a second.)
+  const tap = async (press, release) => {
+    await press();
+    await wait(50);
+    await release();
+    await waitForStatus(page, (s) => s.run === 'flying', 5000);
+  };
   const until = async (test) => {
     const t = Date.now();
     let h = await craftHeight(page);
@@ -89,12 +91,14 @@ try {
     ['touch', () => finger('touchStart', at), () => finger('touchEnd', [])],
     ['key', () => page.keyboard.down('Space'), () => page.keyboard.up('Space')],
   ]) {
+    if (how !== 'touch') await openGame(page, server.url + 'hoopwing.html?scene=FlightTest');
+    await tap(press, release);
     const c = await climb(press, release);
     console.log(`held ${how}: climbed ${c.rise.toFixed(2)} in ${c.ms} ms, then fell ${c.fall.toFixed(2)} in ${c.fallMs} ms`);
     assert.ok(c.rise >= 0.5, `a held ${how} does not climb (${c.rise.toFixed(2)} in ${c.ms} ms)`);
     assert.ok(c.fall > 0.1, `the craft does not fall after the ${how} is let go`);
+    assert.equal((await gameStatus(page)).run, 'flying');
   }
-  assert.equal((await gameStatus(page)).run, 'flying');
 
   // --- Size: the canvas fills the page, its drawing buffer is the CSS size times
   // the pixel ratio, and the game's screen is the drawing buffer.
@@ -134,10 +138,7 @@ try {
   // the pause key resumes it.
   await openGame(page, server.url + 'hoopwing.html?scene=_Level_1-10');
   await waitForStatus(page, (s) => s.run === 'waiting');
-  await finger('touchStart', at);
-  await wait(50);
-  await finger('touchEnd', []);
-  await waitForStatus(page, (s) => s.run === 'flying', 5000);
+  await tap(() => finger('touchStart', at), () => finger('touchEnd', []));
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
