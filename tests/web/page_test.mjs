@@ -5,20 +5,14 @@
 // colours, not which pixels).
 //   node tests/web/page_test.mjs BUILD_WEB_APP_DIR
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, gameStatus, waitForStatus } from '../../tools/web/harness.mjs';
+import { pageTest, openGame, gameStatus, waitForStatus } from '../../tools/web/harness.mjs';
 
-const server = await serve(process.argv[2]);
-const browser = await launch();
-const logs = [];
-const t0 = Date.now();
 // The menu is laid out for 1280x720 and scaled to the screen: on a 640x360 page
 // every button sits at half its layout position (CSS pixels, y down).
 const menu = { play: [320, 125], level1: [196, 120], start: [413, 157] };
-try {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2 });
-  const page = await context.newPage();
-  page.on('console', (m) => logs.push(m.text()));
-  page.on('pageerror', (e) => logs.push('page error: ' + e.message));
+await pageTest('page', process.argv[2], async ({ server, logs, newPage }) => {
+  const { page } = await newPage({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2 });
+  const t0 = Date.now();
   const first = await openGame(page, server.url + 'hoopwing.html');
   const firstFrame = logs.find((l) => l.includes('[Web] first frame'));
   assert.ok(firstFrame, 'no first-frame line');
@@ -82,13 +76,4 @@ try {
   console.log(`screenshot: ${colours.distinct} colours, the commonest covers ${(colours.largestShare * 100).toFixed(0)}%`);
   assert.ok(colours.distinct >= 40, 'too few colours on screen: ' + colours.distinct);
   assert.ok(colours.largestShare < 0.6, 'one colour covers most of the screen');
-  const errors = logs.filter((l) => l.startsWith('page error') || l.includes('[error]'));
-  assert.deepEqual(errors, []);
-  console.log('page test passed');
-} catch (e) {
-  console.log('--- page console ---\n' + logs.join('\n'));
-  throw e;
-} finally {
-  await browser.close();
-  server.close();
-}
+});

@@ -10,17 +10,11 @@
 // the page is told it is hidden the way a browser does it: document.hidden and
 // visibilityState report "hidden" and a visibilitychange event is dispatched.
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, gameStatus, waitForStatus, craftHeight } from '../../tools/web/harness.mjs';
+import { pageTest, openGame, gameStatus, waitForStatus, craftHeight } from '../../tools/web/harness.mjs';
 
-const server = await serve(process.argv[2]);
-const browser = await launch();
-const logs = [];
 const wait = (ms) => new Promise((r) => setTimeout(r, ms));
-try {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, hasTouch: true });
-  const page = await context.newPage();
-  page.on('console', (m) => logs.push(m.text()));
-  page.on('pageerror', (e) => logs.push('page error: ' + e.message));
+await pageTest('phone', process.argv[2], async ({ server, logs, newPage }) => {
+  const { context, page } = await newPage({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, hasTouch: true });
   const cdp = await context.newCDPSession(page);
   await openGame(page, server.url + 'hoopwing.html?scene=FlightTest');
 
@@ -164,13 +158,4 @@ try {
   await page.keyboard.press('p');
   await waitForStatus(page, (s) => s.run === 'flying', 3000);
 
-  const errors = logs.filter((l) => l.startsWith('page error') || l.includes('[error]'));
-  assert.deepEqual(errors, []);
-  console.log('phone test passed');
-} catch (e) {
-  console.log('--- page console ---\n' + logs.join('\n'));
-  throw e;
-} finally {
-  await browser.close();
-  server.close();
-}
+});

@@ -93,3 +93,33 @@ export async function openGame(page, url) {
 export function craftHeight(page) {
   return page.evaluate(() => Module.ccall('hw_craft_height', 'number', [], []));
 }
+
+// Runs one page test: serves DIR, starts Chromium and calls
+// body({ server, logs, newPage }). newPage(contextOptions) opens a page in a new
+// browser context and keeps its console in logs (uncaught errors as "page error: ...").
+// The test fails when body throws or a page logged an error; the console is
+// printed then. Everything is closed at the end.
+export async function pageTest(name, dir, body) {
+  const server = await serve(dir);
+  const browser = await launch();
+  const logs = [];
+  const newPage = async (options) => {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    page.on('console', (m) => logs.push(m.text()));
+    page.on('pageerror', (e) => logs.push('page error: ' + e.message));
+    return { context, page };
+  };
+  try {
+    await body({ server, logs, newPage });
+    const errors = logs.filter((l) => l.startsWith('page error') || l.includes('[error]'));
+    if (errors.length) throw new Error('the page logged errors:\n' + errors.join('\n'));
+    console.log(`${name} test passed`);
+  } catch (e) {
+    console.log('--- page console ---\n' + logs.join('\n'));
+    throw e;
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
