@@ -11,7 +11,7 @@ import { pageTest, openGame, gameStatus, waitForStatus } from '../../tools/web/h
 // every button sits at half its layout position (CSS pixels, y down).
 const menu = { play: [320, 125], level1: [196, 120], start: [413, 157] };
 await pageTest('page', process.argv[2], async ({ server, logs, newPage }) => {
-  const { page } = await newPage({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2 });
+  const { page } = await newPage({ viewport: { width: 640, height: 360 } });
   const t0 = Date.now();
   const first = await openGame(page, server.url + 'hoopwing.html');
   const firstFrame = logs.find((l) => l.includes('[Web] first frame'));
