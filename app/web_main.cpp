@@ -178,6 +178,8 @@ EMSCRIPTEN_KEEPALIVE const char* hw_pref_get(const char* key) {
   value = hw::app::gGameOpen ? hw::Prefs::GetString(key) : std::string();
   return value.c_str();
 }
+// Frames the game has run since the page opened. Module.ccall('hw_frames', 'number').
+EMSCRIPTEN_KEEPALIVE int hw_frames() { return hw::app::gGame ? hw::app::gGame->frames : 0; }
 // The craft's height (world y) as the status element's run facts see it; NaN
 // while there is no craft. Module.ccall('hw_craft_height', 'number').
 EMSCRIPTEN_KEEPALIVE double hw_craft_height() {

@@ -10,7 +10,7 @@
 // the page is told it is hidden the way a browser does it: document.hidden and
 // visibilityState report "hidden" and a visibilitychange event is dispatched.
 import assert from 'node:assert/strict';
-import { pageTest, openGame, gameStatus, waitForStatus, craftHeight } from '../../tools/web/harness.mjs';
+import { pageTest, openGame, gameStatus, waitForStatus, craftHeight, gameFrames } from '../../tools/web/harness.mjs';
 
 const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 await pageTest('phone', process.argv[2], async ({ server, logs, newPage }) => {
@@ -146,15 +146,16 @@ await pageTest('phone', process.argv[2], async ({ server, logs, newPage }) => {
   assert.ok(logs.includes('[info] [GameManager] Window lost focus: pausing'));
   await page.waitForFunction(() => Object.values(AL.contexts).every((c) => !c || c.audioCtx.state === 'suspended'),
     null, { timeout: 5000 });
-  const hiddenAt = { height: await craftHeight(page), frames: (await gameStatus(page)).frames };
+  const hiddenAt = { height: await craftHeight(page), frames: await gameFrames(page) };
   await wait(700);
-  assert.deepEqual({ height: await craftHeight(page), frames: (await gameStatus(page)).frames }, hiddenAt,
+  assert.deepEqual({ height: await craftHeight(page), frames: await gameFrames(page) }, hiddenAt,
     'frames ran while the page was hidden');
   await setHidden(false);
   await page.waitForFunction(() => Object.values(AL.contexts).every((c) => !c || c.audioCtx.state === 'running'),
     null, { timeout: 5000 });
   await wait(300);
   assert.equal((await gameStatus(page)).run, 'held', 'the run went on by itself after the page came back');
+  assert.ok(await gameFrames(page) > hiddenAt.frames, 'no frames run after the page came back');
   await page.keyboard.press('p');
   await waitForStatus(page, (s) => s.run === 'flying', 3000);
 

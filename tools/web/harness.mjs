@@ -94,6 +94,11 @@ export function craftHeight(page) {
   return page.evaluate(() => Module.ccall('hw_craft_height', 'number', [], []));
 }
 
+// How many frames the game has run.
+export function gameFrames(page) {
+  return page.evaluate(() => Module.ccall('hw_frames', 'number', [], []));
+}
+
 // Runs one page test: serves DIR, starts Chromium and calls
 // body({ server, logs, newPage }). newPage(contextOptions) opens a page in a new
 // browser context and keeps its console in logs (uncaught errors as "page error: ...").
