@@ -6,6 +6,10 @@
 // Start-up order: the preference store's folder is read back from the page's
 // storage first (asynchronously); the window, the store and the first scene are
 // opened on the first frame after that.
+//
+// After each frame the page's status element gets the run facts that changed
+// (scene, run phase, score, screen size: app/page_status.h); hiding the page runs
+// one more frame, in which a flying run pauses.
 #include <emscripten.h>
 
 #include <chrono>
