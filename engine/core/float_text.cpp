@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace hw {
 
@@ -13,16 +14,53 @@ void AppendShortestFloat(std::string& out, float value) {
   auto res = std::to_chars(buf, buf + sizeof buf, value);
   out.append(buf, res.ptr);
 #else
-  // Older libc++ (the browser build's) has no floating-point to_chars: the fewest
-  // significant digits that read back as the same float give the same text for
-  // ordinary values.
-  int n = 0;
-  for (int digits = 1; digits <= 9; ++digits) {
-    n = std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
-    if (std::strtof(buf, nullptr) == value) break;
-  }
-  out.append(buf, static_cast<size_t>(n));
+  (void)buf;
+  AppendShortestFloatByPrintf(out, value);
 #endif
+}
+
+void AppendShortestFloatByPrintf(std::string& out, float value) {
+  if (std::isnan(value)) {
+    out += std::signbit(value) ? "-nan" : "nan";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value < 0 ? "-inf" : "inf";
+    return;
+  }
+  // The shortest digits, with an exponent: [-]d[.ddd]e(+|-)XX. Nine always read back.
+  char sci[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+    if (std::strtof(sci, nullptr) == value) break;
+  }
+  const std::string_view text(sci);
+  const bool negative = text[0] == '-';
+  const size_t e = text.find('e');
+  const int exponent = std::atoi(sci + e + 1);
+  std::string digits;
+  for (size_t i = negative ? 1 : 0; i < e; ++i)
+    if (text[i] != '.') digits += text[i];
+  // The same digits without the exponent.
+  std::string plain = negative ? "-" : "";
+  const int n = static_cast<int>(digits.size());
+  if (exponent < 0) {
+    plain += "0.";
+    plain.append(static_cast<size_t>(-exponent - 1), '0');
+    plain += digits;
+  } else if (exponent + 1 >= n) {
+    // Only a whole number reads back from these digits; written plain, the exact
+    // number is as long and nearer (to_chars writes 34370752, not 34370750).
+    char whole[48];
+    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
+    plain = whole;
+  } else {
+    plain.append(digits, 0, static_cast<size_t>(exponent + 1));
+    plain += '.';
+    plain.append(digits, static_cast<size_t>(exponent + 1));
+  }
+  if (plain.size() <= text.size()) out += plain;
+  else out += text;
 }
 
 std::string ShortestFloatText(float value) {

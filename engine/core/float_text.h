@@ -13,4 +13,10 @@ void AppendShortestFloat(std::string& out, float value);
 // For people: "NaN", "Infinity", "-Infinity", and zero without a sign.
 std::string ShortestFloatText(float value);
 
+// What AppendShortestFloat does where the standard library has no floating-point
+// to_chars (the browser build's libc++), from printf and strtof: the fewest
+// significant digits that read back as the same float, written plain or with an
+// exponent, whichever is shorter (plain on a tie), as to_chars writes them.
+void AppendShortestFloatByPrintf(std::string& out, float value);
+
 }  // namespace hw
