@@ -1,9 +1,9 @@
 // The game's per-frame logic in the browser against native on the same machine:
 // the flight test level's scripted course (the flight test's presses) run headless
-// for N frames, once inside the page (WebAssembly in headless Chromium) and once
-// as the desktop binary. Headless runs draw nothing: this is scene, physics,
-// tween, UI and audio-bookkeeping time, scene loading included.
-//   node bench/web/frame_logic.mjs [frames]   (after ./web or ./test --web, and ./play or ./test)
+// inside the page (WebAssembly in headless Chromium) and as the desktop binary,
+// the same frames, input, seed and fresh preferences on both sides. Headless runs
+// draw nothing: this is scene, physics, tween, UI and audio-bookkeeping time.
+//   node bench/web/frame_logic.mjs [frames [rounds]]   (after ./web or ./test --web, and ./play or ./test)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -22,17 +22,22 @@ for (const [hold, release] of pattern) {
   f += hold + release;
 }
 
-// Each side runs `frames` and a short run of `base` frames; the difference is the
-// frames' own cost (start-up and scene loading cancel out).
-const rounds = 5;
-const base = 10;
+// Each side times its own frame loop (--time-frames natively, the page's
+// frames-ms): the frames after the first, without start-up, scene loading or the
+// process. Two lengths: the course alone (the finish comes at frame 1044) and the
+// course then flying on past the finish. Medians of the rounds, taken in turns.
+const rounds = Number(process.argv[3] || 7);
+const lengths = [1100, frames];
 const input = path.join(os.tmpdir(), `hoopwing-course-${process.pid}.txt`);
+const prefs = path.join(os.tmpdir(), `hoopwing-bench-${process.pid}.db`);
 fs.writeFileSync(input, script);
 const nativeRun = (n) => {
-  const t = process.hrtime.bigint();
-  execFileSync(path.join(root, 'build/app/hoopwing'), ['--headless', '--scene', 'FlightTest', '--frames', String(n),
-    '--input', input, '--prefs', path.join(os.tmpdir(), `hoopwing-bench-${process.pid}.db`)], { stdio: 'ignore' });
-  return Number(process.hrtime.bigint() - t) / 1e6;
+  fs.rmSync(prefs, { force: true });  // a fresh store each run, as in the page
+  const out = execFileSync(path.join(root, 'build/app/hoopwing'), ['--headless', '--scene', 'FlightTest', '--frames', String(n),
+    '--input', input, '--prefs', prefs, '--time-frames'], { stdio: ['ignore', 'pipe', 'ignore'] }).toString();
+  const m = /frame loop: (\d+) frames in ([\d.]+) ms/.exec(out);
+  if (!m) throw new Error('the native run printed no frame loop time: ' + out);
+  return { perFrame: Number(m[2]) / Number(m[1]) };
 };
 const server = await serve(path.join(root, 'build-web/app'));
 const browser = await launch();
@@ -42,24 +47,33 @@ const webRun = async (n) => {
   await page.goto(server.url + 'hoopwing.html?' + q);
   await page.waitForFunction(() => document.getElementById('status').dataset.state === 'finished', null,
     { timeout: 120000 });
-  const ms = Number(await page.evaluate(() => document.getElementById('status').dataset.headlessMs));
+  const d = await page.evaluate(() => ({ ...document.getElementById('status').dataset }));
   await page.close();
-  return ms;
+  return { perFrame: Number(d.framesMs) / Number(d.frameCount), startup: Number(d.headlessMs) - Number(d.framesMs) };
 };
-const best = (a) => Math.min(...a);
-const r = { native: [[], []], web: [[], []] };
+const median = (a) => {
+  const s = [...a].sort((x, y) => x - y);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const r = lengths.map(() => ({ native: [], web: [], startup: [] }));
 for (let i = 0; i < rounds; i++) {
-  r.native[0].push(nativeRun(base));
-  r.native[1].push(nativeRun(frames));
-  r.web[0].push(await webRun(base));
-  r.web[1].push(await webRun(frames));
+  for (const [k, n] of lengths.entries()) {
+    r[k].native.push(nativeRun(n).perFrame);
+    const w = await webRun(n);
+    r[k].web.push(w.perFrame);
+    r[k].startup.push(w.startup);
+  }
 }
 await browser.close();
 server.close();
 fs.rmSync(input, { force: true });
+fs.rmSync(prefs, { force: true });
 
-const perFrame = (side) => (best(r[side][1]) - best(r[side][0])) / (frames - base);
-console.log(`${frames} frames of the flight test course, best of ${rounds}, less a ${base}-frame run:`);
-console.log(`  native  ${perFrame("native").toFixed(4)} ms a frame  (start-up and scene: ${best(r.native[0]).toFixed(0)} ms, process included)`);
-console.log(`  browser ${perFrame('web').toFixed(4)} ms a frame  (start-up and scene: ${best(r.web[0]).toFixed(0)} ms)`);
-console.log(`  browser / native: ${(perFrame('web') / perFrame('native')).toFixed(2)}x`);
+console.log(`The flight test course, median of ${rounds} runs, the frames after the first (milliseconds a frame):`);
+for (const [k, n] of lengths.entries()) {
+  const nat = median(r[k].native), web = median(r[k].web);
+  const spread = (a) => `${(Math.min(...a) * 1000).toFixed(2)}-${(Math.max(...a) * 1000).toFixed(2)} us`;
+  console.log(`  ${String(n).padStart(6)} frames: native ${nat.toFixed(5)} (${spread(r[k].native)}), ` +
+    `browser ${web.toFixed(5)} (${spread(r[k].web)}), browser / native ${(web / nat).toFixed(2)}x`);
+}
+console.log(`  page start-up and scene loading: ${median(r[0].startup).toFixed(0)} ms`);
