@@ -3,7 +3,8 @@
 // inside the page (WebAssembly in headless Chromium) and as the desktop binary,
 // the same frames, input, seed and fresh preferences on both sides. Headless runs
 // draw nothing: this is scene, physics, tween, UI and audio-bookkeeping time.
-//   node bench/web/frame_logic.mjs [frames [rounds]]   (after ./web or ./test --web, and ./play or ./test)
+//   node bench/web/frame_logic.mjs [frames [rounds]]   (after ./web or ./test --web, and ./play or ./test;
+//   HW_WEB_BUILD_DIR picks the browser build, as for tools/web/build)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -39,7 +40,7 @@ const nativeRun = (n) => {
   if (!m) throw new Error('the native run printed no frame loop time: ' + out);
   return { perFrame: Number(m[2]) / Number(m[1]) };
 };
-const server = await serve(path.join(root, 'build-web/app'));
+const server = await serve(path.resolve(root, process.env.HW_WEB_BUILD_DIR || 'build-web', 'app'));
 const browser = await launch();
 const webRun = async (n) => {
   const page = await browser.newPage();
