@@ -14,8 +14,8 @@ namespace hw::app {
 // input file could not be loaded.
 int RunHeadless(const Options& options);
 // The wall time of a headless run's frames after the first (the first frame
-// starts the scene: its cost belongs to loading). Zero frames when the run
-// stopped before its second frame ended.
+// starts the scene: its cost belongs to loading). Zero frames when the run had
+// fewer than two frames or stopped before its last one.
 struct FrameLoopTime {
   int frames = 0;
   double seconds = 0.0;
