@@ -206,14 +206,20 @@ int main(int argc, char** argv) {
   OverrideOperatingSystemDescription(web::UserAgent());
   if (options->headless) {
     // A scripted run at full speed inside the page, for timing the game's logic.
+    // headless-ms: the whole run, scene loading included; frames-ms: the frames
+    // after the first (FrameLoopTime), over frame-count of them.
     const auto start = std::chrono::steady_clock::now();
-    const int code = app::RunHeadless(*options);
+    app::FrameLoopTime loop;
+    const int code = app::RunHeadless(*options, {}, &loop);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    char line[128];
-    std::snprintf(line, sizeof line, "[Web] headless run of %d frames: %.1f ms, exit code %d", options->frames, ms, code);
+    char line[160];
+    std::snprintf(line, sizeof line, "[Web] headless run of %d frames: %.1f ms (%d frames after the first: %.3f ms), exit code %d",
+                  options->frames, ms, loop.frames, loop.seconds * 1000.0, code);
     Log::Info(line);
-    web::SetStatus("state", "finished");
     web::SetStatus("headless-ms", std::to_string(ms));
+    web::SetStatus("frames-ms", std::to_string(loop.seconds * 1000.0));
+    web::SetStatus("frame-count", std::to_string(loop.frames));
+    web::SetStatus("state", "finished");
     return code;
   }
   auto* game = new app::WebGame();  // lives as long as the page

@@ -4,63 +4,53 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <string>
 
 namespace hw {
 
-void AppendShortestFloat(std::string& out, float value) {
+void AppendShortestFloatByPrintf(std::string& out, float value) {
   char buf[64];
+  if (!std::isfinite(value)) {
+    out += std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan") : (value < 0 ? "-inf" : "inf");
+    return;
+  }
+  // The fewest significant digits that read back as the same float ("%.*e" with
+  // digits - 1 decimals), then that many digits in fixed or scientific form,
+  // whichever is shorter (fixed on a tie), as to_chars writes them.
+  int n = 0;
+  int digits = 1;
+  for (; digits <= 9; ++digits) {
+    n = std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(value));
+    if (std::strtof(buf, nullptr) == value) break;
+  }
+  const std::string sci(buf, static_cast<size_t>(n));
+  const size_t e = sci.find('e');
+  const bool negative = sci[0] == '-';
+  std::string mantissa;  // the significant digits alone
+  for (size_t i = negative ? 1 : 0; i < e; ++i)
+    if (sci[i] != '.') mantissa += sci[i];
+  const int exponent = std::atoi(sci.c_str() + e + 1);
+  const int count = static_cast<int>(mantissa.size());
+  std::string fixed = negative ? "-" : "";
+  if (exponent >= count - 1) {
+    // A whole number: to_chars writes its exact digits (as many as the padded form).
+    fixed.assign(buf, static_cast<size_t>(std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(value))));
+  } else if (exponent >= 0) {
+    fixed += mantissa.substr(0, static_cast<size_t>(exponent) + 1) + '.' + mantissa.substr(static_cast<size_t>(exponent) + 1);
+  } else {
+    fixed += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+  }
+  out += fixed.size() <= sci.size() ? fixed : sci;
+}
+
+void AppendShortestFloat(std::string& out, float value) {
 #if defined(__cpp_lib_to_chars) || !defined(_LIBCPP_VERSION)
+  char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, value);
   out.append(buf, res.ptr);
 #else
-  (void)buf;
-  AppendShortestFloatByPrintf(out, value);
+  AppendShortestFloatByPrintf(out, value);  // older libc++ (the browser build's)
 #endif
-}
-
-void AppendShortestFloatByPrintf(std::string& out, float value) {
-  if (std::isnan(value)) {
-    out += std::signbit(value) ? "-nan" : "nan";
-    return;
-  }
-  if (std::isinf(value)) {
-    out += value < 0 ? "-inf" : "inf";
-    return;
-  }
-  // The shortest digits, with an exponent: [-]d[.ddd]e(+|-)XX. Nine always read back.
-  char sci[32];
-  for (int digits = 1; digits <= 9; ++digits) {
-    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
-    if (std::strtof(sci, nullptr) == value) break;
-  }
-  const std::string_view text(sci);
-  const bool negative = text[0] == '-';
-  const size_t e = text.find('e');
-  const int exponent = std::atoi(sci + e + 1);
-  std::string digits;
-  for (size_t i = negative ? 1 : 0; i < e; ++i)
-    if (text[i] != '.') digits += text[i];
-  // The same digits without the exponent.
-  std::string plain = negative ? "-" : "";
-  const int n = static_cast<int>(digits.size());
-  if (exponent < 0) {
-    plain += "0.";
-    plain.append(static_cast<size_t>(-exponent - 1), '0');
-    plain += digits;
-  } else if (exponent + 1 >= n) {
-    // Only a whole number reads back from these digits; written plain, the exact
-    // number is as long and nearer (to_chars writes 34370752, not 34370750).
-    char whole[48];
-    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
-    plain = whole;
-  } else {
-    plain.append(digits, 0, static_cast<size_t>(exponent + 1));
-    plain += '.';
-    plain.append(digits, static_cast<size_t>(exponent + 1));
-  }
-  if (plain.size() <= text.size()) out += plain;
-  else out += text;
 }
 
 std::string ShortestFloatText(float value) {

@@ -9,6 +9,9 @@ namespace hw {
 // Appends the digits as they are: a negative zero stays "-0"; the caller decides
 // what a NaN or an infinity is (a trace writes null).
 void AppendShortestFloat(std::string& out, float value);
+// The same text made with printf, for C++ libraries without floating-point
+// to_chars (the browser build's uses it for AppendShortestFloat).
+void AppendShortestFloatByPrintf(std::string& out, float value);
 
 // For people: "NaN", "Infinity", "-Infinity", and zero without a sign.
 std::string ShortestFloatText(float value);

@@ -75,6 +75,7 @@ EM_JS(int, hw_open_window, (const char* url), {
 });
 
 EM_JS(void, hw_set_status, (const char* key, const char* value), {
+  if (Module.hwFlushLines) Module.hwFlushLines();  // the lines before it, first
   var el = document.getElementById('status');
   if (el) el.setAttribute('data-' + UTF8ToString(key), UTF8ToString(value));
 });

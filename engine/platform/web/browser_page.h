@@ -52,6 +52,9 @@ bool OpenWindow(const std::string& url);
 
 // Writes a short status for the page and its tests ("frame", "scene", ...):
 // data-* attributes of the element with id "status".
+// The page holds the game's output lines until the current task returns; they
+// reach the console before the status changes, so a watcher of the status has
+// seen every line written before it.
 void SetStatus(const char* key, const std::string& value);
 
 }  // namespace hw::web

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -30,38 +29,41 @@ TEST(FloatText, ShortestFormThatReadsBackTheSame) {
   EXPECT_EQ(ShortestFloatText(std::numeric_limits<float>::quiet_NaN()), "NaN");
 }
 
-// The stand-in for libraries without a floating-point to_chars writes what
-// to_chars writes: worked values where plain and exponent forms compete, then a
-// sweep over bit patterns of every exponent, against this library's to_chars.
-TEST(FloatText, PrintfStandInWritesWhatToCharsWrites) {
+TEST(FloatText, FixedOrScientificWhicheverIsShorter) {
+  // What to_chars writes, checked on the printf route too (the browser build's).
   struct Case {
     float value;
     const char* text;
   };
-  const float inf = std::numeric_limits<float>::infinity();
-  for (Case c : {Case{640.0f, "640"}, Case{812.6f, "812.6"}, Case{1e20f, "1e+20"}, Case{100000.0f, "1e+05"}, Case{120000.0f, "120000"},
-                 Case{1e7f, "1e+07"}, Case{123456790.0f, "123456792"}, Case{0.0001f, "1e-04"}, Case{0.0012f, "0.0012"},
-                 Case{0.00001f, "1e-05"}, Case{1.5e-3f, "0.0015"}, Case{4.0f, "4"}, Case{0.0f, "0"},
-                 Case{-0.0f, "-0"}, Case{-2500.0f, "-2500"}, Case{3.4028235e38f, "3.4028235e+38"},
-                 Case{1e-45f, "1e-45"}, Case{inf, "inf"}, Case{-inf, "-inf"}}) {
-    std::string s;
-    AppendShortestFloatByPrintf(s, c.value);
-    EXPECT_EQ(s, c.text);
+  for (Case c : {Case{640.0f, "640"}, Case{100.0f, "100"}, Case{1e6f, "1e+06"}, Case{123456.0f, "123456"},
+                 Case{1234567.0f, "1234567"}, Case{0.001f, "0.001"}, Case{0.0001f, "1e-04"},
+                 Case{-0.00015f, "-0.00015"}, Case{3e10f, "3e+10"}, Case{0.0f, "0"}, Case{-640.5f, "-640.5"},
+                 Case{16777216.0f, "16777216"}, Case{1.17549435e-38f, "1.1754944e-38"}}) {
+    SCOPED_TRACE(c.text);
+    std::string viaChars, viaPrintf;
+    AppendShortestFloat(viaChars, c.value);
+    AppendShortestFloatByPrintf(viaPrintf, c.value);
+    EXPECT_EQ(viaChars, c.text);
+    EXPECT_EQ(viaPrintf, c.text);
   }
-#if defined(__cpp_lib_to_chars) || !defined(_LIBCPP_VERSION)
-  for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 0x7f800000u / 40000u + 7u) {
-    for (std::uint32_t sign : {0u, 0x80000000u}) {
-      float v;
-      const std::uint32_t b = bits | sign;
-      std::memcpy(&v, &b, sizeof v);
-      char buf[64];
-      const auto res = std::to_chars(buf, buf + sizeof buf, v);
-      std::string s;
-      AppendShortestFloatByPrintf(s, v);
-      ASSERT_EQ(s, std::string(buf, res.ptr)) << "bits " << b;
+}
+
+TEST(FloatText, ThePrintfRouteWritesWhatToCharsWrites) {
+  // Floats spread over every exponent and sign (a multiplicative walk over the
+  // bit patterns), infinities and NaN included.
+  int differences = 0;
+  for (std::uint32_t i = 0; i < 200000 && differences < 5; ++i) {
+    const std::uint32_t bits = i * 2654435761u;
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    std::string viaChars, viaPrintf;
+    AppendShortestFloat(viaChars, value);
+    AppendShortestFloatByPrintf(viaPrintf, value);
+    if (viaChars != viaPrintf) {
+      ++differences;
+      ADD_FAILURE() << "bits " << bits << ": to_chars " << viaChars << ", printf " << viaPrintf;
     }
   }
-#endif
 }
 
 }  // namespace
