@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -96,7 +97,8 @@ nlohmann::json ReadWatch(const std::string& path) {
 
 int RunHeadless(const Options& o) { return RunHeadless(o, {}); }
 
-int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFrame) {
+int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFrame, FrameLoopTime* loopTime) {
+  if (loopTime) *loopTime = {};
   std::unique_ptr<std::ofstream> trace;
   if (!o.traceFile.empty()) {
     trace = std::make_unique<std::ofstream>(o.traceFile, std::ios::trunc);
@@ -137,8 +139,18 @@ int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFra
   int frames = o.frames;
   if (frames < 0) frames = std::min(ScriptedInput::kMaxFrame, std::max(60, script.LastFrame() + 60));
   bool traceFailed = false;
+  std::chrono::steady_clock::time_point loopStart;
   for (frame = 0; frame < frames && !traceFailed; ++frame) {
     world.RunFrame(static_cast<float>(o.dt));
+    if (loopTime && (frame == 0 || frame == frames - 1)) {
+      const auto now = std::chrono::steady_clock::now();
+      if (frame == 0) {
+        loopStart = now;
+      } else {
+        loopTime->frames = frame;
+        loopTime->seconds = std::chrono::duration<double>(now - loopStart).count();
+      }
+    }
     if (afterFrame) afterFrame(frame);
     if (trace) {
       Scene* s = world.ActiveScene();

@@ -16,6 +16,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->screenshot.empty()) return hw::app::RunScreenshot(*options);
+  if (options->headless && options->timeFrames) {
+    hw::app::FrameLoopTime loop;
+    const int code = hw::app::RunHeadless(*options, {}, &loop);
+    std::printf("frame loop: %d frames in %.3f ms\n", loop.frames, loop.seconds * 1000.0);
+    return code;
+  }
   if (options->headless) return hw::app::RunHeadless(*options);
   return hw::app::RunWindowed(*options);
 }

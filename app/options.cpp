@@ -75,6 +75,7 @@ const char* UsageText() {
   return "usage: hoopwing [--scene NAME] [--prefs PATH] [--content DIR] [--seed N]\n"
          "       hoopwing --headless --scene NAME [--frames N] [--dt SECONDS] [--input FILE]\n"
          "                [--trace FILE] [--watch \"Object/Path/Component.field\"]... [--prefs PATH]\n"
+         "                [--time-frames]\n"
          "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE]\n"
          "every mode: [--ads house|none|scripted:PLAN] [--pref KEY=VALUE]... [--dev] [--size WxH]\n"
          "            [--net on|off] [--autopilot (the craft of every play scene flies itself)]\n";
@@ -95,6 +96,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--time-frames") {
+      o.timeFrames = true;
     } else if (a == "--autopilot") {
       o.autopilot = true;
     } else if (a == "--scene") {

@@ -12,6 +12,7 @@ struct Options {
   std::string scene;          // empty: the first scene of the build list
   int frames = -1;            // headless: frames to run (-1: until the end of the input file + 1 s, at least 60)
   double dt = 1.0 / 60.0;     // headless frame time
+  bool timeFrames = false;    // headless: print the frame loop's wall time (see FrameLoopTime)
   std::string inputFile;
   std::string traceFile;
   std::vector<std::string> watches;

@@ -124,14 +124,12 @@ void Startup::StartNet(const Options& o) {
   // so tests and CI never depend on one.
   const bool unattended = o.headless || !o.screenshot.empty();
   const bool online = o.net == "on" || (o.net.empty() && !unattended);
+  SetHttpClient(online ? MakeNetworkHttpClient() : MakeOfflineHttpClient());
 #if defined(__EMSCRIPTEN__)
-  // The browser build has no HTTP client yet, and opens links through the page
-  // (its own start-up installs that opener after this).
-  (void)online;
-  SetHttpClient(MakeOfflineHttpClient());
+  // The browser build opens links through the page (its own start-up installs
+  // that opener after this).
   SetUrlOpener(std::make_unique<RecordingUrlOpener>());
 #else
-  SetHttpClient(online ? MakeCurlHttpClient() : MakeOfflineHttpClient());
   SetUrlOpener(unattended ? std::make_unique<RecordingUrlOpener>() : MakeSystemUrlOpener());
 #endif
 }

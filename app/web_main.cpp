@@ -6,9 +6,14 @@
 // Start-up order: the preference store's folder is read back from the page's
 // storage first (asynchronously); the window, the store and the first scene are
 // opened on the first frame after that.
+//
+// After each frame the page's status element gets the run facts that changed
+// (scene, run phase, score, screen size: app/page_status.h); hiding the page runs
+// one more frame, in which a flying run pauses.
 #include <emscripten.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,8 +21,11 @@
 
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/page_status.h"
 #include "app/windowed_runner.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/net/os_description.h"
 #include "engine/net/url_opener.h"
 #include "engine/platform/web/browser_page.h"
@@ -25,6 +33,8 @@
 #include "engine/platform/window.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_path.h"
+#include "engine/scene_render/camera.h"
+#include "game/player/player_controller.h"
 
 namespace hw::app {
 namespace {
@@ -35,6 +45,8 @@ class BrowserUrlOpener : public UrlOpener {
 };
 
 bool gGameOpen = false;  // the store is open (the hooks below may use it)
+struct WebGame;
+WebGame* gGame = nullptr;  // the page's game, for the hooks below
 
 struct WebGame {
   Options options;
@@ -43,6 +55,12 @@ struct WebGame {
   int frames = 0;
   bool wasHidden = false;
   bool failed = false;
+  bool closed = false;
+  // The status element's run facts: the craft is looked up again when the scene
+  // changes (and, while there is none, every half second).
+  PageStatus status;
+  const Scene* statusScene = nullptr;
+  Ref<PlayerController> craft;
 };
 
 void Fail(WebGame& g, const std::string& why) {
@@ -54,12 +72,64 @@ void Fail(WebGame& g, const std::string& why) {
 }
 
 // The canvas follows the page: its CSS size in window coordinates, times the
-// device pixel ratio in pixels.
+// device pixel ratio in pixels. (The window's own resize events, which the
+// browser sends for most changes, reach the game through its event pump.)
 void FollowCanvas(WebGame& g, bool first = false) {
   if (!web::FollowCanvas(*g.runner->window()) && !first) return;
   g.runner->ScreenSizeChanged();
-  web::SetStatus("size", std::to_string(g.runner->window()->DrawableWidth()) + "x" +
-                             std::to_string(g.runner->window()->DrawableHeight()));
+}
+
+void ReportStatus(WebGame& g) {
+  World* world = g.runner->world();
+  const Scene* scene = world ? world->ActiveScene() : nullptr;
+  if (scene != g.statusScene || (!g.craft.Get() && g.frames % 30 == 0)) {
+    g.statusScene = scene;
+    g.craft = world ? world->FindObjectOfType<PlayerController>() : nullptr;
+  }
+  const PlayerController* craft = g.craft.Get();
+  PageFacts facts;
+  if (scene) facts.scene = scene->name();
+  facts.phase = PhaseOf(craft != nullptr, craft && craft->gameStarted, Time::timeScale());
+  facts.score = craft ? craft->currentScore : 0;
+  facts.screenWidth = Camera::ScreenWidth();
+  facts.screenHeight = Camera::ScreenHeight();
+  g.status.Update(facts, [](const char* key, const std::string& value) { web::SetStatus(key, value); });
+}
+
+// One frame of the game and the status after it.
+void Step(WebGame& g) {
+  FollowCanvas(g);
+  if (!g.runner->RunOneFrame()) {
+    g.runner->Close();
+    g.closed = true;
+    gGameOpen = false;
+    web::SaveStorage();
+    web::SetStatus("state", "closed");
+    emscripten_cancel_main_loop();
+    return;
+  }
+  ++g.frames;
+  ReportStatus(g);
+  if (g.frames == 1) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g.loaded).count();
+    char line[96];
+    std::snprintf(line, sizeof line, "[Web] first frame %.0f ms after start-up", ms);
+    Log::Info(line);
+    web::SetStatus("state", "running");
+  }
+  if (g.frames % 30 == 0) web::SetStatus("frames", std::to_string(g.frames));
+}
+
+// The browser runs no frames for a hidden page. One frame runs at once instead,
+// in which the game sees its window hidden (a focus loss: a flying run pauses, as
+// when a desktop window is left); the page's audio is suspended meanwhile (see
+// web::ManageAudio). When the page is shown again the paused run waits for the
+// player.
+void VisibilityChanged(bool hidden, void* arg) {
+  WebGame& g = *static_cast<WebGame*>(arg);
+  if (!hidden || g.failed || g.closed || !g.runner || g.wasHidden) return;
+  Step(g);
+  g.wasHidden = true;
 }
 
 bool Open(WebGame& g) {
@@ -73,13 +143,14 @@ bool Open(WebGame& g) {
   }
   SetUrlOpener(std::make_unique<BrowserUrlOpener>());
   FollowCanvas(g, true);
+  web::WatchVisibility(VisibilityChanged, &g);
   gGameOpen = true;
   return true;
 }
 
 void Frame(void* arg) {
   WebGame& g = *static_cast<WebGame*>(arg);
-  if (g.failed) return;
+  if (g.failed || g.closed) return;
   if (!g.runner) {
     if (!web::StorageReady()) return;
     if (!Open(g)) return;
@@ -92,23 +163,7 @@ void Frame(void* arg) {
     g.wasHidden = false;
     g.runner->RestartFrameClock();
   }
-  FollowCanvas(g);
-  if (!g.runner->RunOneFrame()) {
-    g.runner->Close();
-    gGameOpen = false;
-    web::SaveStorage();
-    web::SetStatus("state", "closed");
-    emscripten_cancel_main_loop();
-    return;
-  }
-  if (++g.frames == 1) {
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g.loaded).count();
-    char line[96];
-    std::snprintf(line, sizeof line, "[Web] first frame %.0f ms after start-up", ms);
-    Log::Info(line);
-    web::SetStatus("state", "running");
-  }
-  if (g.frames % 30 == 0) web::SetStatus("frames", std::to_string(g.frames));
+  Step(g);
 }
 
 }  // namespace
@@ -127,6 +182,14 @@ EMSCRIPTEN_KEEPALIVE const char* hw_pref_get(const char* key) {
   value = hw::app::gGameOpen ? hw::Prefs::GetString(key) : std::string();
   return value.c_str();
 }
+// Frames the game has run since the page opened. Module.ccall('hw_frames', 'number').
+EMSCRIPTEN_KEEPALIVE int hw_frames() { return hw::app::gGame ? hw::app::gGame->frames : 0; }
+// The craft's height (world y) as the status element's run facts see it; NaN
+// while there is no craft. Module.ccall('hw_craft_height', 'number').
+EMSCRIPTEN_KEEPALIVE double hw_craft_height() {
+  const hw::PlayerController* craft = hw::app::gGame ? hw::app::gGame->craft.Get() : nullptr;
+  return craft ? static_cast<double>(craft->transform()->position().y) : std::nan("");
+}
 }
 
 int main(int argc, char** argv) {
@@ -143,17 +206,24 @@ int main(int argc, char** argv) {
   OverrideOperatingSystemDescription(web::UserAgent());
   if (options->headless) {
     // A scripted run at full speed inside the page, for timing the game's logic.
+    // headless-ms: the whole run, scene loading included; frames-ms: the frames
+    // after the first (FrameLoopTime), over frame-count of them.
     const auto start = std::chrono::steady_clock::now();
-    const int code = app::RunHeadless(*options);
+    app::FrameLoopTime loop;
+    const int code = app::RunHeadless(*options, {}, &loop);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    char line[128];
-    std::snprintf(line, sizeof line, "[Web] headless run of %d frames: %.1f ms, exit code %d", options->frames, ms, code);
+    char line[160];
+    std::snprintf(line, sizeof line, "[Web] headless run of %d frames: %.1f ms (%d frames after the first: %.3f ms), exit code %d",
+                  options->frames, ms, loop.frames, loop.seconds * 1000.0, code);
     Log::Info(line);
-    web::SetStatus("state", "finished");
     web::SetStatus("headless-ms", std::to_string(ms));
+    web::SetStatus("frames-ms", std::to_string(loop.seconds * 1000.0));
+    web::SetStatus("frame-count", std::to_string(loop.frames));
+    web::SetStatus("state", "finished");
     return code;
   }
   auto* game = new app::WebGame();  // lives as long as the page
+  app::gGame = game;
   game->options = *options;
   const std::string prefs = options->prefsPath.empty() ? DefaultPrefsPath() : options->prefsPath;
   web::LoadStorage(std::filesystem::path(prefs).parent_path().string());

@@ -23,9 +23,10 @@ set(HW_WEB_PRELOAD "SHELL:--preload-file ${HW_WEB_SOURCE_CONTENT}@/content")
 if(HW_WEB_AUDIO_DIR)
   list(APPEND HW_WEB_PRELOAD "SHELL:--preload-file ${HW_WEB_AUDIO_DIR}@/generated/audio")
 endif()
-# The four fonts the text engine uses, where it looks for them (fonts-noto-core).
+# The fonts the text engine uses (Latin, Arabic, and the symbols the others lack),
+# where it looks for them (fonts-noto-core).
 set(HW_WEB_FONT_DIR /usr/share/fonts/truetype/noto)
-foreach(font NotoSans-Regular NotoSans-Bold NotoSansArabic-Regular NotoSansArabic-Bold)
+foreach(font NotoSans-Regular NotoSans-Bold NotoSansArabic-Regular NotoSansArabic-Bold NotoSansMath-Regular)
   list(APPEND HW_WEB_PRELOAD "SHELL:--preload-file ${HW_WEB_FONT_DIR}/${font}.ttf@${HW_WEB_FONT_DIR}/${font}.ttf")
 endforeach()
 

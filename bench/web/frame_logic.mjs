@@ -1,9 +1,10 @@
 // The game's per-frame logic in the browser against native on the same machine:
 // the flight test level's scripted course (the flight test's presses) run headless
-// for N frames, once inside the page (WebAssembly in headless Chromium) and once
-// as the desktop binary. Headless runs draw nothing: this is scene, physics,
-// tween, UI and audio-bookkeeping time, scene loading included.
-//   node bench/web/frame_logic.mjs [frames]   (after ./web or ./test --web, and ./play or ./test)
+// inside the page (WebAssembly in headless Chromium) and as the desktop binary,
+// the same frames, input, seed and fresh preferences on both sides. Headless runs
+// draw nothing: this is scene, physics, tween, UI and audio-bookkeeping time.
+//   node bench/web/frame_logic.mjs [rounds]   (after ./web or ./test --web, and ./play or ./test;
+//   HW_WEB_BUILD_DIR picks the browser build, as for tools/web/build)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -12,7 +13,6 @@ import { fileURLToPath } from 'node:url';
 import { serve, launch } from '../../tools/web/harness.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const frames = Number(process.argv[2] || 20000);  // the course, then flying on past the finish
 const pattern = [[40, 26], [40, 26], [40, 30], [30, 40], [26, 40], [26, 40], [36, 36], [40, 28], [40, 28], [30, 40],
   [26, 44], [36, 36], [36, 36], [36, 36], [36, 36], [36, 36], [36, 36], [36, 36], [36, 36], [36, 36]];
 let script = '5 down Space\n7 up Space\n';
@@ -22,19 +22,30 @@ for (const [hold, release] of pattern) {
   f += hold + release;
 }
 
-// Each side runs `frames` and a short run of `base` frames; the difference is the
-// frames' own cost (start-up and scene loading cancel out).
-const rounds = 5;
-const base = 10;
+// Each side times its own frame loop (--time-frames natively, the page's
+// frames-ms): the frames after the first, without start-up, scene loading or the
+// process. Three lengths: the course alone (the finish comes at frame 1044), the
+// course then 19,000 frames flying on past the finish, and 200,000 frames. The
+// browser compiles the game's code in tiers while it runs (a fast first version,
+// an optimised one for what runs often), so the first thousands of frames run
+// mostly unoptimised code: the course shows that cold cost, the difference of
+// the two long runs the cost of a frame once the code is warm. Medians of the
+// rounds, taken in turns; the spread is each figure's fastest and slowest run.
+const rounds = Number(process.argv[2] || 5);
+const lengths = [1100, 20000, 200000];
 const input = path.join(os.tmpdir(), `hoopwing-course-${process.pid}.txt`);
+const prefs = path.join(os.tmpdir(), `hoopwing-bench-${process.pid}.db`);
 fs.writeFileSync(input, script);
+// Each run gives the milliseconds of its frame loop and the frames in it.
 const nativeRun = (n) => {
-  const t = process.hrtime.bigint();
-  execFileSync(path.join(root, 'build/app/hoopwing'), ['--headless', '--scene', 'FlightTest', '--frames', String(n),
-    '--input', input, '--prefs', path.join(os.tmpdir(), `hoopwing-bench-${process.pid}.db`)], { stdio: 'ignore' });
-  return Number(process.hrtime.bigint() - t) / 1e6;
+  fs.rmSync(prefs, { force: true });  // a fresh store each run, as in the page
+  const out = execFileSync(path.join(root, 'build/app/hoopwing'), ['--headless', '--scene', 'FlightTest', '--frames', String(n),
+    '--input', input, '--prefs', prefs, '--time-frames'], { stdio: ['ignore', 'pipe', 'ignore'] }).toString();
+  const m = /frame loop: (\d+) frames in ([\d.]+) ms/.exec(out);
+  if (!m) throw new Error('the native run printed no frame loop time: ' + out);
+  return { ms: Number(m[2]), frames: Number(m[1]) };
 };
-const server = await serve(path.join(root, 'build-web/app'));
+const server = await serve(path.resolve(root, process.env.HW_WEB_BUILD_DIR || 'build-web', 'app'));
 const browser = await launch();
 const webRun = async (n) => {
   const page = await browser.newPage();
@@ -42,24 +53,40 @@ const webRun = async (n) => {
   await page.goto(server.url + 'hoopwing.html?' + q);
   await page.waitForFunction(() => document.getElementById('status').dataset.state === 'finished', null,
     { timeout: 120000 });
-  const ms = Number(await page.evaluate(() => document.getElementById('status').dataset.headlessMs));
+  const d = await page.evaluate(() => ({ ...document.getElementById('status').dataset }));
   await page.close();
-  return ms;
+  if (!(Number(d.frameCount) > 0)) throw new Error('the page reported no frame loop time: ' + JSON.stringify(d));
+  return { ms: Number(d.framesMs), frames: Number(d.frameCount), startup: Number(d.headlessMs) - Number(d.framesMs) };
 };
-const best = (a) => Math.min(...a);
-const r = { native: [[], []], web: [[], []] };
+const median = (a) => {
+  const s = [...a].sort((x, y) => x - y);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const runs = { native: [], web: [] };
 for (let i = 0; i < rounds; i++) {
-  r.native[0].push(nativeRun(base));
-  r.native[1].push(nativeRun(frames));
-  r.web[0].push(await webRun(base));
-  r.web[1].push(await webRun(frames));
+  const round = { native: [], web: [] };
+  for (const n of lengths) {
+    round.native.push(nativeRun(n));
+    round.web.push(await webRun(n));
+  }
+  runs.native.push(round.native);
+  runs.web.push(round.web);
 }
 await browser.close();
 server.close();
 fs.rmSync(input, { force: true });
+fs.rmSync(prefs, { force: true });
 
-const perFrame = (side) => (best(r[side][1]) - best(r[side][0])) / (frames - base);
-console.log(`${frames} frames of the flight test course, best of ${rounds}, less a ${base}-frame run:`);
-console.log(`  native  ${perFrame("native").toFixed(4)} ms a frame  (start-up and scene: ${best(r.native[0]).toFixed(0)} ms, process included)`);
-console.log(`  browser ${perFrame('web').toFixed(4)} ms a frame  (start-up and scene: ${best(r.web[0]).toFixed(0)} ms)`);
-console.log(`  browser / native: ${(perFrame('web') / perFrame('native')).toFixed(2)}x`);
+// Microseconds a frame of each round: over a whole run, or between two runs.
+const over = (side, k) => runs[side].map((r) => (r[k].ms / r[k].frames) * 1000);
+const between = (side, a, b) => runs[side].map((r) => ((r[b].ms - r[a].ms) / (r[b].frames - r[a].frames)) * 1000);
+const row = (label, nat, web) => {
+  const spread = (a) => `${Math.min(...a).toFixed(2)}-${Math.max(...a).toFixed(2)}`;
+  console.log(`  ${label.padEnd(34)} native ${median(nat).toFixed(2).padStart(6)} (${spread(nat)})   ` +
+    `browser ${median(web).toFixed(2).padStart(6)} (${spread(web)})   ${(median(web) / median(nat)).toFixed(2)}x`);
+};
+console.log(`The flight test course, microseconds a frame, median of ${rounds} rounds (fastest-slowest):`);
+row('the course (frames 1-1099, cold)', over('native', 0), over('web', 0));
+row('frames 1-19999', over('native', 1), over('web', 1));
+row('frames 20000-199999 (warm)', between('native', 1, 2), between('web', 1, 2));
+console.log(`  page start-up and scene loading: ${median(runs.web.map((r) => r[0].startup)).toFixed(0)} ms`);

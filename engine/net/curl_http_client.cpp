@@ -145,5 +145,6 @@ class CurlHttpClient : public HttpClient {
 }  // namespace
 
 std::unique_ptr<HttpClient> MakeCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+std::unique_ptr<HttpClient> MakeNetworkHttpClient() { return MakeCurlHttpClient(); }
 
 }  // namespace hw

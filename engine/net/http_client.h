@@ -51,8 +51,11 @@ class HttpClient {
 
 // Fails every request at once with "network disabled".
 std::unique_ptr<HttpClient> MakeOfflineHttpClient();
-// libcurl's multi interface; certificate and host checks on.
+// libcurl's multi interface; certificate and host checks on (desktop builds).
 std::unique_ptr<HttpClient> MakeCurlHttpClient();
+// The build's client for the real network: libcurl on the desktop, the page's
+// fetch() in the browser (see fetch_http_client.h for how that one differs).
+std::unique_ptr<HttpClient> MakeNetworkHttpClient();
 
 // The process-wide client (offline until one is installed).
 HttpClient& Http();

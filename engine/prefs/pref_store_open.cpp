@@ -337,6 +337,7 @@ class Checkpointer {
   // a checkpoint do not start the log over (which syncs its header).
   Checkpointer(sqlite3* writer, std::string path) : path_(std::move(path)), ownsDb_(false), db_(writer) {}
   ~Checkpointer() {
+    for (sqlite3_stmt* st : {begin_, snapshot_, commit_}) sqlite3_finalize(st);
     if (reader_) sqlite3_close_v2(reader_);
     if (db_ && ownsDb_) sqlite3_close_v2(db_);
   }
@@ -345,12 +346,13 @@ class Checkpointer {
 
   StoreSync::Step Run(std::string& problem) {
     if (!db_ && !Connect(db_, problem)) return StoreSync::Step::Failed;
-    if (holdSnapshot_ && !reader_ && !Connect(reader_, problem)) return StoreSync::Step::Failed;
-    if (reading_) sqlite3_exec(reader_, "COMMIT", nullptr, nullptr, nullptr);
+    if (!reader_ && !ConnectReader(problem)) return StoreSync::Step::Failed;
+    if (reading_) Finish(commit_);
     reading_ = false;
-    if (holdSnapshot_ && logFrames_ < kRestartFrames)
-      reading_ = sqlite3_exec(reader_, "BEGIN; SELECT count(*) FROM (SELECT 1 FROM prefs LIMIT 1);", nullptr, nullptr,
-                              nullptr) == SQLITE_OK;
+    if (logFrames_ < kRestartFrames && Finish(begin_)) {
+      reading_ = Finish(snapshot_);
+      if (!reading_) Finish(commit_);  // no snapshot: leave no transaction open either
+    }
     int copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames_, &copied);
     if (rc != SQLITE_OK) {
@@ -364,6 +366,34 @@ class Checkpointer {
 
  private:
   static constexpr int kRestartFrames = 2000;  // about 8 MB of log
+
+  // Runs a prepared statement to its end and readies it for the next sync.
+  static bool Finish(sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE;
+  }
+
+  // The reader's statements are prepared once: a sync runs at every flush (on
+  // the game's thread where there are no threads).
+  bool ConnectReader(std::string& problem) {
+    if (!Connect(reader_, problem)) return false;
+    const char* sql[] = {"BEGIN", "SELECT count(*) FROM (SELECT 1 FROM prefs LIMIT 1)", "COMMIT"};
+    sqlite3_stmt** stmt[] = {&begin_, &snapshot_, &commit_};
+    for (int i = 0; i < 3; ++i) {
+      if (sqlite3_prepare_v2(reader_, sql[i], -1, stmt[i], nullptr) == SQLITE_OK) continue;
+      problem = std::string("cannot prepare the sync's reader: ") + sqlite3_errmsg(reader_);
+      for (sqlite3_stmt** st : stmt) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+      }
+      sqlite3_close_v2(reader_);
+      reader_ = nullptr;
+      return false;
+    }
+    return true;
+  }
 
   bool Connect(sqlite3*& db, std::string& problem) {
     int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -384,10 +414,12 @@ class Checkpointer {
   }
 
   std::string path_;
-  bool holdSnapshot_ = true;
-  bool ownsDb_ = true;
+  bool ownsDb_ = true;  // false when checkpointing on the writer's connection
   sqlite3* db_ = nullptr;      // checkpoints
   sqlite3* reader_ = nullptr;  // holds the snapshot between syncs
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* snapshot_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
   bool reading_ = false;
   int logFrames_ = 0;  // the log's length at the last checkpoint
 };

@@ -1,74 +1,56 @@
-// The game page in headless Chromium: it loads, the canvas fills the page at the
-// device pixel ratio, the page refuses the phone gestures that are not the game's,
-// a click starts the flight test level and held presses fly it through a ring;
-// one screenshot is checked loosely (how many colours, not which pixels).
+// The game page in headless Chromium as a player meets it: it opens on the main
+// menu, clicks on the drawn buttons (Play, Level 1, Start) load level 1, a tap
+// starts the run and scripted taps fly it through rings; the page's status
+// element and console say so. One screenshot is checked loosely (how many
+// colours, not which pixels).
 //   node tests/web/page_test.mjs BUILD_WEB_APP_DIR
 import assert from 'node:assert/strict';
-import { serve, launch } from '../../tools/web/harness.mjs';
+import { pageTest, openGame, gameStatus, waitForStatus } from '../../tools/web/harness.mjs';
 
-const dir = process.argv[2];
-const server = await serve(dir);
-const browser = await launch();
-const logs = [];
-const t0 = Date.now();
-try {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2 });
-  const page = await context.newPage();
-  page.on('console', (m) => logs.push(m.text()));
-  page.on('pageerror', (e) => logs.push('page error: ' + e.message));
-  await page.goto(server.url + 'hoopwing.html?scene=FlightTest');
-  await page.waitForFunction(() => ['running', 'failed'].includes(document.getElementById('status').dataset.state),
-    null, { timeout: 60000 });
-  const status = await page.evaluate(() => ({ ...document.getElementById('status').dataset }));
-  assert.equal(status.state, 'running', 'the game did not start: ' + (status.error || ''));
+// The menu is laid out for 1280x720 and scaled to the screen: on a 640x360 page
+// every button sits at half its layout position (CSS pixels, y down).
+const menu = { play: [320, 125], level1: [196, 120], start: [413, 157] };
+await pageTest('page', process.argv[2], async ({ server, logs, newPage }) => {
+  const { page } = await newPage({ viewport: { width: 640, height: 360 } });
+  const t0 = Date.now();
+  const first = await openGame(page, server.url + 'hoopwing.html');
   const firstFrame = logs.find((l) => l.includes('[Web] first frame'));
   assert.ok(firstFrame, 'no first-frame line');
   console.log(firstFrame.replace(/^\[info\] /, ''), `(page load to first frame: ${Date.now() - t0} ms)`);
+  assert.equal(first.scene, 'MainMenu', 'the page does not open on the main menu');
+  assert.equal(first.run, 'none');
 
-  // The canvas fills the page; its drawing buffer is CSS size times the pixel ratio.
-  const canvas = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const r = c.getBoundingClientRect();
-    return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, touch: getComputedStyle(c).touchAction,
-      select: getComputedStyle(document.body).userSelect };
-  });
-  assert.deepEqual([canvas.cssW, canvas.cssH], [640, 360]);
-  assert.deepEqual([canvas.w, canvas.h], [1280, 720]);
-  assert.equal(status.size, '1280x720');
-  assert.equal(canvas.touch, 'none');
-  assert.equal(canvas.select, 'none');
-  // No long-press menu, no text selection.
-  const refused = await page.evaluate(() => ['contextmenu', 'selectstart'].map((type) => {
-    const e = new Event(type, { cancelable: true, bubbles: true });
-    document.getElementById('canvas').dispatchEvent(e);
-    return e.defaultPrevented;
-  }));
-  assert.deepEqual(refused, [true, true]);
+  // Each click opens the next panel; the start button loads the level behind the
+  // loading screen (at least four seconds).
+  for (const [x, y] of [menu.play, menu.level1, menu.start]) {
+    await page.waitForTimeout(700);
+    await page.mouse.click(x, y);
+  }
+  await waitForStatus(page, (s) => s.scene === '_Level_1-10' && s.run === 'waiting', 30000);
+  assert.ok(logs.some((l) => l.includes('LoadSceneRoutine start. scene=_Level_1-10')), 'level 1 was not loaded from the menu');
 
-  // A click starts the craft; the level starts 1.5 s later; then holds and releases
-  // (in 60 Hz frames after the click) follow the first rings.
-  await page.mouse.move(320, 240);
-  await page.mouse.down();
-  await page.waitForTimeout(40);
-  await page.mouse.up();
+  // A tap starts the craft, the run 1.5 s later; then short taps (in 60 Hz frames
+  // after the first tap, on the wall clock) keep it in the first rings' band.
+  const tap = [320, 260];
+  await page.mouse.click(...tap);
   const start = Date.now();
   const until = async (frame) => {
     const at = start + (frame * 1000) / 60;
     while (Date.now() < at) await page.waitForTimeout(4);
   };
-  let f = 95;
-  for (const [hold, release] of [[40, 26], [40, 26], [40, 30]]) {
+  await waitForStatus(page, (s) => s.run === 'flying', 5000);
+  assert.ok(logs.includes('[info] WaitForInputAfterRevival'), 'no run-start line in the console');
+  for (let i = 0, f = 95; i < 8; ++i, f += 40) {
     await until(f);
     await page.mouse.down();
-    await until(f + hold);
+    await until(f + 20);
     await page.mouse.up();
-    f += hold + release;
   }
-  await page.waitForTimeout(300);
-  assert.ok(logs.includes('[info] WaitForInputAfterRevival'), 'the run did not start');
-  const ring = logs.find((l) => /\[RingSfx\] Playing: Ring \d+ /.test(l));
-  assert.ok(ring, 'no ring was passed');
-  console.log('run started; ' + logs.filter((l) => /\[RingSfx\] Playing: Ring \d+ /.test(l)).length + ' rings passed');
+  await waitForStatus(page, (s) => Number(s.score) >= 1, 3000);
+  const status = await gameStatus(page);
+  const rings = logs.filter((l) => /\[RingSfx\] Playing: Ring \d+ /.test(l)).length;
+  assert.ok(rings >= 1, 'the status counts a ring the console does not');
+  console.log(`level 1 from the menu: run ${status.run}, score ${status.score}, ${rings} ring sounds`);
 
   // The picture: sky, ground, craft, rings and text give many colours; a blank,
   // black or single-colour canvas does not.
@@ -94,13 +76,4 @@ try {
   console.log(`screenshot: ${colours.distinct} colours, the commonest covers ${(colours.largestShare * 100).toFixed(0)}%`);
   assert.ok(colours.distinct >= 40, 'too few colours on screen: ' + colours.distinct);
   assert.ok(colours.largestShare < 0.6, 'one colour covers most of the screen');
-  const errors = logs.filter((l) => l.startsWith('page error') || l.includes('[error]'));
-  assert.deepEqual(errors, []);
-  console.log('page test passed');
-} catch (e) {
-  console.log('--- page console ---\n' + logs.join('\n'));
-  throw e;
-} finally {
-  await browser.close();
-  server.close();
-}
+});

@@ -3,15 +3,10 @@
 // is loaded again in the same browser profile.
 //   node tests/web/reload_test.mjs BUILD_WEB_APP_DIR
 import assert from 'node:assert/strict';
-import { serve, launch } from '../../tools/web/harness.mjs';
+import { pageTest } from '../../tools/web/harness.mjs';
 
-const server = await serve(process.argv[2]);
-const browser = await launch();
-const logs = [];
-try {
-  const context = await browser.newContext({ viewport: { width: 480, height: 270 } });
-  const page = await context.newPage();
-  page.on('console', (m) => logs.push(m.text()));
+await pageTest('reload', process.argv[2], async ({ server, logs, newPage }) => {
+  const { page } = await newPage({ viewport: { width: 480, height: 270 } });
   const open = async () => {
     await page.goto(server.url + 'hoopwing.html?scene=FlightTest');
     await page.waitForFunction(() => document.getElementById('status').dataset.state === 'running', null,
@@ -44,11 +39,4 @@ try {
   assert.equal(await get('web.reloadTest'), value + '-2');
   const errors = logs.filter((l) => l.includes('[error]') || l.includes('[Storage]'));
   assert.deepEqual(errors, []);
-  console.log('reload test passed');
-} catch (e) {
-  console.log('--- page console ---\n' + logs.join('\n'));
-  throw e;
-} finally {
-  await browser.close();
-  server.close();
-}
+});

@@ -75,9 +75,27 @@ EM_JS(int, hw_open_window, (const char* url), {
 });
 
 EM_JS(void, hw_set_status, (const char* key, const char* value), {
+  if (Module.hwFlushLines) Module.hwFlushLines();  // the lines before it, first
   var el = document.getElementById('status');
   if (el) el.setAttribute('data-' + UTF8ToString(key), UTF8ToString(value));
 });
+
+namespace {
+void (*gVisibilityChanged)(bool, void*) = nullptr;
+void* gVisibilityArg = nullptr;
+
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (gVisibilityChanged) gVisibilityChanged(e->hidden != 0, gVisibilityArg);
+  return EM_FALSE;
+}
+}  // namespace
+
+void WatchVisibility(void (*changed)(bool hidden, void* arg), void* arg) {
+  const bool first = gVisibilityChanged == nullptr;
+  gVisibilityChanged = changed;
+  gVisibilityArg = arg;
+  if (first) emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
+}
 
 void LoadStorage(const std::string& folder) { hw_load_storage(folder.c_str()); }
 bool StorageReady() { return hw_storage_ready() != 0; }

@@ -26,6 +26,11 @@ void SaveStorage();
 
 // True while the page is hidden (another tab, the phone's screen off).
 bool PageHidden();
+// Calls changed(hidden, arg) when the page is hidden or shown again. Call it after
+// the game's window is open: the window's own listener (which turns a hidden page
+// into the window being hidden, a focus loss for the game) then runs first, so the
+// callback sees that event waiting. One watcher; a second call replaces the first.
+void WatchVisibility(void (*changed)(bool hidden, void* arg), void* arg);
 
 // Sizes the game's window (opened by this platform) to the canvas's CSS size, its
 // drawing buffer to that times the device pixel ratio. True when it changed.
@@ -47,6 +52,9 @@ bool OpenWindow(const std::string& url);
 
 // Writes a short status for the page and its tests ("frame", "scene", ...):
 // data-* attributes of the element with id "status".
+// The page holds the game's output lines until the current task returns; they
+// reach the console before the status changes, so a watcher of the status has
+// seen every line written before it.
 void SetStatus(const char* key, const std::string& value);
 
 }  // namespace hw::web

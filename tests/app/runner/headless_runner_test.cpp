@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "app/headless_runner.h"
@@ -110,6 +111,42 @@ TEST_F(RunnerTest, AFolderAsInputStopsTheRun) {
   EXPECT_TRUE(log.ContainsSubstring("is a folder, not an input script"));
 }
 
+TEST_F(RunnerTest, FrameLoopTimeCoversTheFramesAfterTheFirstAndLeavesTheRunAlone) {
+  Options o = Base();
+  ASSERT_EQ(RunHeadless(o), 0);
+  std::ifstream untimed(o.traceFile);
+  const std::string plain((std::istreambuf_iterator<char>(untimed)), std::istreambuf_iterator<char>());
+  struct Case {
+    int frames;
+    int timed;  // frames after the first
+  };
+  for (Case c : {Case{3, 2}, Case{2, 1}, Case{1, 0}, Case{0, 0}}) {
+    o.frames = c.frames;
+    FrameLoopTime loop{99, 99.0};  // whatever was there before is replaced
+    int calls = 0;
+    ASSERT_EQ(RunHeadless(o, [&](int) { ++calls; }, &loop), 0) << c.frames;
+    EXPECT_EQ(calls, c.frames);
+    EXPECT_EQ(loop.frames, c.timed) << c.frames;
+    if (c.timed > 0) {
+      EXPECT_GE(loop.seconds, 0.0);
+      EXPECT_LT(loop.seconds, 60.0);
+    } else {
+      EXPECT_EQ(loop.seconds, 0.0) << c.frames;
+    }
+  }
+  o.frames = 3;
+  FrameLoopTime loop;
+  ASSERT_EQ(RunHeadless(o, {}, &loop), 0);
+  std::ifstream timed(o.traceFile);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(timed)), std::istreambuf_iterator<char>()), plain);
+
+  o.scene = "NoSuchScene";  // a run that never starts times nothing
+  loop = {5, 1.0};
+  EXPECT_EQ(RunHeadless(o, {}, &loop), 1);
+  EXPECT_EQ(loop.frames, 0);
+  EXPECT_EQ(loop.seconds, 0.0);
+}
+
 TEST(OptionsTest, EmptyValuesAreRefusedNotTakenAsTheDefault) {
   for (const char* name : {"--scene", "--content", "--prefs", "--input", "--trace"}) {
     const char* argv[] = {"hoopwing", "--headless", name, ""};
@@ -132,6 +169,11 @@ TEST(OptionsTest, ParsesAndRefusesClearly) {
   EXPECT_EQ(o->frames, 10);
   EXPECT_DOUBLE_EQ(o->dt, 0.02);
   EXPECT_EQ(o->watches.size(), 2u);
+  EXPECT_FALSE(o->timeFrames);
+  const char* timed[] = {"hoopwing", "--headless", "--time-frames"};
+  auto t = ParseOptions(3, const_cast<char**>(timed), error);
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(t->timeFrames);
   const char* bad1[] = {"hoopwing", "--frames", "ten"};
   EXPECT_FALSE(ParseOptions(3, const_cast<char**>(bad1), error));
   EXPECT_NE(error.find("--frames"), std::string::npos);

@@ -11,7 +11,7 @@
 #if defined(__EMSCRIPTEN__)
 namespace hw {
 TEST(HttpClientTest, NeedsCurlAndSockets) {
-  GTEST_SKIP() << "the browser build has no HTTP client (no libcurl) and no sockets for the local test server";
+  GTEST_SKIP() << "these need libcurl and the socket test server (desktop only); the page's fetch() client is tested by test_net_fetch";
 }
 }  // namespace hw
 #else

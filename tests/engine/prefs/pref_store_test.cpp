@@ -210,6 +210,38 @@ TEST(PrefStoreFile, BackgroundSyncStartsAtOnceAndReportsEachSync) {
   EXPECT_EQ(reports.size(), before);
 }
 
+// The busy column of a RESTART checkpoint from a connection of our own: 1 while
+// some reader still reads from the write-ahead log.
+int RestartBlockedByAReader(const std::string& path) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "PRAGMA wal_checkpoint(RESTART)", -1, &stmt, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  const int busy = sqlite3_column_int(stmt, 0);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return busy;
+}
+
+TEST(PrefStoreFile, EachSyncLeavesASnapshotHeldUntilTheNext) {
+  // The sync keeps a reader on the log between syncs (so writes append to the log
+  // rather than start it over); every sync takes a fresh one, again and again.
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  auto store = PrefStore::Open(path, SyncMode::Inline);
+  ASSERT_TRUE(store->SetInt("Coin", 1));
+  EXPECT_EQ(RestartBlockedByAReader(path), 0);  // no sync yet, no reader
+  for (int i = 2; i < 6; ++i) {
+    ASSERT_TRUE(store->SetInt("Coin", i));
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(RestartBlockedByAReader(path), 1) << "after sync " << i - 1;
+  }
+  store.reset();
+  auto reread = PrefStore::Open(path);
+  EXPECT_EQ(reread->GetInt("Coin"), 5);
+}
+
 TEST(PrefStoreFile, UsesWriteAheadLog) {
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");

@@ -16,7 +16,7 @@
 #if defined(__EMSCRIPTEN__)
 namespace hw {
 TEST(PromoFetcherTest, NeedsCurlAndSockets) {
-  GTEST_SKIP() << "the browser build has no HTTP client (no libcurl) and no sockets for the local test server";
+  GTEST_SKIP() << "the socket test server is desktop only; the banner through the page's fetch() is tested by test_promo_fetch_page";
 }
 }  // namespace hw
 #else
