@@ -41,6 +41,9 @@ bool Startup::Begin(const Options& o) {
     observer = [fn = afterStoreSync_](const SyncReport& r) {
       if (r.done && r.ok) fn();
     };
+  // A store from an earlier run in this process closes first: one open store
+  // per file (a second one could not have its write log).
+  Prefs::Use(nullptr);
   Prefs::Use(PrefStore::Open(prefsPath, DefaultSyncMode(), std::move(observer)));
   WritePrefs(o);
   // Texts: the word table, and the chosen language kept next to the preference store.

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -15,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/pref_keys.h"
@@ -71,6 +73,20 @@ BENCHMARK(BM_LoadLevelSceneWithEnvironment)->Unit(benchmark::kMillisecond);
 // state.range(2): 0 whole frames, 1 the physics step alone, 2 whole frames of the game
 // alone (the autopilot, a testing tool whose look-ahead costs most of a frame, brings
 // the craft there and is taken off; the craft then glides on for a second).
+//
+// The physics step alone has no game moving the craft, so the craft follows a
+// recorded path instead: whole frames fly it on from there once (untimed), then
+// every step starts from the pose and velocity the craft had in that frame and
+// the world is rebuilt when the path has been flown. Its iteration count is
+// fixed to a few passes along the path (a step costs far less than the rebuild).
+constexpr int kPathFrames = 600;
+
+struct PathPoint {
+  Vec3 position{};
+  Quat rotation = Quat::Identity();
+  Vec3 velocity{};
+};
+
 void BM_LevelFrame(benchmark::State& state) {
   Setup();
   const int level = static_cast<int>(state.range(0));
@@ -99,25 +115,53 @@ void BM_LevelFrame(benchmark::State& state) {
     state.SkipWithError("the craft did not get there");
     return;
   }
+  std::vector<PathPoint> path;
+  if (physicsOnly) {
+    path.reserve(kPathFrames);
+    for (int i = 0; i < kPathFrames && !pc->isDead && !pc->hasFinished; ++i) {
+      world->RunFrame(kDt);
+      Rigidbody* body = pc->GetComponent<Rigidbody>();
+      path.push_back({pc->transform()->position(), pc->transform()->rotation(), body ? body->velocity : Vec3{}});
+    }
+    if (path.size() < 60 || pc->isDead) {
+      state.SkipWithError("the recorded path is too short");
+      return;
+    }
+    fresh();
+  }
   long long allocations = 0, frames = 0;
+  size_t onPath = 0;
   for (auto _ : state) {
     long long before = hw::bench::AllocationCount();
-    if (physicsOnly) PhysicsWorld::Of(*world).Step(0.02f);
-    else world->RunFrame(kDt);
+    if (physicsOnly) {
+      const PathPoint& p = path[onPath];
+      pc->transform()->set_position(p.position);
+      pc->transform()->set_rotation(p.rotation);
+      if (Rigidbody* body = pc->GetComponent<Rigidbody>()) body->velocity = p.velocity;
+      PhysicsWorld::Of(*world).Step(kDt);
+    } else {
+      world->RunFrame(kDt);
+    }
     allocations += hw::bench::AllocationCount() - before;
-    if (pc->isDead || pc->hasFinished || ++frames % (gameOnly ? 60 : 600) == 0) {
+    ++frames;
+    const bool pathDone = physicsOnly && ++onPath == path.size();
+    if (pc->isDead || pc->hasFinished || pathDone || (!physicsOnly && frames % (gameOnly ? 60 : 600) == 0)) {
       state.PauseTiming();
       fresh();
+      onPath = 0;
       state.ResumeTiming();
     }
   }
   state.counters["colliders"] = static_cast<double>(PhysicsWorld::Of(*world).ColliderCount());
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+  if (physicsOnly) state.counters["path_frames"] = static_cast<double>(path.size());
   world.reset();
 }
 // Level 1 (the shortest) and level 20 (the longest), near their ends; whole frames, then the physics step alone.
-BENCHMARK(BM_LevelFrame)->Args({0, 150, 0})->Args({19, 330, 0})->Args({0, 150, 1})->Args({19, 330, 1})
-    ->Args({0, 150, 2})->Args({19, 330, 2});
+BENCHMARK(BM_LevelFrame)->Args({0, 150, 0})->Args({19, 330, 0});
+BENCHMARK(BM_LevelFrame)->Args({0, 150, 1})->Args({19, 330, 1})->Iterations(3 * kPathFrames);
+// The game alone glides for a second between rebuilds: a fixed count of ten glides.
+BENCHMARK(BM_LevelFrame)->Args({0, 150, 2})->Args({19, 330, 2})->Iterations(600);
 
 }  // namespace
 

@@ -135,9 +135,12 @@ void BM_SetIntThenFlush(benchmark::State& state) {
   });
 }
 
-// A coin banked every 2 ms with a flush, as the game does at a ring or a coin;
-// range(0): 0 inline sync, 1 background sync; range(1): 1 with the disk busy.
+// A coin banked with a flush every range(2) ms (2 unless given), as the game
+// does at a ring or a coin; range(0): 0 inline sync, 1 background sync;
+// range(1): 1 with the disk busy. The long gap shows a write after a quiet
+// spell, with caches gone cold as they are after a frame's other work.
 void BM_WriteFlush(benchmark::State& state) {
+  const auto gap = std::chrono::milliseconds(state.range(2));
   const hw::SyncMode mode = state.range(0) ? hw::SyncMode::Background : hw::SyncMode::Inline;
   SyncTimes syncs;
   ScratchStore store(mode, syncs.Observer());
@@ -162,7 +165,7 @@ void BM_WriteFlush(benchmark::State& state) {
     // here lets the core idle, and waking it costs tens of microseconds on
     // its own, with or without a store).
     state.PauseTiming();
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2); std::chrono::steady_clock::now() < end;) {
+    for (const auto end = std::chrono::steady_clock::now() + gap; std::chrono::steady_clock::now() < end;) {
     }
     state.ResumeTiming();
   }
@@ -187,7 +190,8 @@ void BM_GetInt(benchmark::State& state) {
 BENCHMARK(BM_SetInt)->Iterations(20000);
 BENCHMARK(BM_SetFloatNewKeys)->Iterations(20000);
 BENCHMARK(BM_SetIntThenFlush)->Iterations(2000);
-BENCHMARK(BM_WriteFlush)->ArgNames({"background", "busy_disk"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Iterations(1500)->UseRealTime();
+BENCHMARK(BM_WriteFlush)->ArgNames({"background", "busy_disk", "gap_ms"})->Args({0, 0, 2})->Args({1, 0, 2})->Args({0, 1, 2})->Args({1, 1, 2})->Iterations(1500)->UseRealTime();
+BENCHMARK(BM_WriteFlush)->ArgNames({"background", "busy_disk", "gap_ms"})->Args({0, 1, 250})->Args({1, 1, 250})->Iterations(40)->UseRealTime();
 BENCHMARK(BM_GetInt)->Iterations(20000);
 
 }  // namespace

@@ -23,6 +23,7 @@ int BindText(sqlite3_stmt* stmt, int index, std::string_view s) {
 PrefStore::PrefStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 PrefStore::~PrefStore() {
+  if (log_ && sync_ && !log_->CaughtUp()) sync_->Request();  // the log's last writes reach the file
   sync_.reset();  // finishes the syncs asked for, and its connection, before this one closes
   for (sqlite3_stmt* s : {select_, upsert_, has_, delete_, deleteAll_}) sqlite3_finalize(s);
   if (db_) sqlite3_close_v2(db_);
@@ -49,15 +50,52 @@ bool PrefStore::Prepare() {
 }
 
 void PrefStore::ReportFailure(const char* action, std::string_view key, int rc) {
+  if (failing_) return;
+  std::string why = db_ ? sqlite3_errmsg(db_) : "no database";
+  if (db_) why += " (" + std::string(sqlite3_errstr(rc)) + ")";
+  ReportFailure(action, key, why);
+}
+
+void PrefStore::ReportFailure(const char* action, std::string_view key, const std::string& why) {
   if (failing_) return;  // one line per run of failures, not one per frame
   failing_ = true;
   std::string where = path_.empty() ? std::string("in memory") : "\"" + path_ + "\"";
   std::string text = "Preference store " + where + ": could not " + action;
   if (!key.empty()) text += " \"" + std::string(key) + "\"";
-  text += ": ";
-  text += db_ ? sqlite3_errmsg(db_) : "no database";
-  if (db_) text += " (" + std::string(sqlite3_errstr(rc)) + ")";
+  text += ": " + why;
   Log::Error(text);
+}
+
+bool PrefStore::MakeRoom(std::size_t size, const char* action, std::string_view key) {
+  if (log_->Fits(size)) return true;
+  // The log is full of writes the disk has not taken: this write waits for the
+  // sync, unless the sync is failing (then it fails at once, not every write
+  // waiting for a sync that fails).
+  if (sync_->LastOk()) {
+    sync_->Request();
+    sync_->Wait();
+    if (log_->Fits(size)) return true;
+  }
+  std::string why = "the disk is not taking writes";
+  if (log_->CaughtUp()) {  // a value bigger than the log
+    why.clear();
+    if (log_->Grow(size, why) && log_->Fits(size)) return true;
+  } else {
+    std::string problem;
+    if (!sync_->LastOk(&problem)) why += ": " + problem;
+  }
+  ReportFailure(action, key, why);
+  return false;
+}
+
+template <typename MemoryWrite>
+bool PrefStore::Logged(const LogRecord& r, const char* action, std::string_view key, MemoryWrite write) {
+  if (!log_) return write();
+  if (!MakeRoom(write_log::RecordSize(r.key.size(), r.text.size()), action, key)) return false;
+  if (!write()) return false;
+  log_->Append(r);
+  if (log_->Filling()) sync_->Request();  // do not wait for a flush to start taking it to the file
+  return true;
 }
 
 bool PrefStore::Finish(sqlite3_stmt* stmt, int rc, const char* action, std::string_view key) {
@@ -88,40 +126,69 @@ bool PrefStore::FindValue(std::string_view key, Kind kind) {
   return false;
 }
 
-int PrefStore::GetInt(std::string_view key, int def) {
-  if (!FindValue(key, Kind::Int)) return def;
-  const int64_t v = sqlite3_column_int64(select_, 1);
+template <typename Use>
+bool PrefStore::WithValue(std::string_view key, Kind kind, Use use) {
+  if (mirrored_) {
+    const auto it = values_.find(key);
+    if (it == values_.end() || it->second.kind != kind) return false;
+    use(it->second.number, std::string_view(it->second.text));
+    return true;
+  }
+  if (!FindValue(key, kind)) return false;
+  const auto* text = static_cast<const char*>(sqlite3_column_blob(select_, 1));
+  use(sqlite3_column_int64(select_, 1),
+      std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select_, 1))));
   Finish(select_, SQLITE_ROW, "read", key);
+  return true;
+}
+
+int PrefStore::GetInt(std::string_view key, int def) {
+  int64_t v = def;
+  if (!WithValue(key, Kind::Int, [&](int64_t n, std::string_view) { v = n; })) return def;
   if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return def;
   return static_cast<int>(v);
 }
 
 float PrefStore::GetFloat(std::string_view key, float def) {
-  if (!FindValue(key, Kind::Float)) return def;
-  const int64_t v = sqlite3_column_int64(select_, 1);
-  Finish(select_, SQLITE_ROW, "read", key);
+  int64_t v = 0;
+  if (!WithValue(key, Kind::Float, [&](int64_t n, std::string_view) { v = n; })) return def;
   if (v < 0 || v > std::numeric_limits<uint32_t>::max()) return def;
   return std::bit_cast<float>(static_cast<uint32_t>(v));
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view def) {
-  if (!FindValue(key, Kind::String)) return std::string(def);
-  const auto* text = static_cast<const char*>(sqlite3_column_blob(select_, 1));
-  std::string value(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
-  Finish(select_, SQLITE_ROW, "read", key);
+  std::string value;
+  if (!WithValue(key, Kind::String, [&](int64_t, std::string_view text) { value.assign(text); })) return std::string(def);
   return value;
 }
 
 bool PrefStore::Write(std::string_view key, Kind kind, int64_t number, std::string_view text) {
-  if (!upsert_) {
+  static_assert(static_cast<int>(Kind::String) == kStringKind);
+  if (!upsert_ && !mirrored_) {
     ReportFailure("write", key, SQLITE_MISUSE);
     return false;
   }
-  int rc = BindText(upsert_, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
-  if (rc == SQLITE_OK) rc = kind == Kind::String ? BindText(upsert_, 3, text) : sqlite3_bind_int64(upsert_, 3, number);
-  if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-  const bool ok = Finish(upsert_, rc, "write", key);
+  LogRecord r;
+  r.op = LogOp::Set;
+  r.kind = static_cast<int>(kind);
+  r.number = number;
+  r.key = key;
+  r.text = text;
+  const bool ok = Logged(r, "write", key, [&] {
+    if (mirrored_) {
+      const auto it = values_.find(key);
+      Value& v = it != values_.end() ? it->second : values_[std::string(key)];
+      v.kind = kind;
+      v.number = number;
+      v.text.assign(text);
+      return true;
+    }
+    int rc = BindText(upsert_, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
+    if (rc == SQLITE_OK) rc = kind == Kind::String ? BindText(upsert_, 3, text) : sqlite3_bind_int64(upsert_, 3, number);
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+    return Finish(upsert_, rc, "write", key);
+  });
   dirty_ = dirty_ || ok;
   return ok;
 }
@@ -137,6 +204,7 @@ bool PrefStore::SetFloat(std::string_view key, float value) {
 bool PrefStore::SetString(std::string_view key, std::string_view value) { return Write(key, Kind::String, 0, value); }
 
 bool PrefStore::HasKey(std::string_view key) {
+  if (mirrored_) return values_.find(key) != values_.end();
   if (!has_) return false;
   int rc = BindText(has_, 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(has_);
@@ -146,29 +214,47 @@ bool PrefStore::HasKey(std::string_view key) {
 }
 
 bool PrefStore::DeleteKey(std::string_view key) {
-  if (!delete_) {
+  if (!delete_ && !mirrored_) {
     ReportFailure("delete", key, SQLITE_MISUSE);
     return false;
   }
-  int rc = BindText(delete_, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
-  const bool ok = Finish(delete_, rc, "delete", key);
+  LogRecord r;
+  r.op = LogOp::Delete;
+  r.key = key;
+  const bool ok = Logged(r, "delete", key, [&] {
+    if (mirrored_) {
+      const auto it = values_.find(key);
+      if (it != values_.end()) values_.erase(it);
+      return true;
+    }
+    int rc = BindText(delete_, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
+    return Finish(delete_, rc, "delete", key);
+  });
   dirty_ = dirty_ || ok;
   return ok;
 }
 
 bool PrefStore::DeleteAll() {
-  if (!deleteAll_) {
+  if (!deleteAll_ && !mirrored_) {
     ReportFailure("delete every key", {}, SQLITE_MISUSE);
     return false;
   }
-  const bool ok = Finish(deleteAll_, sqlite3_step(deleteAll_), "delete every key", {});
+  LogRecord r;
+  r.op = LogOp::DeleteAll;
+  const bool ok = Logged(r, "delete every key", {}, [&] {
+    if (mirrored_) {
+      values_.clear();
+      return true;
+    }
+    return Finish(deleteAll_, sqlite3_step(deleteAll_), "delete every key", {});
+  });
   dirty_ = dirty_ || ok;
   return ok;
 }
 
 bool PrefStore::Flush() {
-  if (!db_) return false;
+  if (!db_ && !mirrored_) return false;
   if (path_.empty()) return true;
   if (!sync_) return false;
   // Commits are already in the log (safe from a crash of the process); the
@@ -186,7 +272,7 @@ bool PrefStore::Flush() {
 }
 
 bool PrefStore::FlushAndWait() {
-  if (!db_) return false;
+  if (!db_ && !mirrored_) return false;
   if (path_.empty() || !sync_) return !path_.empty() ? false : true;
   Flush();
   const bool ok = sync_->Wait();

@@ -3,10 +3,26 @@
 //
 // Each key holds one int (32-bit), float (32-bit, kept bit-exact) or string and
 // remembers which of the three it is: reading it as another type gives the
-// caller's default. Every setter is its own committed transaction, so a write
-// that has returned survives the process being killed; Flush() has the log
-// checkpointed into the database file and synced to storage, off the calling
-// thread unless the store was opened with SyncMode::Inline (see store_sync.h).
+// caller's default. A write that has returned survives the process being
+// killed, and reads see it at once.
+//
+// How writes land depends on the sync mode (see store_sync.h):
+//   Background  reads and writes go to a copy of the values kept in memory and
+//               each write is appended to the write log beside the file (see
+//               write_log.h): a copy into mapped memory, no system call, so no
+//               frame waits for the disk. The sync thread applies the log to
+//               the file; Flush() asks it to, and to sync the file to storage.
+//               Opening applies what a killed run left in the log. Should the
+//               log or the copy not be possible, the store works as Inline,
+//               with the sync still on its thread.
+//   Inline      every setter is its own committed transaction on the file
+//               (SQLite's write-ahead log); Flush() checkpoints it into the
+//               database file and syncs before returning (builds without
+//               threads: a browser syncs its own storage).
+// A write that finds the write log full of writes the disk has not taken yet
+// waits for the sync thread; it fails, and says so once, when the sync fails
+// (the file locked by another program, a full disk). Writes acknowledged before
+// stay in the log and reach the file once the sync works again.
 //
 // Opening never fails: a damaged store is moved aside and replaced by a fresh
 // one; a healthy store that cannot be written (read-only, someone else's) is
@@ -17,8 +33,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/prefs/store_sync.h"
+#include "engine/prefs/write_log.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -65,22 +83,53 @@ class PrefStore {
  private:
   enum class Kind : int { Int = 1, Float = 2, String = 3 };
 
+
   PrefStore(sqlite3* db, std::string path);
+  // A background store: the in-memory copy, the log, and `disk` handed to the
+  // sync thread (set to null then). Null when that cannot be set up.
+  static std::unique_ptr<PrefStore> OpenLogged(sqlite3*& disk, const std::string& path, std::uint64_t lastSeq,
+                                               StoreSync::Observer& observer);
   bool Prepare();
+  // Reads every row of `db` into values_.
+  bool LoadValues(sqlite3* db, std::string& error);
+  // Writes through the log when there is one: room first, then the in-memory
+  // copy (`write`), then the record.
+  template <typename MemoryWrite>
+  bool Logged(const LogRecord& r, const char* action, std::string_view key, MemoryWrite write);
+  bool MakeRoom(std::size_t size, const char* action, std::string_view key);
   bool Write(std::string_view key, Kind kind, int64_t number, std::string_view text);
   // Steps `stmt` looking for the row of `key`; true when it is there and holds `kind`.
   bool FindValue(std::string_view key, Kind kind);
+  // Calls use(number, text) with the value of `key` when it holds `kind`.
+  template <typename Use>
+  bool WithValue(std::string_view key, Kind kind, Use use);
   bool Finish(sqlite3_stmt* stmt, int rc, const char* action, std::string_view key);
   void ReportFailure(const char* action, std::string_view key, int rc);
+  void ReportFailure(const char* action, std::string_view key, const std::string& why);
 
+  // The database: the file itself, or none for a background store with a
+  // write log, whose reads and writes go to values_ (a copy of the file's rows
+  // kept in memory) while the log takes the writes to the file.
   sqlite3* db_ = nullptr;
   std::string path_;
+  std::shared_ptr<WriteLog> log_;
+  struct Value {
+    Kind kind{};  // none of the three: a row whose value does not fit its type (reads give the default)
+    int64_t number = 0;
+    std::string text;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+  bool mirrored_ = false;  // values_ is the store's state
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* has_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
-  std::unique_ptr<StoreSync> sync_;  // persistent stores only
+  std::unique_ptr<StoreSync> sync_;  // persistent stores only; destroyed before log_
   bool dirty_ = false;    // written since the last complete flush
   bool failing_ = false;  // last operation failed; repeats are not logged again
 };

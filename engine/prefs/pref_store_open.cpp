@@ -8,11 +8,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/prefs/write_log.h"
 
 namespace hw {
 namespace {
@@ -31,8 +34,10 @@ constexpr const char* kCreateSchema =
     "COMMIT;";
 static_assert(kApplicationId == 1215778918);
 
-// Files SQLite keeps next to the database; they travel with it when it is moved.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+// Files kept next to the database (SQLite's and the write log); they travel
+// with it when it is moved.
+constexpr const char* kWriteLogSuffix = "-writelog";
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal", kWriteLogSuffix};
 
 enum class Outcome {
   Ok,
@@ -327,10 +332,14 @@ int CopyRows(sqlite3* from, sqlite3* to, std::string& error) {
 class Checkpointer {
  public:
   explicit Checkpointer(std::string path) : path_(std::move(path)) {}
+  // Checkpoints on `writer`, the connection that writes on the sync's thread
+  // (not closed here); the snapshot is held all the same, so the writes after
+  // a checkpoint do not start the log over (which syncs its header).
+  Checkpointer(sqlite3* writer, std::string path) : path_(std::move(path)), ownsDb_(false), db_(writer) {}
   ~Checkpointer() {
     for (sqlite3_stmt* st : {begin_, snapshot_, commit_}) sqlite3_finalize(st);
-    for (sqlite3* db : {reader_, db_})
-      if (db) sqlite3_close_v2(db);
+    if (reader_) sqlite3_close_v2(reader_);
+    if (db_ && ownsDb_) sqlite3_close_v2(db_);
   }
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
@@ -405,6 +414,7 @@ class Checkpointer {
   }
 
   std::string path_;
+  bool ownsDb_ = true;  // false when checkpointing on the writer's connection
   sqlite3* db_ = nullptr;      // checkpoints
   sqlite3* reader_ = nullptr;  // holds the snapshot between syncs
   sqlite3_stmt* begin_ = nullptr;
@@ -412,6 +422,185 @@ class Checkpointer {
   sqlite3_stmt* commit_ = nullptr;
   bool reading_ = false;
   int logFrames_ = 0;  // the log's length at the last checkpoint
+};
+
+// Applies write-log records to the database file, storing the last applied
+// sequence number (table log_applied) in the same transaction, so a record is
+// applied once however often the log is read.
+class LogApplier {
+ public:
+  explicit LogApplier(sqlite3* db) : db_(db) {}
+  ~LogApplier() {
+    for (sqlite3_stmt* s : {upsert_, delete_, deleteAll_, setApplied_}) sqlite3_finalize(s);
+  }
+  LogApplier(const LogApplier&) = delete;
+  LogApplier& operator=(const LogApplier&) = delete;
+
+  // Creates the table when missing and reads the last applied number.
+  bool Start(std::string& problem) {
+    int rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS log_applied(seq INTEGER NOT NULL)", nullptr, nullptr, nullptr);
+    long long seq = 0;
+    if (rc == SQLITE_OK) rc = QueryInt(db_, "SELECT max(seq) FROM log_applied", seq);
+    const char* sql[] = {
+        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+        "DELETE FROM prefs WHERE key = ?1", "DELETE FROM prefs",
+        "INSERT OR REPLACE INTO log_applied(rowid, seq) VALUES(1, ?1)"};
+    sqlite3_stmt** stmts[] = {&upsert_, &delete_, &deleteAll_, &setApplied_};
+    for (int i = 0; i < 4 && rc == SQLITE_OK; ++i)
+      rc = sqlite3_prepare_v3(db_, sql[i], -1, SQLITE_PREPARE_PERSISTENT, stmts[i], nullptr);
+    if (rc != SQLITE_OK) return Problem(rc, "cannot read the write log's state", problem);
+    applied_ = static_cast<std::uint64_t>(seq < 0 ? 0 : seq);
+    return true;
+  }
+
+  std::uint64_t Applied() const { return applied_; }
+
+  // Applies the records numbered above Applied(), all or none.
+  bool Apply(const std::vector<LogRecord>& records, std::string& problem) {
+    if (records.empty() || records.back().seq <= applied_) return true;
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (const LogRecord& r : records) {
+      if (rc != SQLITE_OK) break;
+      if (r.seq <= applied_) continue;
+      rc = Run(r);
+    }
+    if (rc == SQLITE_OK) rc = Step(setApplied_, sqlite3_bind_int64(setApplied_, 1, static_cast<sqlite3_int64>(records.back().seq)));
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      Problem(rc, "cannot apply saved writes", problem);
+      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+    applied_ = records.back().seq;
+    return true;
+  }
+
+ private:
+  static int Step(sqlite3_stmt* stmt, int rc) {
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  static int BindText(sqlite3_stmt* stmt, int index, std::string_view s) {
+    return sqlite3_bind_text64(stmt, index, s.data() ? s.data() : "", s.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+
+  int Run(const LogRecord& r) {
+    switch (r.op) {
+      case LogOp::Set: {
+        int rc = BindText(upsert_, 1, r.key);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, r.kind);
+        if (rc == SQLITE_OK) rc = r.kind == kStringKind ? BindText(upsert_, 3, r.text) : sqlite3_bind_int64(upsert_, 3, r.number);
+        return Step(upsert_, rc);
+      }
+      case LogOp::Delete:
+        return Step(delete_, BindText(delete_, 1, r.key));
+      case LogOp::DeleteAll:
+        return Step(deleteAll_, SQLITE_OK);
+    }
+    return SQLITE_MISUSE;
+  }
+
+  bool Problem(int rc, const char* what, std::string& problem) {
+    problem = std::string(what) + ": " + sqlite3_errmsg(db_) + " (" + sqlite3_errstr(rc) + ")";
+    return false;
+  }
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* setApplied_ = nullptr;
+  std::uint64_t applied_ = 0;
+};
+
+std::string ReadFile(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ok = in.is_open() && !in.bad();
+  return bytes;
+}
+
+// Applies what the write log beside the store holds beyond what the database
+// has (the writes of a run that ended before its sync thread got to them).
+// `lastSeq` gets the highest sequence number used so far. False with
+// `problem` set when the log is there but cannot be applied now; the log is
+// then left as it is.
+bool ReplayWriteLog(sqlite3* db, const std::string& path, std::uint64_t& lastSeq, std::string& problem) {
+  lastSeq = 0;
+  const std::string logPath = path + kWriteLogSuffix;
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(logPath, ec))) return true;
+  if (write_log::InUse(logPath)) return true;  // another open store's, which applies it itself
+  bool readOk = false;
+  const std::string bytes = ReadFile(logPath, readOk);
+  if (!readOk) {
+    problem = "cannot read its write log \"" + logPath + "\"";
+    return false;
+  }
+  if (!write_log::HeaderOk(bytes)) {
+    // Not a log this store wrote: keep it for a look, start a new one.
+    std::string aside = logPath + ".corrupt-" + Timestamp();
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = logPath + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
+    fs::rename(logPath, aside, ec);
+    if (ec) {
+      problem = "its write log \"" + logPath + "\" is damaged and cannot be moved aside: " + ec.message();
+      return false;
+    }
+    Log::Warning("Preference store \"" + path + "\": its write log is not one (" + std::to_string(bytes.size()) +
+                 " bytes, no header); moved it aside to \"" + aside + "\"");
+    return true;
+  }
+  const write_log::Scan scan = write_log::Read(bytes);
+  if (!scan.damage.empty())
+    Log::Info("Preference store \"" + path + "\": its write log ends in " + scan.damage +
+              ", ignored (a write cut short as the game stopped; it was never acknowledged)");
+  LogApplier applier(db);
+  if (!applier.Start(problem) || !applier.Apply(scan.records, problem)) return false;
+  lastSeq = applier.Applied();
+  if (!scan.records.empty()) lastSeq = std::max(lastSeq, scan.records.back().seq);
+  return true;
+}
+
+// The sync thread's side of a store that writes through its log: the database
+// connection the log is applied on, and the checkpointer.
+class LoggedDisk {
+ public:
+  LoggedDisk(sqlite3* db, const std::string& path) : db_(db), applier_(std::in_place, db), checkpointer_(std::in_place, db, path) {}
+  ~LoggedDisk() {
+    // The checkpointer's connections first: closing the last connection folds
+    // the write-ahead log into the file.
+    checkpointer_.reset();
+    applier_.reset();  // statements before their connection
+    if (db_) sqlite3_close_v2(db_);
+  }
+  LoggedDisk(const LoggedDisk&) = delete;
+  LoggedDisk& operator=(const LoggedDisk&) = delete;
+
+  bool Start(std::string& problem) { return applier_->Start(problem); }
+  std::uint64_t Applied() const { return applier_->Applied(); }
+  void Use(std::shared_ptr<WriteLog> log) { log_ = std::move(log); }
+  sqlite3* Db() const { return db_; }
+  // Gives the connection back (when setting up failed); it is not closed then.
+  void Release() {
+    applier_.reset();
+    db_ = nullptr;
+  }
+
+  StoreSync::Step Run(std::string& problem) {
+    if (!log_->Read([&](const std::vector<LogRecord>& records) { return applier_->Apply(records, problem); }))
+      return StoreSync::Step::Failed;
+    return checkpointer_->Run(problem);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::optional<LogApplier> applier_;
+  std::shared_ptr<WriteLog> log_;
+  std::optional<Checkpointer> checkpointer_;
 };
 
 }  // namespace
@@ -423,12 +612,78 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
   return store;
 }
 
+bool PrefStore::LoadValues(sqlite3* db, std::string& error) {
+  sqlite3_stmt* read = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &read, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+    const auto* key = static_cast<const char*>(sqlite3_column_blob(read, 0));
+    Value& v = values_[std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(read, 0)))];
+    const long long type = sqlite3_column_int64(read, 1);
+    const int storage = sqlite3_column_type(read, 2);
+    // The same rule as reading the file: the type and how the value is kept must agree.
+    const bool text = type == static_cast<int>(Kind::String) && storage == SQLITE_TEXT;
+    const bool number = (type == static_cast<int>(Kind::Int) || type == static_cast<int>(Kind::Float)) && storage == SQLITE_INTEGER;
+    v.kind = text || number ? static_cast<Kind>(type) : Kind{};
+    if (number) v.number = sqlite3_column_int64(read, 2);
+    if (text) {
+      const auto* t = static_cast<const char*>(sqlite3_column_blob(read, 2));
+      v.text.assign(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(read, 2)));
+    }
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
+  sqlite3_finalize(read);
+  return rc == SQLITE_DONE;
+}
+
+std::unique_ptr<PrefStore> PrefStore::OpenLogged(sqlite3*& disk, const std::string& path, std::uint64_t lastSeq,
+                                                  StoreSync::Observer& observer) {
+  // Plays on an in-memory copy of the database; writes go to the log and the
+  // sync thread takes them to the file. When any of this cannot be set up the
+  // store writes to the file directly, as a store without threads does.
+  std::string error;
+  auto side = std::make_shared<LoggedDisk>(disk, path);
+  std::shared_ptr<WriteLog> log;
+  std::unique_ptr<PrefStore> store;
+  if (side->Start(error)) {
+    // Numbers go on from the highest one used, in the log or the file (the log
+    // may be new while the file has applied an older one's records).
+    log = WriteLog::Open(path + kWriteLogSuffix, std::max(lastSeq, side->Applied()) + 1, error);
+  }
+  if (log) {
+    store.reset(new PrefStore(nullptr, path));
+    if (!store->LoadValues(disk, error)) error = "cannot read its values: " + error;
+  }
+  if (log && error.empty()) {
+    disk = nullptr;  // the sync thread's now
+    side->Use(log);
+    sqlite3_busy_timeout(side->Db(), 1000);  // the sync thread may wait; the game's never does
+    store->log_ = std::move(log);
+    store->mirrored_ = true;
+    store->sync_ = StoreSync::Create(
+        SyncMode::Background, [side](std::string& problem) { return side->Run(problem); }, std::move(observer));
+    return store;
+  }
+  side->Release();
+  Log::Warning("Preference store \"" + path + "\": no write log (" + error + "); writes go to the file directly");
+  return nullptr;
+}
+
 std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, SyncMode mode, StoreSync::Observer observer) {
   if (path.empty()) {
     Log::Warning("Preference store: no path given; using an in-memory store, preferences will not be saved");
     return OpenInMemory();
   }
   auto finish = [&](Attempt& a) -> std::unique_ptr<PrefStore> {
+    std::string problem;
+    std::uint64_t lastSeq = 0;
+    if (!ReplayWriteLog(a.db, path, lastSeq, problem)) {
+      Fail(a.db, Outcome::Unavailable, {});
+      a = {Outcome::Unavailable, problem, nullptr};
+      return nullptr;
+    }
+    if (mode == SyncMode::Background)
+      if (auto store = OpenLogged(a.db, path, lastSeq, observer)) return store;
     std::unique_ptr<PrefStore> store(new PrefStore(a.db, path));
     if (store->Prepare()) {
       auto checkpointer = std::make_shared<Checkpointer>(path);

@@ -1,5 +1,6 @@
 #include "engine/prefs/store_sync.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -55,6 +56,13 @@ class InlineSync final : public StoreSync {
   std::string problem_;
 };
 
+// The worker looks for requests every kPoll for kLinger after its last sync,
+// so a flush in a busy stretch only sets a flag (waking a sleeping thread is a
+// system call, tens of microseconds on a loaded machine); after that it sleeps
+// until a request wakes it.
+constexpr std::chrono::milliseconds kPoll{4};
+constexpr std::chrono::milliseconds kLinger{1000};
+
 class BackgroundSync final : public StoreSync {
  public:
   BackgroundSync(Work work, Observer observer)
@@ -70,21 +78,21 @@ class BackgroundSync final : public StoreSync {
   }
 
   void Request() override {
-    {
+    if (pending_.load(std::memory_order_relaxed)) return;  // the sync about to start covers this request too
+    requestedAt_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    pending_.store(true);  // seq_cst with sleeping_: either the worker sees it or this sees the worker asleep
+    if (sleeping_.load()) {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (pending_) return;  // the sync about to start covers this request too
-      requestedAt_ = Clock::now();
-      pending_ = true;
+      wake_.notify_one();
     }
-    wake_.notify_one();
   }
 
   bool Wait() override {
     std::unique_lock<std::mutex> lock(mutex_);
     // A failing or unfinished sync is retried once now instead of after the delay.
     if ((!ok_ || behind_) && !pending_ && !running_) {
-      pending_ = true;
-      requestedAt_ = Clock::now();
+      requestedAt_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+      pending_.store(true);
       wake_.notify_one();
     }
     idle_.wait(lock, [this] { return !pending_ && !running_; });
@@ -100,6 +108,20 @@ class BackgroundSync final : public StoreSync {
   bool Behind() const override { return behindNow_.load(std::memory_order_acquire); }
 
  private:
+  // Returns with a request pending or the sync stopping (mutex_ held).
+  void AwaitRequest(std::unique_lock<std::mutex>& lock) {
+    const Clock::time_point idleSince = Clock::now();
+    while (!pending_ && !stopping_) {
+      if (Clock::now() - idleSince < kLinger) {
+        wake_.wait_for(lock, kPoll);
+        continue;
+      }
+      sleeping_.store(true);
+      if (!pending_ && !stopping_) wake_.wait(lock);
+      sleeping_.store(false);
+    }
+  }
+
   void Run() {
 #if defined(__linux__)
     // Below the game's threads: waking the worker must not take the core from
@@ -108,12 +130,12 @@ class BackgroundSync final : public StoreSync {
 #endif
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return pending_ || stopping_; });
+      AwaitRequest(lock);
       if (!pending_) return;  // stopping with nothing left to do
-      pending_ = false;
       running_ = true;
       SyncReport r;
-      r.requested = requestedAt_;
+      r.requested = Clock::time_point(Clock::duration(requestedAt_.load(std::memory_order_relaxed)));
+      pending_.store(false);
       lock.unlock();
       r.started = Clock::now();
       if (observer_) observer_(r);
@@ -132,10 +154,11 @@ class BackgroundSync final : public StoreSync {
         behind_ = true;
         Publish();
         idle_.notify_all();
-        wake_.wait_for(lock, step == Step::Again ? kAgainDelay : kRetryDelay, [this] { return pending_ || stopping_; });
+        const Clock::time_point retryAt = Clock::now() + (step == Step::Again ? kAgainDelay : kRetryDelay);
+        while (!pending_ && !stopping_ && Clock::now() < retryAt) wake_.wait_until(lock, std::min(retryAt, Clock::now() + kPoll));
         if (!pending_ && !stopping_) {
-          pending_ = true;
-          requestedAt_ = Clock::now();
+          requestedAt_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+          pending_.store(true);
         }
         if (stopping_ && !pending_) {
           idle_.notify_all();
@@ -161,13 +184,15 @@ class BackgroundSync final : public StoreSync {
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // the worker waits here for requests
   std::condition_variable idle_;  // Wait() waits here for the worker
-  bool pending_ = false;
+  // Set by Request without the lock; the worker clears it under the lock.
+  std::atomic<bool> pending_{false};
+  std::atomic<bool> sleeping_{false};  // the worker waits for a notification, not polling
+  std::atomic<Clock::rep> requestedAt_{0};
   bool running_ = false;
   bool stopping_ = false;
   bool ok_ = true;
   bool behind_ = false;  // the last sync left work for a retry
   std::string problem_;
-  Clock::time_point requestedAt_{};
   std::thread worker_;  // last: starts after every member above exists
 };
 

@@ -3,16 +3,19 @@
 //
 // A setter has already committed its write to the operating system when it
 // returns (the process can be killed right after and the write stays). What is
-// left for a flush is the sync that makes commits survive a power cut: copying
-// the log into the database file and syncing both. That costs milliseconds, more
-// when the disk is busy, so no frame should wait for it.
+// left for a flush is taking the writes to the database file and the sync that
+// makes them survive a power cut. That costs milliseconds, more when the disk is
+// busy, so no frame should wait for it.
 //
 // Lifetime: the sync owns its worker (if any); destroying it finishes every
 // requested sync first. Request, Wait and LastOk are called from one thread (the
 // game's); the work and the observer run on the worker.
 //
-//   Background  a worker thread runs the work; Request returns at once and the
-//               sync starts as soon as the worker wakes (well under a millisecond).
+//   Background  a worker thread runs the work. Request only sets a flag: for a
+//               second after each sync the worker looks for it every few
+//               milliseconds (the sync starts within that, or after the sync
+//               running then), so a flush in a busy stretch makes no system
+//               call; later the worker sleeps and Request wakes it.
 //   Inline      Request runs the work before it returns: for builds without
 //               threads (a browser syncs its own storage) and for tests.
 #include <chrono>

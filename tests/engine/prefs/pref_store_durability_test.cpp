@@ -47,7 +47,13 @@ std::string StringFor(int i) { return "value-" + std::to_string(i * 7); }
       case 2: ok = store->SetString("string_" + std::to_string(i), StringFor(i)); break;
       case 3: ok = store->SetInt("counter", i); break;  // one key rewritten over and over
     }
-    if (i % flushEvery == flushEvery - 1) store->Flush();  // kills also land during checkpoints
+    if (i % flushEvery == flushEvery - 1) {
+      store->Flush();  // kills also land during checkpoints
+      // With the sync on its thread, writes take a couple of microseconds: a
+      // pause now and then, as between a game's frames, lets syncs happen
+      // before the loop runs out.
+      if (syncFd >= 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
     if (!ok) _exit(3);
     const int32_t ack = i;
     if (write(ackFd, &ack, sizeof ack) != sizeof ack) _exit(4);
@@ -160,6 +166,48 @@ TEST_P(KillDuringBackgroundSync, EveryAcknowledgedWriteIsThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Syncs, KillDuringBackgroundSync, ::testing::Values(1, 2, 5, 13, 40));
+
+// Killed while another program holds the database file: the sync cannot take
+// anything to the file, so every acknowledged write is in the store's write log
+// alone when the child dies, and reopening must bring each one back.
+class KillWhileTheFileIsLocked : public ::testing::TestWithParam<int> {};
+
+TEST_P(KillWhileTheFileIsLocked, EveryAcknowledgedWriteIsThere) {
+  HW_SKIP_IN_BROWSER(test::kNoFork);
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  { ASSERT_TRUE(PrefStore::Open(path)->SetInt("before", 1)); }
+  auto lock = std::make_unique<test::FileWriteLock>(path);
+  int acks[2], syncs[2];
+  ASSERT_EQ(pipe(acks), 0);
+  ASSERT_EQ(pipe(syncs), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(acks[0]);
+    close(syncs[0]);
+    WriteForever(path, acks[1], syncs[1], 5);
+  }
+  close(acks[1]);
+  close(syncs[1]);
+  const int killAfter = GetParam();
+  int last = -1;
+  int32_t ack = 0;
+  while (last + 1 < killAfter && read(acks[0], &ack, sizeof ack) == sizeof ack) last = ack;
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  while (read(acks[0], &ack, sizeof ack) == sizeof ack) last = ack;
+  close(acks[0]);
+  close(syncs[0]);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child ended before the kill, status " << status;
+  ASSERT_GE(last, killAfter - 1);
+  lock.reset();
+  CheckEveryAcknowledgedWrite(path, last);
+  EXPECT_EQ(PrefStore::Open(path)->GetInt("before"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KillWhileTheFileIsLocked, ::testing::Values(1, 40, 700));
 
 }  // namespace
 }  // namespace hw

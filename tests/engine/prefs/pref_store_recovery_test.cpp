@@ -26,13 +26,13 @@ bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// The moved-aside stores (their "-wal"/"-shm"/"-journal" companions not counted).
+// The moved-aside stores (their "-wal"/"-shm"/"-journal"/"-writelog" companions not counted).
 std::vector<std::string> AsideFiles(const TempDir& dir) {
   std::vector<std::string> out;
   for (const auto& e : fs::directory_iterator(dir.Path())) {
     const std::string name = e.path().filename().string();
     if (name.find(".corrupt-") == std::string::npos) continue;
-    if (EndsWith(name, "-wal") || EndsWith(name, "-shm") || EndsWith(name, "-journal")) continue;
+    if (EndsWith(name, "-wal") || EndsWith(name, "-shm") || EndsWith(name, "-journal") || EndsWith(name, "-writelog")) continue;
     out.push_back(e.path().string());
   }
   std::sort(out.begin(), out.end());
@@ -394,29 +394,74 @@ TEST(BlockedPath, EmptyPathMeansMemory) {
 namespace hw {
 namespace {
 
+// Reads one value straight from the database file, as another program would.
+std::string FileValue(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string value = "<absent>";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(stmt) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+int ErrorsNaming(const LogCapture& log, const std::string& path) {
+  int errors = 0;
+  for (const LogLine& l : log.Lines()) errors += l.level == LogLevel::Error && l.text.find(path) != std::string::npos;
+  return errors;
+}
+
 TEST(WriteFailure, IsReportedOnceAndNeverPretendsToSucceed) {
+  // A store writing to the file itself finds out at the write.
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");
-  auto store = PrefStore::Open(path);
+  auto store = PrefStore::Open(path, SyncMode::Inline);
   ASSERT_TRUE(store->SetInt("Coin", 1));
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // holds the write lock
+  test::FileWriteLock lock(path);
 
   LogCapture log;
   EXPECT_FALSE(store->SetInt("Coin", 2));
   EXPECT_FALSE(store->SetString("Lang", "tr"));
   EXPECT_FALSE(store->DeleteKey("Coin"));
   EXPECT_EQ(store->GetInt("Coin"), 1);  // reads still see the last committed value
-  int errors = 0;
-  for (const LogLine& l : log.Lines()) errors += l.level == LogLevel::Error && l.text.find(path) != std::string::npos;
-  EXPECT_EQ(errors, 1) << "a run of failures is one line, not one per call";
+  EXPECT_EQ(ErrorsNaming(log, path), 1) << "a run of failures is one line, not one per call";
 
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
+  lock.Release();
   EXPECT_TRUE(store->SetInt("Coin", 3));
   EXPECT_TRUE(log.ContainsSubstring("working again"));
   EXPECT_EQ(store->GetInt("Coin"), 3);
+}
+
+TEST(WriteFailure, ABackgroundStoreKeepsWritesInItsLogUntilTheFileTakesThem) {
+  // Writes land in the log, so they are kept (and read back) while the file is
+  // locked; the flush reports that they are not in the file yet, once.
+  HW_SKIP_IN_BROWSER(test::kNoThreads);
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  auto store = PrefStore::Open(path, SyncMode::Background);
+  ASSERT_TRUE(store->SetInt("Coin", 1));
+  ASSERT_TRUE(store->FlushAndWait());
+  test::FileWriteLock lock(path);
+
+  LogCapture log;
+  EXPECT_TRUE(store->SetInt("Coin", 2));
+  EXPECT_TRUE(store->SetString("Lang", "tr"));
+  EXPECT_TRUE(store->DeleteKey("Gone"));
+  EXPECT_EQ(store->GetInt("Coin"), 2);
+  EXPECT_FALSE(store->FlushAndWait());
+  EXPECT_FALSE(store->Flush());
+  EXPECT_EQ(ErrorsNaming(log, path), 1) << "a run of failures is one line, not one per call";
+
+  lock.Release();
+  EXPECT_TRUE(store->FlushAndWait());
+  EXPECT_TRUE(log.ContainsSubstring("working again"));
+  EXPECT_EQ(FileValue(path, "Coin"), "2");
+  EXPECT_EQ(FileValue(path, "Lang"), "tr");
 }
 
 }  // namespace
