@@ -72,6 +72,10 @@ class Event {
     }
   }
   void RemoveAll() { handlers_.clear(); }
+  // Room for n handlers: adding handlers up to that many allocates nothing.
+  void Reserve(size_t n) {
+    if (handlers_.capacity() < n) handlers_.reserve(n > 2 * handlers_.capacity() ? n : 2 * handlers_.capacity());
+  }
   bool Empty() const { return handlers_.empty(); }
   size_t Count() const { return handlers_.size(); }
 

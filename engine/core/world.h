@@ -227,8 +227,9 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> all_;
   std::vector<Component*> updates_, fixed_, late_;
-  std::vector<Component*> startQueue_;
+  std::vector<Component*> startQueue_, startBatch_;
   std::vector<Transform*> propagateChildren_;  // Propagate's walk, shared by its nested calls
+  mutable std::vector<GameObject*> walkStack_;  // ForEachObject's walk, shared likewise
   std::vector<Object*> pendingDestroy_;
   // Kept between frames so destroying objects in play allocates nothing.
   std::vector<Object*> destroyBatch_;

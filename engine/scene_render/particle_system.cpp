@@ -29,6 +29,16 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() { listing_.Remove(); }
 
+void ParticleSystem::OnPrewarm() {
+  effect_.Reserve();
+  // Room for the family a play with children walks.
+  if (GameObject* g = gameObject()) {
+    familyScratch_.clear();
+    g->GetComponentsInChildren<ParticleSystem>(familyScratch_, true);
+    familyScratch_.clear();
+  }
+}
+
 void ParticleSystem::SyncPose() {
   if (Transform* t = transform()) effect_.SetEmitterPose(t->position(), t->rotation());
 }

@@ -46,6 +46,7 @@ class ParticleSystem : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnPrewarm() override;
   void Update() override;
 
   static const std::vector<ParticleSystem*>& All();

@@ -9,6 +9,11 @@
 namespace hw {
 const std::vector<TrailRenderer*>& TrailRenderer::All() { return EnabledList<TrailRenderer>::All(); }
 
+TrailRenderer::TrailRenderer() {
+  colorGradient.Reserve(kGradientKeyRoom);
+  trail_.colorGradient.Reserve(kGradientKeyRoom);
+}
+
 void TrailRenderer::OnEnable() { listing_.Add(this); }
 void TrailRenderer::OnDisable() { listing_.Remove(); }
 

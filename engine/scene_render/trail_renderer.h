@@ -13,7 +13,10 @@ namespace hw {
 
 class TrailRenderer : public Component {
  public:
-  TrailRenderer() = default;
+  // Room for gradients of up to kGradientKeyRoom keys each, so a gradient
+  // switched in play is copied without allocating.
+  static constexpr std::size_t kGradientKeyRoom = 8;
+  TrailRenderer();
 
   float time = 5.0f;
   float minVertexDistance = 0.1f;

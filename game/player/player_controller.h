@@ -13,11 +13,11 @@
 //   player_controller_coins.cpp   coin pickups, the magnet, collect effects and popups
 //   player_controller_render.cpp  trails, fades, effects and hiding (renderer side)
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/flat_map.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/render/gradient.h"
@@ -28,6 +28,7 @@ namespace hw {
 class CameraFollow;
 class Collider;
 class GameManager;
+class MeshRenderer;
 class MultiplayerController;
 class ParticleSystem;
 class RectTransformUI;
@@ -45,8 +46,10 @@ class PlayerController : public Component {
   static inline std::int32_t alivePlayerCount = 2;
   // In-scene mirror of the "Coin" balance: every coin credit during a run goes through it.
   static inline std::int32_t sharedCoins = 0;
-  // A coin's scale before the magnet shrank it, by the coin object's instance id.
-  static inline std::map<std::int32_t, Vec3> coinOriginalScales;
+  // A coin's scale before the magnet shrank it, by the coin object's instance id
+  // (room for kPulledCoinRoom of them is made when a craft starts).
+  static inline FlatMap<std::int32_t, Vec3> coinOriginalScales;
+  static constexpr std::size_t kPulledCoinRoom = 256;
 
   PlayerController();
   ~PlayerController() override;
@@ -201,6 +204,9 @@ class PlayerController : public Component {
   void CoinPickup(GameObject* coin);
   void ApplyCoinMagnetEffect();
   void UpdateCoin();
+  // The "Coin:" log line: the balance, or the name of the coin the magnet pulled in
+  // (built without the heap, and only when someone reads the log).
+  static void LogCoinLine(const GameObject* pulledCoin = nullptr);
   void PrewarmCoinEffects();
   void SpawnCoinPopup(int amount, Vec3 worldPos, bool forceShow);
   void TriggerCoinCollectEffect(Transform* coinTransform, bool isFiveX);
@@ -232,6 +238,14 @@ class PlayerController : public Component {
   void ShowComboTrail();  // fade-in, then its object on (when set)
   void FadeOutComboTrail();
   void FadeOutSkin();
+  // Gives the combo trail and the skin's renderers their own material copies now, so
+  // the combo's first fade and the fade after the finish make none (called when the
+  // craft starts).
+  void PrepareOwnMaterials();
+  // Fills the skin lists below (inactive parts too); their room is kept between
+  // calls, their contents are not.
+  void CollectSkinRenderers();
+  void ClearSkinLists();
   void HideCraftRenderers();
   void PlayFinishPlexus();
   void PlayDieParticle();
@@ -250,6 +264,9 @@ class PlayerController : public Component {
   bool sceneLoadedSubscribed_ = false;
   Ref<GameManager> twoPlayerManager_;
   Collider* magnetHits_[kMagnetCapacity] = {};
+  std::vector<MeshRenderer*> skinMeshes_;
+  std::vector<TrailRenderer*> skinTrails_;
+  std::vector<ParticleSystem*> skinParticles_;
 };
 
 }  // namespace hw

@@ -17,7 +17,7 @@
 namespace hw {
 namespace {
 
-std::string MainColorProperty(const Material& m) {
+std::string_view MainColorProperty(const Material& m) {
   if (m.HasProperty("_BaseColor")) return "_BaseColor";
   if (m.HasProperty("_Color")) return "_Color";
   return {};
@@ -65,21 +65,47 @@ void PlayerController::FadeOutComboTrail() {
       });
 }
 
-void PlayerController::FadeOutSkin() {
+void PlayerController::ClearSkinLists() {
+  skinMeshes_.clear();
+  skinTrails_.clear();
+  skinParticles_.clear();
+}
+
+void PlayerController::CollectSkinRenderers() {
+  ClearSkinLists();
   if (transform()->childCount() == 0) return;
   GameObject* skin = transform()->GetChild(0)->gameObject();
+  skin->GetComponentsInChildren(skinMeshes_, true);
+  skin->GetComponentsInChildren(skinTrails_, true);
+  skin->GetComponentsInChildren(skinParticles_, true);
+}
+
+void PlayerController::PrepareOwnMaterials() {
+  // The copies the combo trail's fades and the skin fade will write (a part added
+  // later gets its copy when first faded).
+  if (TrailRenderer* t = comboTrail.Get(); t && t->material) t->ownMaterial();
+  CollectSkinRenderers();
+  for (MeshRenderer* r : skinMeshes_) r->materials();
+  for (TrailRenderer* t : skinTrails_) t->ownMaterial();
+  for (ParticleSystem* p : skinParticles_) p->ownMaterial();
+  ClearSkinLists();  // nothing is held between frames
+}
+
+void PlayerController::FadeOutSkin() {
   // Every kind of renderer, each with its own material copies, so objects
   // sharing a material keep theirs.
   auto fade = [](Component* r, const std::shared_ptr<Material>& m) {
     if (!m) return;
-    std::string prop = MainColorProperty(*m);
+    std::string_view prop = MainColorProperty(*m);
     if (prop.empty()) return;
     DOFade(m, 0.0f, prop, 3.0f, r).SetUpdate(true);
   };
-  for (MeshRenderer* r : skin->GetComponentsInChildren<MeshRenderer>(true))
+  CollectSkinRenderers();
+  for (MeshRenderer* r : skinMeshes_)
     for (const std::shared_ptr<Material>& m : r->materials()) fade(r, m);
-  for (TrailRenderer* t : skin->GetComponentsInChildren<TrailRenderer>(true)) fade(t, t->ownMaterial());
-  for (ParticleSystem* p : skin->GetComponentsInChildren<ParticleSystem>(true)) fade(p, p->ownMaterial());
+  for (TrailRenderer* t : skinTrails_) fade(t, t->ownMaterial());
+  for (ParticleSystem* p : skinParticles_) fade(p, p->ownMaterial());
+  ClearSkinLists();
 }
 
 void PlayerController::PlayDieParticle() {
