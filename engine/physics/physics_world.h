@@ -26,6 +26,7 @@
 // different one; inactive objects and destroyed components get none.
 #include <array>
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -167,7 +168,10 @@ class PhysicsWorld {
   std::vector<int> dirtyStatics_;
   std::vector<int> queryHits_;
   std::vector<Transform*> moveStack_;
-  std::unordered_map<const Transform*, int> staticsOnTransform_;  // first slot per watched transform
+  // First slot per watched transform. Its nodes come from a pool that keeps the ones
+  // freed, so colliders switched off and on again in play allocate nothing.
+  std::pmr::unsynchronized_pool_resource watchNodes_;
+  std::pmr::unordered_map<const Transform*, int> staticsOnTransform_{&watchNodes_};
   std::uint64_t staticPoses_ = 0;
   std::size_t liveColliders_ = 0;
   unsigned bodyVersion_ = 0, entriesBodyVersion_ = ~0u;

@@ -26,6 +26,17 @@ std::shared_ptr<Material> Material::Clone() const {
   return copy;
 }
 
+std::shared_ptr<Material> Material::CloneInto(std::shared_ptr<Material>& spare) const {
+  if (!spare || spare.get() == this) {
+    spare.reset();
+    return Clone();
+  }
+  std::shared_ptr<Material> copy = std::move(spare);
+  *copy = *this;  // element by element: the spare's strings and lists keep their room
+  copy->name += " (Instance)";
+  return copy;
+}
+
 void Material::SetShader(const Shader* shader) { shader_ = shader ? shader : &Shader::Default(); }
 
 Material::Value* Material::Find(std::string_view prop) {

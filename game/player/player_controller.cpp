@@ -38,7 +38,7 @@ void PlayerController::Start() {
   checkpointsEnabled = !scenes::IsTwoPlayerExact(scenes::ActiveSceneName());
   SetupGame();
   PrewarmCoinEffects();
-  PrepareOwnMaterials();
+  PrepareEffects();
   if (coinOriginalScales.capacity() < kPulledCoinRoom) coinOriginalScales.reserve(kPulledCoinRoom);
   // The breath has already contracted the craft, so the base taken here is the
   // contracted scale: every later reset of the breath returns to it.

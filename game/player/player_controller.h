@@ -238,14 +238,16 @@ class PlayerController : public Component {
   void ShowComboTrail();  // fade-in, then its object on (when set)
   void FadeOutComboTrail();
   void FadeOutSkin();
-  // Gives the combo trail and the skin's renderers their own material copies now, so
-  // the combo's first fade and the fade after the finish make none (called when the
-  // craft starts).
-  void PrepareOwnMaterials();
-  // Fills the skin lists below (inactive parts too); their room is kept between
-  // calls, their contents are not.
-  void CollectSkinRenderers();
-  void ClearSkinLists();
+  // Makes now, when the craft starts, what the combo, the death and the finish would
+  // build in play: the combo trail's and the skin's material copies, room in the
+  // death and finish particle systems and in the lists that hide the craft.
+  void PrepareEffects();
+  // The skin: the craft's first child (nullptr without children).
+  const GameObject* Skin() const;
+  // Fills the renderer lists below from a subtree; their room is kept between calls,
+  // their contents are not.
+  void CollectRenderers(const GameObject* root, bool includeInactive);
+  void ClearRendererLists();
   void HideCraftRenderers();
   void PlayFinishPlexus();
   void PlayDieParticle();
@@ -264,9 +266,10 @@ class PlayerController : public Component {
   bool sceneLoadedSubscribed_ = false;
   Ref<GameManager> twoPlayerManager_;
   Collider* magnetHits_[kMagnetCapacity] = {};
-  std::vector<MeshRenderer*> skinMeshes_;
-  std::vector<TrailRenderer*> skinTrails_;
-  std::vector<ParticleSystem*> skinParticles_;
+  std::vector<MeshRenderer*> meshScratch_;
+  std::vector<TrailRenderer*> trailScratch_;
+  std::vector<ParticleSystem*> particleScratch_;
+  std::vector<const GameObject*> keepShown_;  // HideCraftRenderers' death-effect objects
 };
 
 }  // namespace hw
