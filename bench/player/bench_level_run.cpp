@@ -3,8 +3,11 @@
 // heap allocations in each frame after the first ring (the goal is none: ring
 // passes, coins, checkpoints, sounds, logs and the finish included) and the cost of
 // a frame. With --where, prints a stack trace of every such allocation.
+// --autopilot flies the level with the autopilot instead of the scripted presses
+// (the scripted course crashes early in the level scene's levels), to the finish;
+// --level N picks the level scene's level (0-based, stored as the saved level).
 //
-//   bench_level_run [--scene FlightTest|_Level_1-10] [--where] [--runs N]
+//   bench_level_run [--scene FlightTest|_Level_1-10] [--level N] [--autopilot] [--where] [--runs N]
 #include "bench/support/alloc_counter.h"
 #include "bench/support/game_content.h"
 
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -24,6 +28,8 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/player/autopilot.h"
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
 #include "tests/support/flight_course.h"
@@ -53,26 +59,41 @@ struct RunResult {
   double microsPerFrame = 0;
   int score = 0;
   bool finished = false;
+  bool died = false;
 };
 
-RunResult FlyOnce(const char* scene, bool where) {
+struct RunOptions {
+  const char* scene = "FlightTest";
+  int level = -1;  // the saved level as it is
+  bool autopilot = false;
+  bool where = false;
+};
+
+RunResult FlyOnce(const RunOptions& o, bool where) {
   RunResult r;
   Input::State().ReleaseAll();
+  if (o.level >= 0) Prefs::SetInt(keys::kLevelIndex, o.level);
   auto world = std::make_unique<World>();
-  SceneManager::LoadSceneNow(scene);
+  SceneManager::LoadSceneNow(o.scene);
   const std::vector<int> edges = test::FlightCourseEdges();
   size_t next = 0;
   int frame = 0;
-  world->AddHook(FrameStage::Input, [&] {
-    while (next < edges.size() && edges[next] == frame) {
-      if (next % 2 == 0) Input::State().KeyDown(KeyCode::Space);
-      else Input::State().KeyUp(KeyCode::Space);
-      ++next;
-    }
-  });
   PlayerController* pc = world->FindByPath("Player")->GetComponent<PlayerController>();
+  if (o.autopilot) {
+    pc->gameObject()->AddComponent<Autopilot>();
+  } else {
+    world->AddHook(FrameStage::Input, [&] {
+      while (next < edges.size() && edges[next] == frame) {
+        if (next % 2 == 0) Input::State().KeyDown(KeyCode::Space);
+        else Input::State().KeyUp(KeyCode::Space);
+        ++next;
+      }
+    });
+  }
+  // The scripted course is over in 40 s; the longest level takes 87 s to fly.
+  const int maxFrames = o.autopilot ? 60 * 120 : 2400;
   double spent = 0;
-  for (; frame < 2400 && !pc->hasFinished && !pc->isDead; ++frame) {
+  for (; frame < maxFrames && !pc->hasFinished && !pc->isDead; ++frame) {
     const bool counting = pc->currentScore > 0;
     const long before = bench::AllocationCount();
     if (counting && where) g_tracing = true;
@@ -89,6 +110,7 @@ RunResult FlyOnce(const char* scene, bool where) {
   }
   r.score = pc->currentScore;
   r.finished = pc->hasFinished;
+  r.died = pc->isDead;
   r.microsPerFrame = r.framesAfterFirstRing ? spent / static_cast<double>(r.framesAfterFirstRing) : 0;
   world.reset();
   return r;
@@ -97,12 +119,13 @@ RunResult FlyOnce(const char* scene, bool where) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool where = false;
+  RunOptions o;
   int runs = 5;
-  const char* scene = "FlightTest";
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--where") == 0) where = true;
-    if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) scene = argv[++i];
+    if (std::strcmp(argv[i], "--where") == 0) o.where = true;
+    if (std::strcmp(argv[i], "--autopilot") == 0) o.autopilot = true;
+    if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) o.scene = argv[++i];
+    if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) o.level = std::max(0, std::atoi(argv[++i]));
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
   }
   bench::UseGameContent();
@@ -110,12 +133,14 @@ int main(int argc, char** argv) {
   std::vector<double> micros;
   RunResult last;
   for (int i = 0; i < runs; ++i) {
-    last = FlyOnce(scene, where && i == runs - 1);
+    last = FlyOnce(o, o.where && i == runs - 1);
     micros.push_back(last.microsPerFrame);
   }
   std::sort(micros.begin(), micros.end());
-  std::printf("%s course: score %d, %s; %ld frames after the first ring\n", scene, last.score,
-              last.finished ? "finished" : "did not finish", last.framesAfterFirstRing);
+  std::printf("%s%s %s: score %d, %s; %ld frames after the first ring\n", o.scene,
+              o.level >= 0 ? (" level " + std::to_string(o.level + 1)).c_str() : "",
+              o.autopilot ? "with the autopilot" : "course", last.score,
+              last.finished ? "finished" : (last.died ? "crashed" : "did not finish"), last.framesAfterFirstRing);
   std::printf("allocations after the first ring: %ld (%.4f per frame, worst frame %ld)\n",
               last.allocationsAfterFirstRing,
               last.framesAfterFirstRing ? static_cast<double>(last.allocationsAfterFirstRing) /

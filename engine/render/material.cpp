@@ -23,6 +23,7 @@ std::shared_ptr<Material> Material::Clone() const {
   auto copy = std::make_shared<Material>(*this);
   copy->name = name + " (Instance)";
   copy->values_.reserve(copy->values_.size() + 8);  // a copy's properties change in play
+  copy->keywords_.reserve(copy->keywords_.size() + 2);  // and its keywords (emission switched on)
   return copy;
 }
 

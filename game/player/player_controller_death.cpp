@@ -96,7 +96,7 @@ void PlayerController::Finish() {
   hasFinished = true;
   PlayFinishPlexus();
   if (FindObjectOfType<GameManager>()) {
-    Prefs::SetFloat(keys::LevelProgress(Prefs::GetInt(keys::kLevelIndex, 0)), 100.0f);
+    Prefs::SetFloat(keys::LevelProgressKey(Prefs::GetInt(keys::kLevelIndex, 0)), 100.0f);
     Prefs::Flush();
   }
   if (MultiplayerController* mc = multiplayerController.Get()) mc->PlayerReachedFinish(playerID);
