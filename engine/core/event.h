@@ -112,9 +112,10 @@ class Event {
     InplaceFunction<void(Args...), 48> fn;  // small callables stay off the heap
   };
   // The pass's copy has room for every handler as they are added, so the first
-  // raise (a combo's first start in play) allocates nothing.
+  // raise (a combo's first start in play) allocates nothing. Not while a pass walks
+  // it: a handler adding another must not move the list under that pass.
   void KeepPassRoom() {
-    if (pass_.capacity() < handlers_.capacity()) pass_.reserve(handlers_.capacity());
+    if (!raising_ && pass_.capacity() < handlers_.capacity()) pass_.reserve(handlers_.capacity());
   }
   std::vector<Handler> handlers_;
   mutable std::vector<Handler> pass_;
