@@ -26,11 +26,11 @@
 // different one; inactive objects and destroyed components get none.
 #include <array>
 #include <cstdint>
-#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/node_pool.h"
 #include "engine/core/object.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/shape.h"
@@ -170,8 +170,11 @@ class PhysicsWorld {
   std::vector<Transform*> moveStack_;
   // First slot per watched transform. Its nodes come from a pool that keeps the ones
   // freed, so colliders switched off and on again in play allocate nothing.
-  std::pmr::unsynchronized_pool_resource watchNodes_;
-  std::pmr::unordered_map<const Transform*, int> staticsOnTransform_{&watchNodes_};
+  using WatchAllocator = NodePoolAllocator<std::pair<const Transform* const, int>>;
+  using WatchMap = std::unordered_map<const Transform*, int, std::hash<const Transform*>,
+                                      std::equal_to<const Transform*>, WatchAllocator>;
+  NodePool watchNodes_;
+  WatchMap staticsOnTransform_ = WatchMap(0, WatchMap::hasher(), WatchMap::key_equal(), WatchAllocator(&watchNodes_));
   std::uint64_t staticPoses_ = 0;
   std::size_t liveColliders_ = 0;
   unsigned bodyVersion_ = 0, entriesBodyVersion_ = ~0u;
