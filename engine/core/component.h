@@ -68,6 +68,10 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Called on every component of a copy that a pool makes ahead of use (see
+  // TemplatePool::Prewarm): build now what the first use would build, so using the
+  // copy in play allocates nothing. Nothing by default.
+  virtual void OnPrewarm() {}
   // Contacts (dispatched after each physics step).
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnTriggerExit(Collider* /*other*/) {}

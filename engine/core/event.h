@@ -55,12 +55,16 @@ class Event {
   template <typename T>
   void Add(T* obj, void (T::*fn)(Args...)) {
     handlers_.push_back({KeyOf(obj, fn), [obj, fn](Args... args) { (obj->*fn)(args...); }});
+    KeepPassRoom();
   }
   template <typename T>
   void Remove(T* obj, void (T::*fn)(Args...)) {
     RemoveKey(KeyOf(obj, fn));
   }
-  void Add(const void* key, InplaceFunction<void(Args...), 48> fn) { handlers_.push_back({KeyOf(key), std::move(fn)}); }
+  void Add(const void* key, InplaceFunction<void(Args...), 48> fn) {
+    handlers_.push_back({KeyOf(key), std::move(fn)});
+    KeepPassRoom();
+  }
   void Remove(const void* key) { RemoveKey(KeyOf(key)); }
 
   void RemoveKey(const Key& key) {
@@ -72,6 +76,11 @@ class Event {
     }
   }
   void RemoveAll() { handlers_.clear(); }
+  // Room for n handlers: adding handlers up to that many allocates nothing.
+  void Reserve(size_t n) {
+    if (handlers_.capacity() < n) handlers_.reserve(n > 2 * handlers_.capacity() ? n : 2 * handlers_.capacity());
+    KeepPassRoom();
+  }
   bool Empty() const { return handlers_.empty(); }
   size_t Count() const { return handlers_.size(); }
 
@@ -102,6 +111,12 @@ class Event {
     Key key;
     InplaceFunction<void(Args...), 48> fn;  // small callables stay off the heap
   };
+  // The pass's copy has room for every handler as they are added, so the first
+  // raise (a combo's first start in play) allocates nothing. Not while a pass walks
+  // it: a handler adding another must not move the list under that pass.
+  void KeepPassRoom() {
+    if (!raising_ && pass_.capacity() < handlers_.capacity()) pass_.reserve(handlers_.capacity());
+  }
   std::vector<Handler> handlers_;
   mutable std::vector<Handler> pass_;
   mutable bool raising_ = false;

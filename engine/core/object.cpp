@@ -47,6 +47,9 @@ std::uint32_t ObjectTable::Register(Object* obj, std::uint32_t& generationOut) {
   } else {
     idx = static_cast<std::uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    // The free list never holds more than every slot: room made here means
+    // freeing objects (in play) never allocates.
+    if (t.freeList.capacity() < t.slots.capacity()) t.freeList.reserve(t.slots.capacity());
   }
   t.slots[idx].obj = obj;
   generationOut = t.slots[idx].generation;

@@ -1,5 +1,6 @@
 #include "engine/core/routine_scheduler.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -85,6 +86,11 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     *entry = RoutineEntry{};
   } else {
     entry = std::make_unique<RoutineEntry>();
+    // Every entry made may come back to the spare list (and its frame to the dead
+    // list) at once: room for all of them now, so finishing routines never allocates.
+    const std::size_t made = entries_.size() + spare_.size() + 1;
+    if (spare_.capacity() < made) spare_.reserve(std::max(made, 2 * spare_.capacity()));
+    if (dead_.capacity() < made) dead_.reserve(std::max(made, 2 * dead_.capacity()));
   }
   entry->id = nextId_++;
   entry->owner = owner;

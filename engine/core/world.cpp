@@ -12,9 +12,13 @@ World::World() {
   current_ = this;
   // Lists that grow as objects are shown in play start with room, so the first
   // activations of a run do not allocate.
-  for (auto* v : {&all_, &updates_, &fixed_, &late_, &startQueue_}) v->reserve(512);
+  for (auto* v : {&all_, &updates_, &fixed_, &late_, &startQueue_, &startBatch_}) v->reserve(512);
   pendingDestroy_.reserve(64);
   destroyBatch_.reserve(64);
+  destroyMarkScratch_.reserve(64);
+  destroyNowScratch_.reserve(64);
+  walkStack_.reserve(256);
+  deadObjects_.reserve(64);
   delayedDestroy_.reserve(64);
   propagateChildren_.reserve(256);
   Time::Reset();
@@ -164,26 +168,30 @@ void World::CollectForDestroy(GameObject* g, std::vector<GameObject*>& out) {
 }
 
 void World::ForEachObject(const std::function<bool(GameObject*)>& fn, bool includeInactive) const {
-  // Depth first over each scene's roots; the active scene first.
-  std::vector<const Scene*> order;
-  if (active_) order.push_back(active_);
-  for (auto& s : scenes_)
-    if (s.get() != active_) order.push_back(s.get());
-  std::vector<GameObject*> stack;
-  for (const Scene* s : order) {
+  // Depth first over each scene's roots; the active scene first. The walk's stack is
+  // kept between calls and shared by nested walks (fn may search too): this call's
+  // part starts at `base`, so a search in play allocates nothing.
+  std::vector<GameObject*>& stack = walkStack_;
+  const std::size_t base = stack.size();
+  auto walkScene = [&](const Scene* s) {
     for (GameObject* root : s->roots_) {
-      stack.clear();
+      stack.resize(base);
       stack.push_back(root);
-      while (!stack.empty()) {
+      while (stack.size() > base) {
         GameObject* g = stack.back();
         stack.pop_back();
         if (!includeInactive && !g->activeSelf_) continue;  // an inactive parent hides its subtree
-        if (!fn(g)) return;
+        if (!fn(g)) return false;
         auto& ch = g->transform()->children();
         for (size_t i = ch.size(); i-- > 0;) stack.push_back(ch[i]->gameObject());
       }
     }
-  }
+    return true;
+  };
+  bool more = !active_ || walkScene(active_);
+  for (std::size_t i = 0; more && i < scenes_.size(); ++i)
+    if (scenes_[i].get() != active_) more = walkScene(scenes_[i].get());
+  stack.resize(base);
 }
 
 GameObject* World::FindFirst(const std::function<bool(const GameObject*)>& pred) const {
@@ -340,7 +348,9 @@ void World::ActivateBuilt(const std::vector<GameObject*>& roots) {
 
 void World::RunStarts() {
   if (startQueue_.empty()) return;
-  std::vector<Component*> batch;
+  // The two lists trade places (a Start may queue more), so both keep their room.
+  std::vector<Component*>& batch = startBatch_;
+  batch.clear();
   batch.swap(startQueue_);
   for (Component* c : batch) {
     c->startQueued_ = false;

@@ -127,13 +127,19 @@ class World {
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+  }
+  // The same, appended to `out` (a list kept by the caller allocates nothing once it
+  // has room).
+  template <typename T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
     ForEachObject([&](GameObject* g) {
       if (g->IsDestroyRequested()) return true;
       for (auto& c : g->components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
       return true;
     }, includeInactive);
-    return out;
   }
 
   // --- Frame
@@ -227,8 +233,9 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> all_;
   std::vector<Component*> updates_, fixed_, late_;
-  std::vector<Component*> startQueue_;
+  std::vector<Component*> startQueue_, startBatch_;
   std::vector<Transform*> propagateChildren_;  // Propagate's walk, shared by its nested calls
+  mutable std::vector<GameObject*> walkStack_;  // ForEachObject's walk, shared likewise
   std::vector<Object*> pendingDestroy_;
   // Kept between frames so destroying objects in play allocates nothing.
   std::vector<Object*> destroyBatch_;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/node_pool.h"
 #include "engine/core/object.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/shape.h"
@@ -167,7 +168,13 @@ class PhysicsWorld {
   std::vector<int> dirtyStatics_;
   std::vector<int> queryHits_;
   std::vector<Transform*> moveStack_;
-  std::unordered_map<const Transform*, int> staticsOnTransform_;  // first slot per watched transform
+  // First slot per watched transform. Its nodes come from a pool that keeps the ones
+  // freed, so colliders switched off and on again in play allocate nothing.
+  using WatchAllocator = NodePoolAllocator<std::pair<const Transform* const, int>>;
+  using WatchMap = std::unordered_map<const Transform*, int, std::hash<const Transform*>,
+                                      std::equal_to<const Transform*>, WatchAllocator>;
+  NodePool watchNodes_;
+  WatchMap staticsOnTransform_ = WatchMap(0, WatchMap::hasher(), WatchMap::key_equal(), WatchAllocator(&watchNodes_));
   std::uint64_t staticPoses_ = 0;
   std::size_t liveColliders_ = 0;
   unsigned bodyVersion_ = 0, entriesBodyVersion_ = ~0u;

@@ -29,6 +29,12 @@ class Gradient {
   void SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys);
   const std::vector<GradientColorKey>& ColorKeys() const { return colorKeys_; }
   const std::vector<GradientAlphaKey>& AlphaKeys() const { return alphaKeys_; }
+  // Room for this many keys of each kind: copying a gradient of up to that many
+  // into this one then allocates nothing (a trail switching gradients in play).
+  void Reserve(std::size_t keys) {
+    colorKeys_.reserve(keys);
+    alphaKeys_.reserve(keys);
+  }
   GradientMode mode = GradientMode::Blend;
 
   // Colour at t (clamped to 0..1). Before the first key the first key holds, after

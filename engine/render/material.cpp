@@ -23,6 +23,18 @@ std::shared_ptr<Material> Material::Clone() const {
   auto copy = std::make_shared<Material>(*this);
   copy->name = name + " (Instance)";
   copy->values_.reserve(copy->values_.size() + 8);  // a copy's properties change in play
+  copy->keywords_.reserve(copy->keywords_.size() + 2);  // and its keywords (emission switched on)
+  return copy;
+}
+
+std::shared_ptr<Material> Material::CloneInto(std::shared_ptr<Material>& spare) const {
+  if (!spare || spare.get() == this) {
+    spare.reset();
+    return Clone();
+  }
+  std::shared_ptr<Material> copy = std::move(spare);
+  *copy = *this;  // element by element: the spare's strings and lists keep their room
+  copy->name += " (Instance)";
   return copy;
 }
 

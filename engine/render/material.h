@@ -25,6 +25,11 @@ class Material {
   static std::shared_ptr<Material> Create(std::string_view shaderName);
   // An independent copy: same shader, values, keywords and queue; named "<name> (Instance)".
   std::shared_ptr<Material> Clone() const;
+  // The same copy as Clone() gives, made in `spare` when there is one (a copy made
+  // earlier, typically at load, and kept aside): that one is overwritten in its own
+  // storage, so no allocation happens when it was cloned from a material with the
+  // same properties. `spare` is left empty.
+  std::shared_ptr<Material> CloneInto(std::shared_ptr<Material>& spare) const;
 
   std::string name;
 

@@ -175,6 +175,15 @@ void ParticleEffect::Step(float dt) {
   }
 }
 
+std::size_t ParticleEffect::FirstRoom() const { return static_cast<std::size_t>(std::clamp(maxParticles, 1, 128)); }
+
+void ParticleEffect::Reserve() {
+  if (particles_.capacity() < FirstRoom()) particles_.reserve(FirstRoom());
+  burstFired_.reserve(bursts.size());
+  for (auto& c : children)
+    if (c) c->Reserve();
+}
+
 void ParticleEffect::Spawn(int count, float age) {
   for (int i = 0; i < count; ++i) {
     if (static_cast<int>(particles_.size()) >= std::max(0, maxParticles)) return;
@@ -197,7 +206,7 @@ void ParticleEffect::Spawn(int count, float age) {
       p.age = age;
     }
     if (p.age >= p.lifetime) continue;
-    if (particles_.capacity() == 0) particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 1, 128)));
+    if (particles_.capacity() == 0) particles_.reserve(FirstRoom());
     particles_.push_back(p);
   }
 }

@@ -86,6 +86,10 @@ class ParticleEffect {
   void Update(float dt);
   // Emits count particles now, whatever the emission settings.
   void Emit(int count);
+  // Makes room now for what playing builds (its particles, up to 128 at first, and
+  // its bursts' counts; children too), so a first play in the middle of a run
+  // allocates nothing.
+  void Reserve();
 
   bool IsPlaying() const { return playing_; }
   bool IsPaused() const { return paused_; }
@@ -106,6 +110,7 @@ class ParticleEffect {
   // New particles that have already lived `age` seconds of the current step.
   void Spawn(int count, float age);
   float Random01();
+  std::size_t FirstRoom() const;
   float Pick(const FloatRange& r);
 
   std::vector<Particle> particles_;

@@ -10,7 +10,6 @@ void Trail::Update(Vec3 headPosition, float now) {
   points_.erase(points_.begin(), alive);
   if (emitting) {
     float minD = std::max(0.0f, minVertexDistance);
-    if (points_.capacity() == 0) points_.reserve(256);  // a trail's usual length, once
     if (points_.empty() || Vec3::Distance(points_.back().position, headPosition) >= minD)
       points_.push_back({headPosition, now});
   }

@@ -15,6 +15,10 @@ namespace hw {
 
 class Trail {
  public:
+  // Room for a trail's usual length (256 points) from the start, so a trail first
+  // shown in play allocates nothing.
+  Trail() { points_.reserve(256); }
+
   float time = 5.0f;               // seconds a point lives
   float minVertexDistance = 0.1f;  // a new point once the head is this far from the last one
   float startWidth = 1.0f;         // used when widthCurve is empty

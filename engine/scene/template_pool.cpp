@@ -58,11 +58,22 @@ void TemplatePool::Release(GameObject* copy, float seconds) {
 }
 
 void TemplatePool::Prewarm(const std::string& templateName, int count, Transform* parent) {
+  // Every new copy is shown until all of them exist, then all are hidden: the lists
+  // their showing joins (enabled renderers, event handlers) grow here to what the
+  // same copies shown together in play will need.
+  const std::size_t first = items_.size();
   for (int n = CopiesOf(templateName); n < count; ++n) {
     GameObject* g = InstantiateTemplate(templateName, parent);
-    if (!g) return;
-    g->SetActive(false);
+    if (!g) break;
     items_.push_back({templateName, Ref<GameObject>(g), false});
+  }
+  for (std::size_t i = first; i < items_.size(); ++i) {
+    GameObject* g = items_[i].object.Get();
+    if (!g) continue;
+    warmScratch_.clear();
+    g->GetComponentsInChildren<Component>(warmScratch_, /*includeInactive=*/true);
+    for (Component* c : warmScratch_) c->OnPrewarm();
+    g->SetActive(false);
   }
 }
 

@@ -8,7 +8,8 @@
 // taken again is re-parented, shown (its OnEnable runs again) and otherwise left as
 // it was hidden: callers set what they change. It goes last among its siblings,
 // as a new copy would. A copy destroyed from outside is
-// forgotten. Prewarm() makes copies up front, hidden, typically when a level starts.
+// forgotten. Prewarm() makes copies up front, hidden, typically when a level starts;
+// each component of a new copy gets OnPrewarm() first.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 
 namespace hw {
 
+class Component;
 class GameObject;
 class Transform;
 class World;
@@ -43,6 +45,7 @@ class TemplatePool {
   };
   Item* Find(GameObject* copy);
   std::vector<Item> items_;
+  std::vector<Component*> warmScratch_;
 };
 
 }  // namespace hw

@@ -44,6 +44,8 @@ class EnabledList {
 
  private:
   struct Items {
+    // Room up front: components first shown in play join without allocating.
+    Items() { items.reserve(64); }
     std::vector<T*> items;
   };
   T* owner_ = nullptr;

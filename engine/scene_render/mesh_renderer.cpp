@@ -55,16 +55,29 @@ Material* MeshRenderer::material() {
     instanced_.push_back(true);
   }
   if (!instanced_.front()) {
-    materials_.front() = materials_.front() ? materials_.front()->Clone() : std::make_shared<Material>();
+    materials_.front() = OwnCopyOf(0);
     instanced_.front() = true;
   }
   return materials_.front().get();
 }
 
+std::shared_ptr<Material> MeshRenderer::OwnCopyOf(std::size_t slot) {
+  std::shared_ptr<Material> none;
+  std::shared_ptr<Material>& spare = slot < spares_.size() ? spares_[slot] : none;
+  if (!materials_[slot]) return std::make_shared<Material>();
+  return materials_[slot]->CloneInto(spare);
+}
+
+void MeshRenderer::PrepareOwnCopies() {
+  if (spares_.size() < materials_.size()) spares_.resize(materials_.size());
+  for (std::size_t i = 0; i < materials_.size(); ++i)
+    if (!instanced_[i] && materials_[i] && !spares_[i]) spares_[i] = materials_[i]->Clone();
+}
+
 const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
   for (size_t i = 0; i < materials_.size(); ++i) {
     if (instanced_[i]) continue;
-    materials_[i] = materials_[i] ? materials_[i]->Clone() : std::make_shared<Material>();
+    materials_[i] = OwnCopyOf(i);
     instanced_[i] = true;
   }
   return materials_;

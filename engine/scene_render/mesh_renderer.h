@@ -41,6 +41,10 @@ class MeshRenderer : public Component {
   Material* material();
   // Every material, each replaced by this renderer's own copy on first access.
   const std::vector<std::shared_ptr<Material>>& materials();
+  // Makes the copies material()/materials() will give now, without using them yet:
+  // the renderer keeps drawing its shared materials, and the first access then
+  // fills these copies from them instead of allocating (see Material::CloneInto).
+  void PrepareOwnCopies();
   int materialCount() const { return static_cast<int>(materials_.size()); }
 
   // Layers in camera culling masks come from the object; the renderer adds nothing.
@@ -56,6 +60,8 @@ class MeshRenderer : public Component {
   bool meshResolved_ = false;
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> instanced_;  // per slot: already this renderer's own copy
+  std::vector<std::shared_ptr<Material>> spares_;  // per slot: a prepared copy, or empty
+  std::shared_ptr<Material> OwnCopyOf(std::size_t slot);
   EnabledList<MeshRenderer> listing_;
 };
 

@@ -14,10 +14,15 @@ ParticleSystem::ParticleSystem() { effect_.SetSeed(Random::NextSeed()); }
 const std::shared_ptr<Material>& ParticleSystem::ownMaterial() {
   std::shared_ptr<Material>& m = effect_.material;
   if (m && m != own_) {
-    own_ = m->Clone();
+    own_ = m->CloneInto(spare_);
     m = own_;
   }
   return m;
+}
+
+void ParticleSystem::PrepareOwnMaterial() {
+  const std::shared_ptr<Material>& m = effect_.material;
+  if (m && m != own_ && !spare_) spare_ = m->Clone();
 }
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return EnabledList<ParticleSystem>::All(); }
 
@@ -28,6 +33,17 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() { listing_.Remove(); }
+
+void ParticleSystem::Reserve() {
+  effect_.Reserve();
+  GameObject* g = gameObject();
+  if (!g) return;
+  familyScratch_.clear();
+  g->GetComponentsInChildren<ParticleSystem>(familyScratch_, true);
+  // Playing with children walks the family from this list; each member plays itself.
+  for (ParticleSystem* ps : familyScratch_) ps->effect_.Reserve();
+  familyScratch_.clear();
+}
 
 void ParticleSystem::SyncPose() {
   if (Transform* t = transform()) effect_.SetEmitterPose(t->position(), t->rotation());

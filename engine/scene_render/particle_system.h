@@ -40,12 +40,20 @@ class ParticleSystem : public Component {
   // This system's own copy of its material, made on first use and put in its
   // place (null without a material); changing it leaves other renderers alone.
   const std::shared_ptr<Material>& ownMaterial();
+  // Makes the copy ownMaterial() will give now, without using it yet (see
+  // TrailRenderer::PrepareOwnMaterial).
+  void PrepareOwnMaterial();
 
   // Camera-facing quads of this system's particles (the render pass calls this).
   const Mesh& BuildMesh(const CameraView& camera);
 
   void OnEnable() override;
   void OnDisable() override;
+  // Room now for what playing builds, for this system and those below it (their
+  // particles and bursts, the family list), so a first play in play allocates
+  // nothing. A pooled copy gets it through OnPrewarm.
+  void Reserve();
+  void OnPrewarm() override { Reserve(); }
   void Update() override;
 
   static const std::vector<ParticleSystem*>& All();
@@ -55,6 +63,7 @@ class ParticleSystem : public Component {
   void ForEach(bool withChildren, Fn fn);
   void SyncPose();
   std::shared_ptr<Material> own_;
+  std::shared_ptr<Material> spare_;
   ParticleEffect effect_;
   Mesh mesh_;
   EnabledList<ParticleSystem> listing_;

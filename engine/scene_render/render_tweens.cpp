@@ -1,5 +1,7 @@
 #include "engine/scene_render/render_tweens.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/render/material.h"
@@ -34,22 +36,47 @@ Tween ColorTween(Access access, Color end, std::string_view property, float dura
       end, duration);
 }
 
-template <typename Access>
-Tween FadeTween(Access access, float endAlpha, std::string_view property, float duration, Object* target) {
-  // The getter runs once, when the fade starts: it captures the colour there.
-  auto start = std::make_shared<Color>();
-  std::string prop(property);
+// A property name kept inside the tween's callables. Every shader's names are
+// short enough for ShortName, which keeps a fade's setter (material handle, name and
+// start colour) in place, without the heap; a longer name is kept as a string.
+struct ShortName {
+  static constexpr std::size_t kRoom = 15;
+  char text[kRoom + 1] = {};
+  explicit ShortName(std::string_view s) { s.copy(text, kRoom); }
+  std::string_view view() const { return text; }
+};
+struct LongName {
+  std::string text;
+  explicit LongName(std::string_view s) : text(s) {}
+  std::string_view view() const { return text; }
+};
+
+template <typename Access, typename Name>
+Tween FadeTweenNamed(Access access, Name name, float endAlpha, float duration, Object* target) {
+  // The tween reads the start alpha when the fade starts; its first step, which
+  // follows at once, takes red, green and blue from the material, and every step
+  // after writes those with the new alpha (a recolour mid-fade is written over).
+  constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
   return Tweens::To(
       target,
-      [access, prop, start] {
+      [access, name] {
         auto m = access.get();
-        *start = m ? m->GetColor(prop) : Color::Clear();
-        return start->a;
+        return m ? m->GetColor(name.view()).a : Color::Clear().a;
       },
-      [access, prop, start](float a) {
-        if (auto m = access.get()) m->SetColor(prop, Color(start->r, start->g, start->b, a));
+      [access, name, start = Color(kUnset, 0, 0, 0)](float a) mutable {
+        auto m = access.get();
+        if (!m) return;
+        if (std::isnan(start.r)) start = m->GetColor(name.view());
+        m->SetColor(name.view(), Color(start.r, start.g, start.b, a));
       },
       endAlpha, duration);
+}
+
+template <typename Access>
+Tween FadeTween(Access access, float endAlpha, std::string_view property, float duration, Object* target) {
+  if (property.size() <= ShortName::kRoom)
+    return FadeTweenNamed(std::move(access), ShortName(property), endAlpha, duration, target);
+  return FadeTweenNamed(std::move(access), LongName(property), endAlpha, duration, target);
 }
 
 template <typename Access>

@@ -9,6 +9,11 @@
 namespace hw {
 const std::vector<TrailRenderer*>& TrailRenderer::All() { return EnabledList<TrailRenderer>::All(); }
 
+TrailRenderer::TrailRenderer() {
+  colorGradient.Reserve(kGradientKeyRoom);
+  trail_.colorGradient.Reserve(kGradientKeyRoom);
+}
+
 void TrailRenderer::OnEnable() { listing_.Add(this); }
 void TrailRenderer::OnDisable() { listing_.Remove(); }
 
@@ -17,10 +22,14 @@ void TrailRenderer::Clear() { trail_.Clear(); }
 const std::shared_ptr<Material>& TrailRenderer::ownMaterial() {
   // A material assigned after the last copy is copied again.
   if (material && material != own_) {
-    own_ = material->Clone();
+    own_ = material->CloneInto(spare_);
     material = own_;
   }
   return material;
+}
+
+void TrailRenderer::PrepareOwnMaterial() {
+  if (material && material != own_ && !spare_) spare_ = material->Clone();
 }
 
 // Copy-assigning into the trail reuses its storage, so this does not allocate per frame.

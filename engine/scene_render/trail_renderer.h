@@ -13,7 +13,10 @@ namespace hw {
 
 class TrailRenderer : public Component {
  public:
-  TrailRenderer() = default;
+  // Room for gradients of up to kGradientKeyRoom keys each, so a gradient
+  // switched in play is copied without allocating.
+  static constexpr std::size_t kGradientKeyRoom = 8;
+  TrailRenderer();
 
   float time = 5.0f;
   float minVertexDistance = 0.1f;
@@ -30,6 +33,9 @@ class TrailRenderer : public Component {
   // This trail's own copy of `material`, made on first use and put in its place
   // (null without a material). Changing it leaves every other renderer alone.
   const std::shared_ptr<Material>& ownMaterial();
+  // Makes the copy ownMaterial() will give now, without using it yet: the first
+  // ownMaterial() then fills it instead of allocating (see Material::CloneInto).
+  void PrepareOwnMaterial();
 
   // Drops every point; the trail starts again at the object.
   void Clear();
@@ -48,6 +54,7 @@ class TrailRenderer : public Component {
  private:
   void Sync();
   std::shared_ptr<Material> own_;
+  std::shared_ptr<Material> spare_;
   Trail trail_;
   Mesh mesh_;
   EnabledList<TrailRenderer> listing_;

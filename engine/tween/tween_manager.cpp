@@ -84,9 +84,12 @@ void TweenManager::Configure(const TweenSettings& settings) {
 void TweenManager::Grow(std::size_t count) {
   std::size_t first = slots_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    // Any slot may become a sequence: room for its usual few entries up front, so
-    // building one in a frame allocates nothing.
-    slots_.emplace_back().entries.reserve(8);
+    // Any slot may become a sequence or a shake: room for a sequence's usual few
+    // entries and a short shake's waypoints up front, so building one in a frame
+    // allocates nothing.
+    Slot& s = slots_.emplace_back();
+    s.entries.reserve(8);
+    s.path.reserve(8);
   }
   free_.reserve(slots_.size());
   // Lowest indices are handed out first.

@@ -25,6 +25,9 @@ class EventSystem : public Component {
  public:
   // The enabled event system, or nullptr.
   static EventSystem* current();
+  // The hit test's list of graphics starts with room for a busy screen's (256), so
+  // showing popups in play allocates nothing.
+  EventSystem() { scratch_.reserve(256); }
 
   void OnEnable() override;
   void OnDisable() override;

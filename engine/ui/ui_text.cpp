@@ -9,6 +9,20 @@
 
 namespace hw {
 
+namespace {
+std::size_t g_liveTexts = 0;
+}  // namespace
+
+Text::Text() {
+  raycastTarget = false;
+  // A text listens for language changes while shown: room for every text there is
+  // is made as texts are built, so one first shown in play allocates nothing.
+  auto& changed = l10n::Localization::Global().LanguageChanged;
+  changed.Reserve(changed.Count() + ++g_liveTexts);
+}
+
+Text::~Text() { --g_liveTexts; }
+
 void Text::OnEnable() {
   Graphic::OnEnable();
   if (wordId >= 0) {

@@ -23,7 +23,8 @@ enum class TextAnchor {
 
 class Text : public Graphic {
  public:
-  Text() { raycastTarget = false; }
+  Text();
+  ~Text() override;
 
   std::string text;
   int fontSize = 14;  // canvas units

@@ -1,10 +1,17 @@
 #include "game/core/pref_keys.h"
 
 #include <array>
+#include <cstdio>
 
 namespace hw::keys {
 
-std::string LevelProgress(int levelIndex) { return "LevelProgress_" + std::to_string(levelIndex); }
+FixedKey LevelProgressKey(int levelIndex) {
+  FixedKey k{};
+  const int n = std::snprintf(k.text, sizeof k.text, "LevelProgress_%d", levelIndex);
+  k.size = n > 0 ? static_cast<std::size_t>(n) : 0;  // an int always fits
+  return k;
+}
+std::string LevelProgress(int levelIndex) { return std::string(std::string_view(LevelProgressKey(levelIndex))); }
 std::string PlayerSkinIndex(int player) { return "Player" + std::to_string(player) + "_SkinIndex"; }
 std::string PlayerColorIndex(int player) { return "Player" + std::to_string(player) + "_ColorIndex"; }
 std::string Player1SkinUnlocked(int skinIndex) { return "Player1_Skin" + std::to_string(skinIndex) + "_Unlocked"; }

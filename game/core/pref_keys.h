@@ -1,6 +1,7 @@
 #pragma once
 // Every preference key the game reads or writes. Keys with an index are formatted
 // with the plain decimal index: LevelProgress(0) is "LevelProgress_0".
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,14 @@ inline constexpr int kFallbackColorIndexPlayer1 = 4;
 inline constexpr int kFallbackColorIndexPlayer2 = 10;
 
 std::string LevelProgress(int levelIndex);           // "LevelProgress_{0}"
+// The same key in a buffer of its own, for paths that run every frame (a level's
+// progress is saved as it grows): no heap, whatever the index.
+struct FixedKey {
+  char text[32];
+  std::size_t size;
+  operator std::string_view() const { return {text, size}; }
+};
+FixedKey LevelProgressKey(int levelIndex);
 std::string PlayerSkinIndex(int player);             // "Player{0}_SkinIndex"
 std::string PlayerColorIndex(int player);            // "Player{0}_ColorIndex"
 std::string Player1SkinUnlocked(int skinIndex);      // "Player1_Skin{0}_Unlocked"

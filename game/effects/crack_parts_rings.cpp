@@ -30,6 +30,7 @@ void KillTweensBelow(Transform* t) {
 
 void CrackPartsRings::Awake() {
   if (!partsRoot.Get()) partsRoot = Ref<GameObject>(gameObject());
+  PrepareIntactLists();
   if (autoCollectChildren && crackParts.empty()) {
     if (GameObject* root = partsRoot.Get())
       for (Transform* child : root->transform()->children()) crackParts.emplace_back(child->gameObject());
@@ -57,11 +58,12 @@ bool CrackPartsRings::IsForceBreakActive() const { return Now() < forceBreakUnti
 void CrackPartsRings::DisableHideCollidersFor(float seconds) {
   GameObject* intact = objectToHideOnActivate.Get();
   if (!intact) return;
-  std::vector<Collider*> found;
-  intact->GetComponentsInChildren<Collider>(found, true);
-  if (found.empty()) return;
-  std::vector<Ref<Collider>> cols(found.begin(), found.end());
-  StartRoutine(ReenableCollidersRoutine(std::move(cols), std::max(seconds, 0.01f)));
+  colliderScratch_.clear();
+  intact->GetComponentsInChildren<Collider>(colliderScratch_, true);
+  if (colliderScratch_.empty()) return;
+  hideColliders_.assign(colliderScratch_.begin(), colliderScratch_.end());
+  colliderScratch_.clear();
+  StartRoutine(ReenableCollidersRoutine(std::max(seconds, 0.01f)));
 }
 
 void CrackPartsRings::DisablePreventRetriggerColliders(float seconds) {
@@ -69,12 +71,12 @@ void CrackPartsRings::DisablePreventRetriggerColliders(float seconds) {
   StartRoutine(PreventRetriggerRoutine(std::max(seconds, 0.01f)));
 }
 
-Routine CrackPartsRings::ReenableCollidersRoutine(std::vector<Ref<Collider>> cols, float seconds) {
-  for (auto& c : cols)
+Routine CrackPartsRings::ReenableCollidersRoutine(float seconds) {
+  for (auto& c : hideColliders_)
     if (Collider* col = c.Get()) col->set_enabled(false);
   co_await WaitForSeconds(seconds);
   // The first window to end switches them back on, even while a later one runs.
-  for (auto& c : cols)
+  for (auto& c : hideColliders_)
     if (Collider* col = c.Get()) col->set_enabled(true);
 }
 

@@ -20,9 +20,9 @@
 //
 // The red flash and its restore live in crack_parts_rings_flash.cpp.
 #include <cstdint>
-#include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -100,10 +100,21 @@ class CrackPartsRings : public Component {
   bool hasExploded = false;
 
   // First-seen colours and emission intensities the red flash overwrote, by renderer
-  // instance id. Entries are only added; a destroyed renderer's entry is never matched again.
-  using ColorKey = std::pair<int, std::string>;  // (material index, property)
-  std::map<std::int32_t, std::map<ColorKey, Color>> originalColorCache;
-  std::map<std::int32_t, std::map<int, float>> originalEmissionIntensityCache;
+  // instance id and material index. Entries are only added; a destroyed renderer's
+  // entry is never matched again. Room for the intact ring's is made when it wakes.
+  struct OriginalColor {
+    std::int32_t renderer;
+    int materialIndex;
+    std::string property;  // the shaders' names are short: no heap
+    Color colour;
+  };
+  struct OriginalIntensity {
+    std::int32_t renderer;
+    int materialIndex;
+    float value;
+  };
+  std::vector<OriginalColor> originalColors;
+  std::vector<OriginalIntensity> originalEmissionIntensities;
 
   // --- Windows
   void SuppressRingScaleFor(float seconds);
@@ -123,7 +134,7 @@ class CrackPartsRings : public Component {
 
   // --- Red flash on a graze
   void FlashRingRedImmediate();
-  Color GetOriginalColor(const MeshRenderer* renderer, int materialIndex, const std::string& property, Color current);
+  Color GetOriginalColor(const MeshRenderer* renderer, int materialIndex, std::string_view property, Color current);
   float GetOriginalEmissionIntensity(const MeshRenderer* renderer, int materialIndex, float current);
 
   // The piece objects whose break routine has released them (tests and --watch read it).
@@ -137,13 +148,20 @@ class CrackPartsRings : public Component {
   void OnEnable() override;
 
  private:
-  Routine ReenableCollidersRoutine(std::vector<Ref<Collider>> cols, float seconds);
+  // Switches hideColliders_ off, then on again after `seconds`.
+  Routine ReenableCollidersRoutine(float seconds);
   Routine PreventRetriggerRoutine(float seconds);
   Routine ForceActivateAndExplodeRoutine(float delaySeconds, Vec3 origin);
   Routine ActivateAndExplodeRoutine(float delaySeconds, Vec3 origin);
   Routine BreakPartRoutine(Ref<GameObject> part, int idx, Vec3 origin, Vec3 center, bool fixedMode);
   Routine SlowFallClamp(Ref<Rigidbody> rb, float endTime, float originalDrag);
-  Routine RestoreMaterialProperties(std::vector<Ref<MeshRenderer>> renderers, float delay);
+  // Puts back the first-seen values on flashRenderers_ after `delay`.
+  Routine RestoreMaterialProperties(float delay);
+  // Room in the collider window's and the flash's lists for the intact ring's parts,
+  // and its renderers' material copies, prepared for the flash to write.
+  void PrepareIntactLists();
+  // The intact ring's renderers (inactive ones too) into flashRenderers_.
+  void CollectFlashRenderers();
 
   // Steps 1-2 of both activation routines: hide the intact ring, show the broken one.
   // Returns the component to explode (this one when there is no other).
@@ -155,6 +173,12 @@ class CrackPartsRings : public Component {
   float RandomRange(float lo, float hi);
 
   std::mt19937 rng_{0xC0FFEEu};
+  // Kept between calls (the lists' room is reused; windows and flashes of one ring
+  // read the same intact objects).
+  std::vector<Collider*> colliderScratch_;
+  std::vector<Ref<Collider>> hideColliders_;
+  std::vector<MeshRenderer*> rendererScratch_;
+  std::vector<Ref<MeshRenderer>> flashRenderers_;
 };
 
 }  // namespace hw

@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "game/effects/crack_parts_rings.h"
@@ -33,30 +34,65 @@ const char* EmissionProperty(const Material& m) {
 
 }  // namespace
 
-Color CrackPartsRings::GetOriginalColor(const MeshRenderer* renderer, int materialIndex, const std::string& property,
+Color CrackPartsRings::GetOriginalColor(const MeshRenderer* renderer, int materialIndex, std::string_view property,
                                         Color current) {
-  auto& inner = originalColorCache[renderer ? renderer->GetInstanceID() : 0];
-  return inner.try_emplace(ColorKey{materialIndex, property}, current).first->second;
+  const std::int32_t id = renderer ? renderer->GetInstanceID() : 0;
+  for (const OriginalColor& o : originalColors)
+    if (o.renderer == id && o.materialIndex == materialIndex && o.property == property) return o.colour;
+  originalColors.push_back({id, materialIndex, std::string(property), current});
+  return current;
 }
 
 float CrackPartsRings::GetOriginalEmissionIntensity(const MeshRenderer* renderer, int materialIndex, float current) {
-  auto& inner = originalEmissionIntensityCache[renderer ? renderer->GetInstanceID() : 0];
-  return inner.try_emplace(materialIndex, current).first->second;
+  const std::int32_t id = renderer ? renderer->GetInstanceID() : 0;
+  for (const OriginalIntensity& o : originalEmissionIntensities)
+    if (o.renderer == id && o.materialIndex == materialIndex) return o.value;
+  originalEmissionIntensities.push_back({id, materialIndex, current});
+  return current;
+}
+
+void CrackPartsRings::CollectFlashRenderers() {
+  flashRenderers_.clear();
+  GameObject* intact = objectToHideOnActivate.Get();
+  if (!intact) return;
+  rendererScratch_.clear();
+  intact->GetComponentsInChildren<MeshRenderer>(rendererScratch_, true);
+  for (MeshRenderer* r : rendererScratch_)
+    if (r) flashRenderers_.emplace_back(r);
+  rendererScratch_.clear();
+}
+
+void CrackPartsRings::PrepareIntactLists() {
+  GameObject* intact = objectToHideOnActivate.Get();
+  if (!intact) return;
+  // The collider window's lists, sized to the intact ring's colliders.
+  colliderScratch_.clear();
+  intact->GetComponentsInChildren<Collider>(colliderScratch_, true);
+  hideColliders_.reserve(colliderScratch_.size());
+  colliderScratch_.clear();
+  if (!enableColorFlash) return;
+  CollectFlashRenderers();
+  std::size_t materials = 0;
+  for (auto& ref : flashRenderers_) {
+    MeshRenderer* r = ref.Get();
+    if (!r || r->materialCount() == 0) continue;
+    r->PrepareOwnCopies();  // the copies the flash will write, kept aside until then
+    materials += static_cast<std::size_t>(r->materialCount());
+  }
+  // At most a base colour and an emission colour per material, and one intensity.
+  originalColors.reserve(originalColors.size() + 2 * materials);
+  originalEmissionIntensities.reserve(originalEmissionIntensities.size() + materials);
 }
 
 void CrackPartsRings::FlashRingRedImmediate() {
   GameObject* intact = objectToHideOnActivate.Get();
   if (!enableColorFlash || !intact) return;
   redLockUntil = std::max(redLockUntil, Time::time() + kRedLockSeconds);
-  std::vector<MeshRenderer*> found;
-  intact->GetComponentsInChildren<MeshRenderer>(found, true);
-  std::vector<Ref<MeshRenderer>> renderers;
-  renderers.reserve(found.size());
+  CollectFlashRenderers();
   // The emission is written in the gamma space the renderer shows colours in.
   const float k = Color::LinearToGammaChannel(std::max(emissionIntensity, 0.0f));
-  for (MeshRenderer* r : found) {
-    if (!r) continue;
-    renderers.emplace_back(r);
+  for (auto& ref : flashRenderers_) {
+    MeshRenderer* r = ref.Get();
     if (r->materialCount() == 0) continue;
     const auto& mats = r->materials();  // this renderer's own copies
     for (int i = 0; i < static_cast<int>(mats.size()); ++i) {
@@ -80,30 +116,26 @@ void CrackPartsRings::FlashRingRedImmediate() {
       }
     }
   }
-  StartRoutine(RestoreMaterialProperties(std::move(renderers), kRedLockSeconds));
+  StartRoutine(RestoreMaterialProperties(kRedLockSeconds));
 }
 
-Routine CrackPartsRings::RestoreMaterialProperties(std::vector<Ref<MeshRenderer>> renderers, float delay) {
+Routine CrackPartsRings::RestoreMaterialProperties(float delay) {
   co_await WaitForSeconds(delay);
-  for (auto& ref : renderers) {
+  for (auto& ref : flashRenderers_) {
     MeshRenderer* r = ref.Get();
     if (!r || r->materialCount() == 0) continue;
     const auto& mats = r->materials();
     const int count = static_cast<int>(mats.size());
-    if (auto it = originalColorCache.find(r->GetInstanceID()); it != originalColorCache.end()) {
-      for (const auto& [key, colour] : it->second) {
-        const auto& [index, prop] = key;
-        if (index < 0 || index >= count) continue;
-        Material* m = mats[static_cast<size_t>(index)].get();
-        if (m && m->HasProperty(prop)) m->SetColor(prop, colour);
-      }
+    const std::int32_t id = r->GetInstanceID();
+    for (const OriginalColor& o : originalColors) {
+      if (o.renderer != id || o.materialIndex < 0 || o.materialIndex >= count) continue;
+      Material* m = mats[static_cast<size_t>(o.materialIndex)].get();
+      if (m && m->HasProperty(o.property)) m->SetColor(o.property, o.colour);
     }
-    if (auto it = originalEmissionIntensityCache.find(r->GetInstanceID()); it != originalEmissionIntensityCache.end()) {
-      for (const auto& [index, value] : it->second) {
-        if (index < 0 || index >= count) continue;
-        Material* m = mats[static_cast<size_t>(index)].get();
-        if (m && m->HasProperty("_EmissionIntensity")) m->SetFloat("_EmissionIntensity", value);
-      }
+    for (const OriginalIntensity& o : originalEmissionIntensities) {
+      if (o.renderer != id || o.materialIndex < 0 || o.materialIndex >= count) continue;
+      Material* m = mats[static_cast<size_t>(o.materialIndex)].get();
+      if (m && m->HasProperty("_EmissionIntensity")) m->SetFloat("_EmissionIntensity", o.value);
     }
   }
 }

@@ -139,7 +139,9 @@ void Autopilot::Survey() {
     }
   World* w = World::Current();
   if (!w) return;
-  for (Collider* c : w->FindObjectsOfType<Collider>()) {
+  surveyScratch_.clear();
+  w->FindObjectsOfType<Collider>(surveyScratch_);
+  for (Collider* c : surveyScratch_) {
     if (!c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
     if (pc && c->gameObject() == pc->gameObject()) continue;
     Bounds b = c->bounds();
@@ -163,6 +165,7 @@ void Autopilot::Survey() {
       default: break;
     }
   }
+  surveyScratch_.clear();
   auto byX = [](const auto& a, const auto& b) { return a.x < b.x; };
   std::sort(rings_.begin(), rings_.end(), byX);
   std::sort(coins_.begin(), coins_.end(), byX);

@@ -78,6 +78,7 @@ class Autopilot : public Component {
   float longestSolid_ = 0;
   // Scratch of one plan.
   std::vector<levels::Box2> window_;
+  std::vector<Collider*> surveyScratch_;  // Survey's list of colliders, kept for its room
   float bestCost_ = 0;
   bool bestFirst_ = false;
   float prevRingX_ = 0, prevRingY_ = 0;

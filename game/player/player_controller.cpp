@@ -38,6 +38,8 @@ void PlayerController::Start() {
   checkpointsEnabled = !scenes::IsTwoPlayerExact(scenes::ActiveSceneName());
   SetupGame();
   PrewarmCoinEffects();
+  PrepareEffects();
+  if (coinOriginalScales.capacity() < kPulledCoinRoom) coinOriginalScales.reserve(kPulledCoinRoom);
   // The breath has already contracted the craft, so the base taken here is the
   // contracted scale: every later reset of the breath returns to it.
   if (!idleBreathTarget) idleBreathTarget = transform();

@@ -13,11 +13,11 @@
 //   player_controller_coins.cpp   coin pickups, the magnet, collect effects and popups
 //   player_controller_render.cpp  trails, fades, effects and hiding (renderer side)
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/flat_map.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/render/gradient.h"
@@ -28,6 +28,7 @@ namespace hw {
 class CameraFollow;
 class Collider;
 class GameManager;
+class MeshRenderer;
 class MultiplayerController;
 class ParticleSystem;
 class RectTransformUI;
@@ -45,8 +46,10 @@ class PlayerController : public Component {
   static inline std::int32_t alivePlayerCount = 2;
   // In-scene mirror of the "Coin" balance: every coin credit during a run goes through it.
   static inline std::int32_t sharedCoins = 0;
-  // A coin's scale before the magnet shrank it, by the coin object's instance id.
-  static inline std::map<std::int32_t, Vec3> coinOriginalScales;
+  // A coin's scale before the magnet shrank it, by the coin object's instance id
+  // (room for kPulledCoinRoom of them is made when a craft starts).
+  static inline FlatMap<std::int32_t, Vec3> coinOriginalScales;
+  static constexpr std::size_t kPulledCoinRoom = 256;
 
   PlayerController();
   ~PlayerController() override;
@@ -201,6 +204,9 @@ class PlayerController : public Component {
   void CoinPickup(GameObject* coin);
   void ApplyCoinMagnetEffect();
   void UpdateCoin();
+  // The "Coin:" log line: the balance, or the name of the coin the magnet pulled in
+  // (built without the heap, and only when someone reads the log).
+  static void LogCoinLine(const GameObject* pulledCoin = nullptr);
   void PrewarmCoinEffects();
   void SpawnCoinPopup(int amount, Vec3 worldPos, bool forceShow);
   void TriggerCoinCollectEffect(Transform* coinTransform, bool isFiveX);
@@ -232,6 +238,16 @@ class PlayerController : public Component {
   void ShowComboTrail();  // fade-in, then its object on (when set)
   void FadeOutComboTrail();
   void FadeOutSkin();
+  // Makes now, when the craft starts, what the combo, the death and the finish would
+  // build in play: the combo trail's and the skin's material copies, room in the
+  // death and finish particle systems and in the lists that hide the craft.
+  void PrepareEffects();
+  // The skin: the craft's first child (nullptr without children).
+  const GameObject* Skin() const;
+  // Fills the renderer lists below from a subtree; their room is kept between calls,
+  // their contents are not.
+  void CollectRenderers(const GameObject* root, bool includeInactive);
+  void ClearRendererLists();
   void HideCraftRenderers();
   void PlayFinishPlexus();
   void PlayDieParticle();
@@ -250,6 +266,10 @@ class PlayerController : public Component {
   bool sceneLoadedSubscribed_ = false;
   Ref<GameManager> twoPlayerManager_;
   Collider* magnetHits_[kMagnetCapacity] = {};
+  std::vector<MeshRenderer*> meshScratch_;
+  std::vector<TrailRenderer*> trailScratch_;
+  std::vector<ParticleSystem*> particleScratch_;
+  std::vector<const GameObject*> keepShown_;  // HideCraftRenderers' death-effect objects
 };
 
 }  // namespace hw

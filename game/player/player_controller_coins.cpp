@@ -2,6 +2,7 @@
 // its shrink, the collect effects, the "+N" popup and the coin label.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -57,8 +58,18 @@ void PlayerController::CreditCoins(int amount, const GameObject* pulledCoin) {
   sharedCoins += amount;
   Prefs::SetInt(keys::kCoin, sharedCoins);
   // A pickup logs the balance; the magnet names the coin's node.
-  Log::Info("Coin:xxxxxxxx " + (pulledCoin ? pulledCoin->name() + " (Transform)" : std::to_string(sharedCoins)));
+  LogCoinLine(pulledCoin);
   Prefs::Flush();
+}
+
+void PlayerController::LogCoinLine(const GameObject* pulledCoin) {
+  if (!Log::Wants(LogLevel::Info)) return;
+  char line[96];
+  const int n = pulledCoin ? std::snprintf(line, sizeof line, "Coin:xxxxxxxx %.*s (Transform)",
+                                           static_cast<int>(pulledCoin->name().size()), pulledCoin->name().data())
+                           : std::snprintf(line, sizeof line, "Coin:xxxxxxxx %d", static_cast<int>(sharedCoins));
+  if (n >= 0 && static_cast<std::size_t>(n) < sizeof line) Log::Info(std::string_view(line, static_cast<std::size_t>(n)));
+  else Log::Info("Coin:xxxxxxxx " + pulledCoin->name() + " (Transform)");  // a very long name
 }
 
 void PlayerController::CoinPickup(GameObject* coin) {

@@ -40,7 +40,7 @@ void PlayerController::Die() {
   // them to the balance once more.
   sharedCoins += gameCoins;
   Prefs::SetInt(keys::kCoin, sharedCoins);
-  Log::Info("Coin:xxxxxxxx " + std::to_string(sharedCoins));
+  LogCoinLine();
   if (scenes::IsEndlessExact(scenes::ActiveSceneName())) {
     Log::Info("bestScore: " + std::to_string(bestScore));
     Prefs::SetInt(keys::kBestScore, bestScore);
@@ -96,12 +96,12 @@ void PlayerController::Finish() {
   hasFinished = true;
   PlayFinishPlexus();
   if (FindObjectOfType<GameManager>()) {
-    Prefs::SetFloat(keys::LevelProgress(Prefs::GetInt(keys::kLevelIndex, 0)), 100.0f);
+    Prefs::SetFloat(keys::LevelProgressKey(Prefs::GetInt(keys::kLevelIndex, 0)), 100.0f);
     Prefs::Flush();
   }
   if (MultiplayerController* mc = multiplayerController.Get()) mc->PlayerReachedFinish(playerID);
   Prefs::SetInt(keys::kCoin, sharedCoins);
-  Log::Info("Coin:xxxxxxxx " + std::to_string(sharedCoins));
+  LogCoinLine();
   Prefs::Flush();
   // The camera stays where it is while the craft glides on.
   if (CameraFollow* follow = MainCameraFollow()) follow->ClearTargets();

@@ -1,7 +1,7 @@
 // The craft's renderer side: trail gradients and fades, the skin fading away after
 // the finish, hiding the craft on death, the death and finish effects.
+#include <algorithm>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -17,7 +17,7 @@
 namespace hw {
 namespace {
 
-std::string MainColorProperty(const Material& m) {
+std::string_view MainColorProperty(const Material& m) {
   if (m.HasProperty("_BaseColor")) return "_BaseColor";
   if (m.HasProperty("_Color")) return "_Color";
   return {};
@@ -65,21 +65,59 @@ void PlayerController::FadeOutComboTrail() {
       });
 }
 
+void PlayerController::ClearRendererLists() {
+  meshScratch_.clear();
+  trailScratch_.clear();
+  particleScratch_.clear();
+}
+
+void PlayerController::CollectRenderers(const GameObject* root, bool includeInactive) {
+  ClearRendererLists();
+  if (!root) return;
+  root->GetComponentsInChildren(meshScratch_, includeInactive);
+  root->GetComponentsInChildren(trailScratch_, includeInactive);
+  root->GetComponentsInChildren(particleScratch_, includeInactive);
+}
+
+const GameObject* PlayerController::Skin() const {
+  return transform()->childCount() > 0 ? transform()->GetChild(0)->gameObject() : nullptr;
+}
+
+void PlayerController::PrepareEffects() {
+  // The copies the combo trail's fades and the skin fade will write, kept aside until
+  // then (a part added later gets its copy when first faded).
+  if (TrailRenderer* t = comboTrail.Get()) t->PrepareOwnMaterial();
+  CollectRenderers(Skin(), true);
+  for (MeshRenderer* r : meshScratch_) r->PrepareOwnCopies();
+  for (TrailRenderer* t : trailScratch_) t->PrepareOwnMaterial();
+  for (ParticleSystem* p : particleScratch_) p->PrepareOwnMaterial();
+  // Room in the death and finish effects, and in the lists that hide the craft.
+  if (ParticleSystem* fx = DieParticle.Get()) {
+    fx->Reserve();
+    CollectRenderers(fx->gameObject(), true);
+    keepShown_.reserve(meshScratch_.size() + trailScratch_.size() + particleScratch_.size());
+  }
+  if (GameObject* plexus = finishPlexus.Get())
+    if (ParticleSystem* ps = plexus->GetComponent<ParticleSystem>()) ps->Reserve();
+  CollectRenderers(gameObject(), true);
+  ClearRendererLists();  // nothing is held between frames
+}
+
 void PlayerController::FadeOutSkin() {
-  if (transform()->childCount() == 0) return;
-  GameObject* skin = transform()->GetChild(0)->gameObject();
   // Every kind of renderer, each with its own material copies, so objects
   // sharing a material keep theirs.
   auto fade = [](Component* r, const std::shared_ptr<Material>& m) {
     if (!m) return;
-    std::string prop = MainColorProperty(*m);
+    std::string_view prop = MainColorProperty(*m);
     if (prop.empty()) return;
     DOFade(m, 0.0f, prop, 3.0f, r).SetUpdate(true);
   };
-  for (MeshRenderer* r : skin->GetComponentsInChildren<MeshRenderer>(true))
+  CollectRenderers(Skin(), true);
+  for (MeshRenderer* r : meshScratch_)
     for (const std::shared_ptr<Material>& m : r->materials()) fade(r, m);
-  for (TrailRenderer* t : skin->GetComponentsInChildren<TrailRenderer>(true)) fade(t, t->ownMaterial());
-  for (ParticleSystem* p : skin->GetComponentsInChildren<ParticleSystem>(true)) fade(p, p->ownMaterial());
+  for (TrailRenderer* t : trailScratch_) fade(t, t->ownMaterial());
+  for (ParticleSystem* p : particleScratch_) fade(p, p->ownMaterial());
+  ClearRendererLists();
 }
 
 void PlayerController::PlayDieParticle() {
@@ -88,19 +126,22 @@ void PlayerController::PlayDieParticle() {
 
 void PlayerController::HideCraftRenderers() {
   // The death effect may sit under the craft: its renderers stay on.
-  std::set<const GameObject*> keep;
+  keepShown_.clear();
   if (ParticleSystem* fx = DieParticle.Get()) {
-    GameObject* root = fx->gameObject();
-    for (auto* r : root->GetComponentsInChildren<MeshRenderer>(true)) keep.insert(r->gameObject());
-    for (auto* r : root->GetComponentsInChildren<TrailRenderer>(true)) keep.insert(r->gameObject());
-    for (auto* r : root->GetComponentsInChildren<ParticleSystem>(true)) keep.insert(r->gameObject());
+    CollectRenderers(fx->gameObject(), true);
+    for (auto* r : meshScratch_) keepShown_.push_back(r->gameObject());
+    for (auto* r : trailScratch_) keepShown_.push_back(r->gameObject());
+    for (auto* r : particleScratch_) keepShown_.push_back(r->gameObject());
   }
-  auto hide = [&keep](Component* r) {
-    if (!keep.count(r->gameObject())) r->set_enabled(false);
+  auto hide = [this](Component* r) {
+    if (std::find(keepShown_.begin(), keepShown_.end(), r->gameObject()) == keepShown_.end()) r->set_enabled(false);
   };
-  for (auto* r : gameObject()->GetComponentsInChildren<MeshRenderer>()) hide(r);
-  for (auto* r : gameObject()->GetComponentsInChildren<TrailRenderer>()) hide(r);
-  for (auto* r : gameObject()->GetComponentsInChildren<ParticleSystem>()) hide(r);
+  CollectRenderers(gameObject(), false);
+  for (auto* r : meshScratch_) hide(r);
+  for (auto* r : trailScratch_) hide(r);
+  for (auto* r : particleScratch_) hide(r);
+  ClearRendererLists();
+  keepShown_.clear();
 }
 
 void PlayerController::PlayFinishPlexus() {

@@ -15,6 +15,11 @@ namespace {
 constexpr const char* kEmissionColor = "_EmissionColor";
 }  // namespace
 
+void FinishLineScript::Awake() {
+  if (!rend) rend = GetComponent<MeshRenderer>();
+  if (MeshRenderer* r = rend.Get()) r->PrepareOwnCopies();
+}
+
 void FinishLineScript::OnTriggerEnter(Collider* other) {
   if (other) HandleEntered(other->gameObject());
 }

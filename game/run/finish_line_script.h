@@ -20,6 +20,9 @@ class FinishLineScript : public Component {
   Color baseEmissionColor{1, 1, 1, 1};
   bool triggered = false;
 
+  // The renderer's copy is prepared here and filled at the first craft (no
+  // allocation then); until then the line shares its material.
+  void Awake() override;
   void OnTriggerEnter(Collider* other) override;
   // The glow, by the entering object (what OnTriggerEnter runs).
   void HandleEntered(GameObject* other);

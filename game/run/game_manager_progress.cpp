@@ -57,7 +57,7 @@ void GameManager::UpdateProgressUI() {
 }
 
 void GameManager::SaveBestProgress() {
-  Prefs::SetFloat(keys::LevelProgress(currentLevelIndex), bestProgress);
+  Prefs::SetFloat(keys::LevelProgressKey(currentLevelIndex), bestProgress);
   Prefs::Flush();
 }
 

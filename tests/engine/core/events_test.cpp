@@ -51,6 +51,29 @@ TEST(EventTest, HandlerRemovingItselfDuringRaiseDoesNotDisturbThePass) {
   EXPECT_EQ(calls, 3);
 }
 
+TEST(EventTest, HandlersAddedDuringRaiseWaitForTheNextOneAndLeaveThePassWhole) {
+  // Enough new handlers to outgrow every list the event keeps: the pass still
+  // calls each handler it started with exactly once.
+  Event<> e;
+  std::vector<int> calls(3, 0);
+  int added = 0, keys[40] = {};
+  bool adding = true;
+  e.Add(&calls[0], [&] {
+    ++calls[0];
+    if (!adding) return;
+    adding = false;
+    for (int& k : keys) e.Add(&k, [&added] { ++added; });
+  });
+  e.Add(&calls[1], [&] { ++calls[1]; });
+  e.Add(&calls[2], [&] { ++calls[2]; });
+  e.Invoke();
+  EXPECT_EQ(calls, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(added, 0) << "handlers added during the raise do not run in it";
+  e.Invoke();
+  EXPECT_EQ(calls, (std::vector<int>{2, 2, 2}));
+  EXPECT_EQ(added, 40);
+}
+
 struct Totals {
   int sum = 0;
   std::string last;

@@ -97,6 +97,39 @@ TEST(MaterialSharing, SharedReferenceRecoloursEveryUserButAnInstanceIsIndependen
   EXPECT_EQ(instance->GetColor("_Color"), Color(0, 1, 0, 1));
 }
 
+TEST(MaterialSharing, CloneIntoFillsTheSpareWithWhatCloneWouldGive) {
+  auto source = Material::Create("Standard");
+  source->name = "RingMat";
+  source->SetColor("_Color", Color::Red());
+  std::shared_ptr<Material> spare = source->Clone();  // made early, kept aside
+  Material* spareObject = spare.get();
+  // The source changes after the spare was made: the copy shows it as it is now.
+  source->SetColor("_Color", {0, 0, 1, 0.5f});
+  source->SetFloat("_Glossiness", 0.25f);
+  source->EnableKeyword("_EMISSION");
+  source->SetRenderQueue(3000);
+  std::shared_ptr<Material> copy = source->CloneInto(spare);
+  EXPECT_EQ(copy.get(), spareObject) << "the spare itself is used";
+  EXPECT_EQ(spare, nullptr);
+  std::shared_ptr<Material> fresh = source->Clone();
+  for (const auto& m : {copy, fresh}) {
+    EXPECT_EQ(m->name, "RingMat (Instance)");
+    EXPECT_EQ(m->GetColor("_Color"), Color(0, 0, 1, 0.5f));
+    EXPECT_EQ(m->GetFloat("_Glossiness"), 0.25f);
+    EXPECT_TRUE(m->IsKeywordEnabled("_EMISSION"));
+    EXPECT_EQ(m->GetRenderQueue(), 3000);
+  }
+  copy->SetColor("_Color", {0, 1, 0, 1});
+  EXPECT_EQ(source->GetColor("_Color"), Color(0, 0, 1, 0.5f)) << "independent of its source";
+  // Without a spare (or given the source itself) it is a plain clone.
+  std::shared_ptr<Material> none, self = source;
+  EXPECT_NE(source->CloneInto(none), source);
+  std::shared_ptr<Material> fromSelf = source->CloneInto(self);
+  EXPECT_NE(fromSelf, source);
+  EXPECT_EQ(fromSelf->name, "RingMat (Instance)");
+  EXPECT_EQ(self, nullptr);
+}
+
 TEST(MaterialQueue, TransparencyFromShaderOrOverride) {
   Material opaque;
   EXPECT_FALSE(opaque.IsTransparent());

@@ -58,6 +58,32 @@ TEST_F(MeshRendererTest, MaterialsListCopiesEverySlotOnce) {
   EXPECT_EQ(a->material(), firstCopy);
 }
 
+TEST_F(MeshRendererTest, PreparedCopiesWaitUntilFirstAccessAndStartFromTheSharedValuesThen) {
+  auto m1 = Material::Create("Standard");
+  auto m2 = Material::Create("Unlit/Color");
+  m1->SetColor("_Color", {1, 1, 1, 1});
+  MeshRenderer* a = Make("A")->AddComponent<MeshRenderer>();
+  MeshRenderer* b = MakeRenderer("B", m1);
+  a->set_sharedMaterials({m1, m2});
+  a->PrepareOwnCopies();
+  EXPECT_EQ(a->sharedMaterials()[0], m1) << "still drawing the shared materials";
+  EXPECT_EQ(a->sharedMaterials()[1], m2);
+  m1->SetColor("_Color", {0, 1, 0, 1});  // after the copies were prepared
+  const auto& own = a->materials();
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_NE(own[0], m1);
+  EXPECT_NE(own[1], m2);
+  EXPECT_EQ(own[0]->GetColor("_Color"), (Color{0, 1, 0, 1}));
+  EXPECT_EQ(own[1]->GetShader().name, "Unlit/Color");
+  own[0]->SetColor("_Color", {1, 0, 0, 1});
+  EXPECT_EQ(b->sharedMaterial(), m1);
+  EXPECT_EQ(m1->GetColor("_Color"), (Color{0, 1, 0, 1}));
+  Material* first = own[0].get();
+  a->PrepareOwnCopies();  // already own copies: nothing changes
+  EXPECT_EQ(a->materials()[0].get(), first);
+  EXPECT_EQ(a->material(), first);
+}
+
 TEST_F(MeshRendererTest, RendererWithoutMaterialGetsADefaultOwnOne) {
   MeshRenderer* a = Make("A")->AddComponent<MeshRenderer>();
   EXPECT_EQ(a->sharedMaterial(), nullptr);

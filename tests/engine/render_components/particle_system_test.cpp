@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/material.h"
+#include "engine/scene_render/trail_renderer.h"
 #include "tests/support/world_fixture.h"
 
 namespace hw::test {
@@ -37,6 +39,41 @@ TEST_F(ParticleSystemTest, PlayStopAndClearReachChildSystems) {
   root->Stop(false, ParticleStopBehavior::StopEmittingAndClear);
   EXPECT_FALSE(root->IsAlive(false));
   EXPECT_TRUE(root->IsAlive(true));  // the child is still playing
+}
+
+TEST_F(ParticleSystemTest, ReserveMakesRoomForTheFamilyAndEmitsNothing) {
+  ParticleSystem* root = MakeSystem("Fx");
+  ParticleSystem* child = MakeSystem("Sparks", root->transform());
+  root->effect().maxParticles = 40;
+  child->effect().maxParticles = 5000;  // room is made for up to 128 at first
+  child->gameObject()->SetActive(false);  // inactive members too
+  root->Reserve();
+  EXPECT_GE(root->effect().Particles().capacity(), 40u);
+  EXPECT_GE(child->effect().Particles().capacity(), 128u);
+  EXPECT_EQ(root->particleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, PreparedOwnMaterialsWaitForFirstUseAndStartFromTheSharedValues) {
+  // Particle systems and trails alike: the prepared copy is not drawn until asked for.
+  auto shared = Material::Create("Standard");
+  shared->SetColor("_Color", {1, 1, 1, 1});
+  ParticleSystem* ps = MakeSystem("Fx");
+  ps->effect().material = shared;
+  auto* trail = Make("Trail")->AddComponent<TrailRenderer>();
+  trail->material = shared;
+  ps->PrepareOwnMaterial();
+  trail->PrepareOwnMaterial();
+  EXPECT_EQ(ps->effect().material, shared);
+  EXPECT_EQ(trail->material, shared);
+  shared->SetColor("_Color", {0, 0, 1, 1});
+  for (const std::shared_ptr<Material>& own : {ps->ownMaterial(), trail->ownMaterial()}) {
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(own->GetColor("_Color"), (Color{0, 0, 1, 1}));
+    own->SetColor("_Color", {1, 0, 0, 1});
+  }
+  EXPECT_EQ(ps->effect().material, ps->ownMaterial()) << "the copy is kept";
+  EXPECT_NE(ps->ownMaterial(), trail->ownMaterial());
+  EXPECT_EQ(shared->GetColor("_Color"), (Color{0, 0, 1, 1}));
 }
 
 TEST_F(ParticleSystemTest, ParticlesStartAtTheObjectAndHoldWhileTimeIsStopped) {

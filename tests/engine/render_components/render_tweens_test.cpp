@@ -98,6 +98,21 @@ TEST_F(RenderTweensTest, AlphaFadeKeepsTheColourItStartedWith) {
   EXPECT_FALSE(t.IsActive());
 }
 
+TEST_F(RenderTweensTest, AlphaFadeWorksTheSameWithShortAndLongPropertyNames) {
+  // Short names are kept inside the tween, longer ones as strings: both fade alike.
+  for (const char* prop : {"_BaseColor", "_AVeryLongTintColourName"}) {
+    auto mat = std::make_shared<Material>();
+    mat->SetColor(prop, {0.2f, 0.4f, 0.6f, 1.0f});
+    MeshRenderer* r = MakeRenderer(prop, mat);
+    DOFade(mat, 0.0f, prop, 1.0f, r).SetEase(Ease::Linear);
+    StepSeconds(0.5f);
+    ExpectColor(mat->GetColor(prop), {0.2f, 0.4f, 0.6f, 0.5f});
+    mat->SetColor(prop, {1, 1, 1, 1});  // a recolour mid-fade is written over
+    StepSeconds(0.6f);
+    ExpectColor(mat->GetColor(prop), {0.2f, 0.4f, 0.6f, 0.0f});
+  }
+}
+
 TEST_F(RenderTweensTest, RendererOverloadsWorkOnItsOwnCopyWithTheRendererAsTarget) {
   auto shared = std::make_shared<Material>();
   shared->SetColor("_Color", {1, 1, 1, 1});

@@ -20,6 +20,8 @@ class SharedStateTest : public test::WorldTest {
 TEST_F(SharedStateTest, KeysFormatThePlainDecimalIndex) {
   EXPECT_EQ(keys::LevelProgress(0), "LevelProgress_0");
   EXPECT_EQ(keys::LevelProgress(19), "LevelProgress_19");
+  EXPECT_EQ(std::string_view(keys::LevelProgressKey(19)), "LevelProgress_19");
+  EXPECT_EQ(std::string_view(keys::LevelProgressKey(-2147483647 - 1)), "LevelProgress_-2147483648");
   EXPECT_EQ(keys::PlayerSkinIndex(2), "Player2_SkinIndex");
   EXPECT_EQ(keys::PlayerColorIndex(1), "Player1_ColorIndex");
   EXPECT_EQ(keys::Player1SkinUnlocked(7), "Player1_Skin7_Unlocked");

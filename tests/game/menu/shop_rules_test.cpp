@@ -374,10 +374,11 @@ TEST_F(CustomizationScene, OutOfRangeStoredValuesShowSkinZeroAndTheFallbackColou
 TEST_F(CustomizationScene, ASecondManagerRemovesItself) {
   GameObject* p1 = Craft("Player", 2);
   CustomizationManager* first = Manager(p1, nullptr, 12);
-  CustomizationManager* second = Manager(p1, nullptr, 12);
+  // A handle: the second manager may be gone (freed) after the frame.
+  Ref<CustomizationManager> second(Manager(p1, nullptr, 12));
   Step();
   EXPECT_EQ(CustomizationManager::Instance(), first);
-  EXPECT_TRUE(second->gameObject()->IsDestroyRequested() || second->removedFromWorld());
+  EXPECT_TRUE(!second || second->gameObject()->IsDestroyRequested() || second->removedFromWorld());
 }
 
 }  // namespace

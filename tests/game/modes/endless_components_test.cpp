@@ -189,11 +189,12 @@ TEST_F(EndlessParts, ANewBestIsStoredAndAShorterRunLeavesIt) {
 
 TEST_F(EndlessParts, ASecondManagerDestroysItsOwnObject) {
   Step(1);
-  GameObject* second = Make("SecondManager");
+  // A handle: the second object may be gone (freed) after the frame.
+  Ref<GameObject> second(Make("SecondManager"));
   second->AddComponent<EndlessManager>();
   Step(1);
   EXPECT_EQ(EndlessManager::Instance(), endless);
-  EXPECT_TRUE(second->IsDestroyRequested() || !world->FindByName("SecondManager"));
+  EXPECT_TRUE(!second || second->IsDestroyRequested() || !world->FindByName("SecondManager"));
 }
 
 TEST_F(EndlessParts, TheSameSeedLaysTheSameTrack) {

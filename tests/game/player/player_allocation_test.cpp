@@ -1,0 +1,68 @@
+// Whole flights allocate nothing on the heap once the first ring is passed: ring
+// passes, coins, the combo, checkpoints, sounds, the finish and the skin fade
+// included. Counted, not timed (operator new is replaced in this binary), with
+// nobody reading the log. bench_level_run --where prints the call sites of any
+// allocation these find.
+#include "bench/support/alloc_counter.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene_manager.h"
+#include "game/register_types.h"
+#include "tests/support/level_run.h"
+
+namespace hw::test {
+namespace {
+
+struct Flight {
+  const char* name;
+  LevelRunOptions options;
+};
+void PrintTo(const Flight& f, std::ostream* os) { *os << f.name; }
+
+class PlayerAllocationTest : public ::testing::TestWithParam<Flight> {
+ protected:
+  PlayerAllocationTest() {
+    Paths::SetContentDir(HW_TEST_CONTENT_DIR);
+    Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
+    RegisterAllTypes();
+    Prefs::Use(nullptr);
+    SceneManager::LoadBuildList();
+    Log::SetStderrEnabled(false);
+  }
+  ~PlayerAllocationTest() override { Log::SetStderrEnabled(true); }
+};
+
+TEST_P(PlayerAllocationTest, NothingAfterTheFirstRing) {
+  long allocations = 0, worst = 0;
+  int worstFrame = -1, frame = 0;
+  const LevelRunResult run = FlyLevel(GetParam().options, [&](World& world, bool counting, float dt) {
+    const long before = bench::AllocationCount();
+    world.RunFrame(dt);
+    const long n = bench::AllocationCount() - before;
+    if (counting) {
+      allocations += n;
+      if (n > worst) worst = n, worstFrame = frame;
+    }
+    ++frame;
+  });
+  ASSERT_TRUE(run.finished) << "the flight reaches the finish (score " << run.score << ")";
+  EXPECT_GT(run.framesAfterFirstRing, 600);
+  EXPECT_EQ(allocations, 0) << "most in one frame: " << worst << " at frame " << worstFrame;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flights, PlayerAllocationTest,
+    ::testing::Values(Flight{"FlightTestCourse", {"FlightTest", -1, false}},
+                      Flight{"LevelOneAutopilot", {"_Level_1-10", 0, true}},
+                      Flight{"LevelTwentyAutopilot", {"_Level_1-10", 19, true}}),
+    [](const ::testing::TestParamInfo<Flight>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace hw::test
