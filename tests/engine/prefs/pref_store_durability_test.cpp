@@ -86,6 +86,28 @@ void CheckEveryAcknowledgedWrite(const std::string& path, int last) {
   EXPECT_TRUE(store->Flush());
 }
 
+// A child running WriteForever in the background mode, with the parent's ends
+// of its acknowledgement and sync pipes.
+struct BackgroundWriter {
+  pid_t pid = -1;
+  int acks = -1;
+  int syncs = -1;
+};
+
+BackgroundWriter StartBackgroundWriter(const std::string& path) {
+  int acks[2], syncs[2];
+  if (pipe(acks) != 0 || pipe(syncs) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(acks[0]);
+    close(syncs[0]);
+    WriteForever(path, acks[1], syncs[1], 5);
+  }
+  close(acks[1]);
+  close(syncs[1]);
+  return {child, acks[0], syncs[0]};
+}
+
 class KillMidWrite : public ::testing::TestWithParam<int> {};
 
 TEST_P(KillMidWrite, EveryAcknowledgedWriteIsThere) {
@@ -130,35 +152,25 @@ TEST_P(KillDuringBackgroundSync, EveryAcknowledgedWriteIsThere) {
   HW_SKIP_IN_BROWSER(test::kNoFork);
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");
-  int acks[2], syncs[2];
-  ASSERT_EQ(pipe(acks), 0);
-  ASSERT_EQ(pipe(syncs), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(acks[0]);
-    close(syncs[0]);
-    WriteForever(path, acks[1], syncs[1], 5);
-  }
-  close(acks[1]);
-  close(syncs[1]);
+  const BackgroundWriter w = StartBackgroundWriter(path);
+  ASSERT_GE(w.pid, 0);
   // Acknowledgements are read all along, so the child never waits on a full pipe.
   int last = -1;
   std::thread reader([&] {
     int32_t ack = 0;
-    while (read(acks[0], &ack, sizeof ack) == sizeof ack) last = ack;
+    while (read(w.acks, &ack, sizeof ack) == sizeof ack) last = ack;
   });
   const int syncNumber = GetParam();
   char started = 0;
   int seen = 0;
-  while (seen < syncNumber && read(syncs[0], &started, 1) == 1) ++seen;
+  while (seen < syncNumber && read(w.syncs, &started, 1) == 1) ++seen;
   std::this_thread::sleep_for(std::chrono::microseconds(37 * syncNumber % 400));
-  kill(child, SIGKILL);
+  kill(w.pid, SIGKILL);
   int status = 0;
-  EXPECT_EQ(waitpid(child, &status, 0), child);
-  close(syncs[0]);
+  EXPECT_EQ(waitpid(w.pid, &status, 0), w.pid);
+  close(w.syncs);
   reader.join();
-  close(acks[0]);
+  close(w.acks);
   ASSERT_EQ(seen, syncNumber) << "the child stopped syncing";
   ASSERT_TRUE(WIFSIGNALED(status)) << "child ended before the kill, status " << status;
   ASSERT_GE(last, 0);
@@ -178,28 +190,18 @@ TEST_P(KillWhileTheFileIsLocked, EveryAcknowledgedWriteIsThere) {
   const std::string path = dir.File("prefs.sqlite");
   { ASSERT_TRUE(PrefStore::Open(path)->SetInt("before", 1)); }
   auto lock = std::make_unique<test::FileWriteLock>(path);
-  int acks[2], syncs[2];
-  ASSERT_EQ(pipe(acks), 0);
-  ASSERT_EQ(pipe(syncs), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(acks[0]);
-    close(syncs[0]);
-    WriteForever(path, acks[1], syncs[1], 5);
-  }
-  close(acks[1]);
-  close(syncs[1]);
+  const BackgroundWriter w = StartBackgroundWriter(path);
+  ASSERT_GE(w.pid, 0);
   const int killAfter = GetParam();
   int last = -1;
   int32_t ack = 0;
-  while (last + 1 < killAfter && read(acks[0], &ack, sizeof ack) == sizeof ack) last = ack;
-  kill(child, SIGKILL);
+  while (last + 1 < killAfter && read(w.acks, &ack, sizeof ack) == sizeof ack) last = ack;
+  kill(w.pid, SIGKILL);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  while (read(acks[0], &ack, sizeof ack) == sizeof ack) last = ack;
-  close(acks[0]);
-  close(syncs[0]);
+  ASSERT_EQ(waitpid(w.pid, &status, 0), w.pid);
+  while (read(w.acks, &ack, sizeof ack) == sizeof ack) last = ack;
+  close(w.acks);
+  close(w.syncs);
   ASSERT_TRUE(WIFSIGNALED(status)) << "child ended before the kill, status " << status;
   ASSERT_GE(last, killAfter - 1);
   lock.reset();
