@@ -748,9 +748,12 @@ void Renderer::DrawCamera(const CameraView& cam, bool toScene) {
   glUniform1i(g.u.tex, 0);
   glUniform1i(g.u.shadowMap, 1);
   glUniform1i(g.u.shadowCascades, shadowCount_);
+  // The shadow sampler's unit holds the shadow map or nothing: WebGL refuses a draw
+  // whose shadow sampler meets a colour texture (the post passes leave one there),
+  // even where the shader never samples it.
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowCount_ > 0 ? g.shadow.tex : 0);
   if (shadowCount_ > 0) {
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, g.shadow.tex);
     glUniformMatrix4fv(g.u.shadowMatrix, 2, GL_FALSE, g.shadowMatrices);
     float farEnd = std::min(quality_.shadowDistance, cam.farClip);
     glUniform2f(g.u.shadowSplits, CascadeSplit(0, shadowCount_, cam.nearClip, farEnd), farEnd);

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
 #include "game/player/player_controller.h"
+#include "level01_course.h"
 #include "tests/support/headless_game.h"
 
 namespace hw::test {
@@ -32,15 +35,18 @@ namespace fs = std::filesystem;
 // Player/Autopilot.holding and Player/PlayerController.gameStarted, and write a
 // down or up line at each change of holding (shifted by the difference between
 // the frames the craft starts in with the autopilot and with a tap at frame 5).
+// The file is compiled in (level01_course.h), so the browser build flies it too;
+// a course that reads as nothing stops the test instead of flying without it.
 std::vector<std::pair<int, std::string>> CourseEvents() {
   std::vector<std::pair<int, std::string>> events;
-  std::ifstream in(std::string(HW_TEST_SOURCE_DIR) + "/level01_course.txt");
+  std::istringstream in(kLevel01Course);
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     size_t space = line.find(' ');
     events.emplace_back(std::stoi(line.substr(0, space)), line.substr(space + 1));
   }
+  if (events.empty()) throw std::runtime_error("level01_course.txt holds no key presses");
   return events;
 }
 
