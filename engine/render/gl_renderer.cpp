@@ -211,7 +211,7 @@ struct Renderer::Backend {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     caps.maxSamples = maxSamples;
-    caps.floatColor = desktop || epoxy_has_gl_extension("GL_EXT_color_buffer_float");
+    caps.floatColor = desktop || GlHasExtension("GL_EXT_color_buffer_float");
     return true;
   }
 
