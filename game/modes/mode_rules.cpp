@@ -1,7 +1,8 @@
 #include "game/modes/mode_rules.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/core/float_text.h"
 
 namespace hw::modes {
 
@@ -58,10 +59,9 @@ std::string MetresF0(float distance) {
 }
 
 std::string MetresShortest(float distance) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, distance);
-  if (ec != std::errc()) return "0 m";
-  return std::string(buf, end) + " m";
+  std::string text;
+  AppendShortestFloat(text, distance);
+  return text + " m";
 }
 
 }  // namespace hw::modes
