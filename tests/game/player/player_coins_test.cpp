@@ -22,6 +22,7 @@
 #include "game/core/pref_keys.h"
 #include "game/register_types.h"
 #include "tests/game/player/craft_fixture.h"
+#include "tests/support/browser_skip.h"
 
 namespace hw::test {
 namespace {
@@ -268,6 +269,7 @@ TEST_F(CoinTest, NoMagnetOutsideACombo_AndACoinLeftBehindStaysShrunk) {
 
 // A pickup by contact in a child that is killed the moment the pickup has returned.
 TEST_F(CoinTest, ABalanceCreditedByAPickupSurvivesAKillRightAfter) {
+  HW_SKIP_IN_BROWSER(test::kNoFork);
   struct Case {
     const char* templateName;
     bool combo;
