@@ -17,7 +17,16 @@ constexpr const char* kEmissionColor = "_EmissionColor";
 
 void FinishLineScript::Awake() {
   if (!rend) rend = GetComponent<MeshRenderer>();
-  if (MeshRenderer* r = rend.Get()) r->PrepareOwnCopies();
+  MeshRenderer* r = rend.Get();
+  if (!r) return;
+  // The glow at the finish writes the emission colour. It gets a value of its own
+  // in the material from the start (the one it reads already, so nothing changes
+  // on screen), which the prepared copy below takes along: the first write at the
+  // finish then finds its place instead of adding one (a name too long for a
+  // short string allocates in some standard libraries, the browser build's).
+  if (const std::shared_ptr<Material> shared = r->sharedMaterial())
+    shared->SetColor(kEmissionColor, shared->GetColor(kEmissionColor));
+  r->PrepareOwnCopies();
 }
 
 void FinishLineScript::OnTriggerEnter(Collider* other) {
