@@ -3,6 +3,19 @@
 // them patched to 330 core). Internal to engine/render.
 namespace hw::glsrc {
 
+// In the browser a corner exactly in the camera's plane (clip w == 0: a level's
+// ground meeting the following camera) makes WebGL's software rasteriser lose the
+// depth and the interpolated values of its triangles, so the ground hid what stands
+// on it and came out in the fog colour. Such a corner is behind the near plane and
+// clipped anyway; pushing it a centimetre further behind only moves the clipped edge
+// a little. Desktop drivers clip it correctly, and there the exact value is kept (the
+// nudge would shift shadow edges by a few pixels).
+#ifdef __EMSCRIPTEN__
+#define HW_GLSL_CAMERA_PLANE_NUDGE "  if (abs(gl_Position.w) < 0.01) gl_Position.w = -0.01;\n"
+#else
+#define HW_GLSL_CAMERA_PLANE_NUDGE ""
+#endif
+
 inline constexpr const char* kMainVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -24,8 +37,9 @@ void main() {
   v_uv = a_uv * u_texST.xy + u_texST.zw;
   v_color = a_color;
   gl_Position = u_viewProj * world;
-}
+)" HW_GLSL_CAMERA_PLANE_NUDGE R"(}
 )";
+#undef HW_GLSL_CAMERA_PLANE_NUDGE
 
 inline constexpr const char* kMainFragment = R"(#version 300 es
 precision highp float;

@@ -190,6 +190,38 @@ TEST(GlRender, LinearFogReachesTheFogColourAtTheEnd) {
   EXPECT_TRUE(ColorNear(near.GetPixel(32, 32), Color::Red()));
 }
 
+// A ground slab whose near edge lies exactly in the camera's plane (the level's
+// ground meets the following camera that way): corners there have a clip-space w
+// of zero, and WebGL's software rasteriser then got the slab's depth and
+// interpolated positions wrong, so the slab hid what stands on it and showed in
+// the fog colour.
+TEST(GlRender, GroundReachingTheCameraPlaneKeepsDepthAndFog) {
+  HW_REQUIRE_GL(r);
+  Scene s;
+  Mesh ground = MakeBox({40, 1, 40});
+  Mesh post = MakeBox({0.6f, 2, 0.6f});
+  Material green(Shader::Find("Unlit/Color"));
+  green.SetColor("_Color", {0, 1, 0, 1});
+  Material red(Shader::Find("Unlit/Color"));
+  red.SetColor("_Color", Color::Red());
+  RenderEnvironment env = PlainEnvironment();
+  env.fog.mode = FogMode::Linear;
+  env.fog.color = {0.5f, 0.5f, 0.5f, 1};
+  env.fog.start = 25.0f;
+  env.fog.end = 30.0f;
+  const Vec3 groundAt{0, -2.5f, s.camera.position.z + 20.0f};  // near face at the camera's z
+  const Vec3 postAt{0, -1, 0};                                   // stands on the ground, 5 ahead
+  Image img = Draw(*r, s.camera,
+                   {{&ground, &green, Mat4::TRS(groundAt, Quat::Identity(), Vec3::One()), 0},
+                    {&post, &red, Mat4::TRS(postAt, Quat::Identity(), Vec3::One()), 0}},
+                   env);
+  // Ground seen a few units ahead, well inside the fog's start.
+  Vec3 nearGround = s.camera.WorldToScreenPoint({1.5f, -2, -1});
+  EXPECT_TRUE(ColorNear(img.GetPixel(static_cast<int>(nearGround.x), 63 - static_cast<int>(nearGround.y)), {0, 1, 0, 1}));
+  Vec3 postFoot = s.camera.WorldToScreenPoint({0, -1.8f, -0.3f});
+  EXPECT_TRUE(ColorNear(img.GetPixel(static_cast<int>(postFoot.x), 63 - static_cast<int>(postFoot.y)), Color::Red()));
+}
+
 TEST(GlRender, SplitScreenCamerasDrawIntoTheirOwnHalves) {
   HW_REQUIRE_GL(r);
   auto target = std::make_shared<RenderTexture>(64, 32);
