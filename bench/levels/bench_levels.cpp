@@ -33,9 +33,11 @@ constexpr float kDt = 1.0f / 60.0f;
 
 void Setup() { bench::UseGameContent(); }
 
-// The scene file read and built, its objects awake, one level switched on.
+// The scene file read and built, its objects awake, one level switched on;
+// with argument 1 also up to the environment scene being in on top.
 void BM_LoadLevelScene(benchmark::State& state) {
   Setup();
+  const bool withEnvironment = state.range(0) != 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<World>();
@@ -43,30 +45,14 @@ void BM_LoadLevelScene(benchmark::State& state) {
     state.ResumeTiming();
     SceneManager::LoadSceneNow("_Level_1-10");
     world->RunFrame(kDt);  // the level manager's Start switches the levels
+    if (withEnvironment)
+      for (int i = 0; i < 20 && SkyboxManager::AnyLoading(); ++i) world->RunFrame(kDt);
     state.PauseTiming();
     world.reset();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMillisecond);
-
-// The same, up to the environment scene being in on top.
-void BM_LoadLevelSceneWithEnvironment(benchmark::State& state) {
-  Setup();
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto world = std::make_unique<World>();
-    Prefs::SetInt(keys::kLevelIndex, 19);
-    state.ResumeTiming();
-    SceneManager::LoadSceneNow("_Level_1-10");
-    world->RunFrame(kDt);
-    for (int i = 0; i < 20 && SkyboxManager::AnyLoading(); ++i) world->RunFrame(kDt);
-    state.PauseTiming();
-    world.reset();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_LoadLevelSceneWithEnvironment)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevelScene)->ArgName("environment")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A flying frame of level state.range(0) (0-based), timed from state.range(1) units
 // into the level; the autopilot flies and the world is rebuilt (untimed) at the finish.

@@ -16,13 +16,12 @@
 #include "engine/image/image.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/render_quality.h"
+#include "tests/support/picture_measure.h"
 
 namespace hw::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-float Luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 class LookShots : public ::testing::Test {
  protected:
@@ -69,18 +68,6 @@ class LookShots : public ::testing::Test {
     return v;
   }
 
-  static float MeanLuma(const Image& img, Vec3 screen, int half) {
-    float sum = 0;
-    int n = 0;
-    int cx = static_cast<int>(screen.x), cy = img.height - 1 - static_cast<int>(screen.y);
-    for (int y = cy - half; y <= cy + half; ++y)
-      for (int x = cx - half; x <= cx + half; ++x) {
-        if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
-        sum += Luma(img.GetPixel(x, y));
-        ++n;
-      }
-    return n ? sum / static_cast<float>(n) : 0.0f;
-  }
 };
 
 #define SHOOT(var, ...)              \

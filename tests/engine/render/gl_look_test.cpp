@@ -12,27 +12,15 @@
 #include "engine/render/mesh_factory.h"
 #include "engine/render/renderer.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/picture_measure.h"
 
 namespace hw {
 namespace {
 
 constexpr int kW = 320, kH = 240;  // the test window's size
 
-float Luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-
-// Mean luma of a square around a screen point (y up, as cameras count).
-float MeanLuma(const Image& img, Vec3 screen, int half) {
-  float sum = 0;
-  int n = 0;
-  int cx = static_cast<int>(screen.x), cy = img.height - 1 - static_cast<int>(screen.y);
-  for (int y = cy - half; y <= cy + half; ++y)
-    for (int x = cx - half; x <= cx + half; ++x) {
-      if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
-      sum += Luma(img.GetPixel(x, y));
-      ++n;
-    }
-  return n ? sum / static_cast<float>(n) : 0.0f;
-}
+using test::Luma;
+using test::MeanLuma;
 
 void Save(const Image& img, const std::string& name) {
   std::string error;
