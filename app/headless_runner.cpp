@@ -5,10 +5,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "app/startup.h"
+#include "engine/core/file_read.h"
+#include "engine/core/file_write.h"
 #include "engine/core/float_text.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -99,12 +100,25 @@ int RunHeadless(const Options& o) { return RunHeadless(o, {}); }
 
 int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFrame, FrameLoopTime* loopTime) {
   if (loopTime) *loopTime = {};
-  std::unique_ptr<std::ofstream> trace;
+  // Refused paths are the player's mistyped options: exit code 2, nothing touched.
+  struct TraceFile {
+    std::FILE* file = nullptr;
+    bool failed = false;
+    ~TraceFile() {
+      if (file) std::fclose(file);
+    }
+    void Line(const std::string& text) {
+      if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fputc('\n', file) == EOF) failed = true;
+    }
+  };
+  std::unique_ptr<TraceFile> trace;
   if (!o.traceFile.empty()) {
-    trace = std::make_unique<std::ofstream>(o.traceFile, std::ios::trunc);
-    if (!*trace) {
-      std::fprintf(stderr, "hoopwing: cannot write the trace file %s\n", o.traceFile.c_str());
-      return 1;
+    std::string why;
+    trace = std::make_unique<TraceFile>();
+    trace->file = OpenOutputStream(o.traceFile, &why);
+    if (!trace->file) {
+      std::fprintf(stderr, "hoopwing: cannot write the trace file: %s\n", why.c_str());
+      return 2;
     }
   }
   int frame = 0;
@@ -112,7 +126,7 @@ int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFra
   if (trace) {
     sink = Log::AddSink([&](LogLevel level, std::string_view text) {
       nlohmann::ordered_json line{{"frame", frame}, {"level", LogLevelName(level)}, {"log", std::string(text)}};
-      *trace << DumpCompact(line) << '\n';
+      trace->Line(DumpCompact(line));
     });
   }
   struct SinkGuard {
@@ -127,13 +141,13 @@ int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFra
     std::string error;
     if (!script.LoadFile(o.inputFile, error)) {
       Log::Error("Input script refused: " + error);
-      return 1;
+      return OversizeRefusals() > 0 ? 2 : 1;
     }
   }
 
   World world;
   Startup startup;
-  if (!startup.Begin(o)) return 1;
+  if (!startup.Begin(o)) return startup.FailureCode();
   world.AddHook(FrameStage::Input, [&] { script.Apply(frame, Input::State()); });
 
   int frames = o.frames;
@@ -168,13 +182,12 @@ int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFra
         text += DumpCompact(nlohmann::json(o.watches[i])) + ':' + DumpCompact(ReadWatch(o.watches[i]));
       }
       text += "}}";
-      *trace << text << '\n';
-      traceFailed = !*trace;
+      trace->Line(text);
+      traceFailed = trace->failed;
     }
   }
   if (trace) {
-    trace->flush();
-    if (traceFailed || !*trace) {
+    if (traceFailed || std::fflush(trace->file) != 0 || std::ferror(trace->file)) {
       Log::RemoveSink(guard.id);  // the trace cannot take the line about itself
       guard.id = -1;
       Log::Error("Trace file \"" + o.traceFile + "\" could not be written (disk full or a write error); run stopped");

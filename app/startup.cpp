@@ -6,6 +6,7 @@
 #include "engine/ads/house_ad_package.h"
 #include "engine/ads/scripted_ad_package.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -45,6 +46,14 @@ bool Startup::Begin(const Options& o) {
   // per file (a second one could not have its write log).
   Prefs::Use(nullptr);
   Prefs::Use(PrefStore::Open(prefsPath, DefaultSyncMode(), std::move(observer)));
+  if (!o.prefsPath.empty() && Prefs::Current().State() == PrefStore::OpenState::Refused) {
+    // A mistyped --prefs: the file there is left alone and the run does not start.
+    Log::Error("--prefs \"" + o.prefsPath + "\" is not a preference store (" + Prefs::Current().Problem() +
+               "); give the path of a store or of a file to create");
+    refusedPath_ = true;
+    Prefs::Use(nullptr);
+    return false;
+  }
   WritePrefs(o);
   // Texts: the word table, and the chosen language kept next to the preference store.
   l10n::Localization& words = l10n::Localization::Global();
@@ -76,6 +85,8 @@ bool Startup::Begin(const Options& o) {
   if (!SceneManager::LoadSceneNow(scene)) return false;
   return true;
 }
+
+int Startup::FailureCode() const { return refusedPath_ || OversizeRefusals() > 0 ? 2 : 1; }
 
 void Startup::AddAutopilots() {
   for (PlayerController* pc : FindObjectsOfType<PlayerController>(/*includeInactive=*/true))

@@ -9,8 +9,13 @@ namespace hw::app {
 
 class Startup {
  public:
-  // False when the first scene cannot be loaded (the reason is logged).
+  // False when the run cannot start: the first scene cannot be loaded, or a
+  // path given on the command line is refused (the reason is logged).
   bool Begin(const Options& options);
+  // The exit code after Begin failed: 2 when the command line named a file the
+  // game will not take (a --prefs path that is not a preference store, a file
+  // over the size cap), 1 otherwise.
+  int FailureCode() const;
   // Exit code.
   int End();
   // Called after each finished sync of the preference store (set before Begin).
@@ -27,6 +32,7 @@ class Startup {
   std::function<void()> afterStoreSync_;
   int audioHook_ = -1;
   int exitCode_ = 0;
+  bool refusedPath_ = false;
   bool autopilotHooked_ = false;
 };
 

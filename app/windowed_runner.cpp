@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/startup.h"
+#include "engine/core/file_read.h"
+#include "engine/core/file_write.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -70,6 +72,7 @@ bool WindowedRunner::Open(const Options& options, bool hidden, std::string* erro
   script_ = std::make_unique<ScriptedInput>();
   if (!options.inputFile.empty() && !script_->LoadFile(options.inputFile, why)) {
     if (error) *error = "input script refused: " + why;
+    failureCode_ = OversizeRefusals() > 0 ? 2 : 1;
     return false;
   }
 
@@ -81,7 +84,9 @@ bool WindowedRunner::Open(const Options& options, bool hidden, std::string* erro
   Options begin = options;
   if (hidden && begin.ads.empty()) begin.ads = Options::kUnwatchedAds;
   if (!startup_->Begin(begin)) {
-    if (error) *error = "the first scene could not be loaded (see the log)";
+    failureCode_ = startup_->FailureCode();
+    if (error) *error = failureCode_ == 2 ? "a file given on the command line was refused (see the log)"
+                                          : "the first scene could not be loaded (see the log)";
     return false;
   }
   started_ = true;
@@ -160,7 +165,7 @@ int RunWindowed(const Options& options) {
     else
       std::fprintf(stderr, "hoopwing: %s\n", error.c_str());
     runner.Close();
-    return 1;
+    return runner.FailureCode();
   }
   while (runner.RunOneFrame()) {
   }
@@ -172,12 +177,18 @@ int RunScreenshot(const Options& options) {
   // Off-screen on purpose, whatever display the shell has.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
 #endif
-  WindowedRunner runner;
+  // The picture's path is checked before any frame runs: a folder, FIFO,
+  // device or link there is refused and left as it is.
   std::string error;
+  if (!OutputPathUsable(options.screenshot, &error)) {
+    std::fprintf(stderr, "hoopwing: cannot write the screenshot: %s\n", error.c_str());
+    return 2;
+  }
+  WindowedRunner runner;
   if (!runner.Open(options, true, &error)) {
     std::fprintf(stderr, "hoopwing: %s\n", error.c_str());
     runner.Close();
-    return 1;
+    return runner.FailureCode();
   }
   int frames = options.frames < 0 ? 60 : options.frames;
   if (frames < 1) frames = 1;  // something must be drawn to be written

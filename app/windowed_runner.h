@@ -55,6 +55,8 @@ class WindowedRunner {
   World* world() const { return world_.get(); }
   // True when Open failed for want of a window (rather than the scene or the script).
   bool windowFailed() const { return windowFailed_; }
+  // The exit code when Open failed (2: a file on the command line was refused).
+  int FailureCode() const { return failureCode_; }
   Window* window() const { return window_.get(); }
 
  private:
@@ -71,6 +73,7 @@ class WindowedRunner {
   bool quit_ = false;
   bool windowFailed_ = false;
   bool started_ = false;
+  int failureCode_ = 1;
   bool hostPaced_ = false;
   std::function<void()> afterStoreSync_;
   double lastFrameTime_ = -1.0;

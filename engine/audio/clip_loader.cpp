@@ -2,27 +2,25 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
+
+#include "engine/core/file_read.h"
 
 namespace hw {
 
 namespace {
 // Larger than any sound file the game has any business loading.
-constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
+constexpr std::size_t kMaxFileBytes = 256u * 1024u * 1024u;
 }
 
 ClipLoadResult LoadClip(const std::string& path) {
   const std::string name = std::filesystem::path(path).stem().string();
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return {nullptr, "audio file '" + path + "': cannot read (" + ec.message() + ")"};
-  if (size > kMaxFileBytes) return {nullptr, "audio file '" + path + "': too large"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {nullptr, "audio file '" + path + "': cannot open"};
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-    return {nullptr, "audio file '" + path + "': read failed"};
+  ReadOptions options;
+  options.cap = kMaxFileBytes;
+  const FileRead file = ReadWholeFile(path, options);
+  if (file.status == ReadStatus::TooLarge) return {nullptr, "audio file '" + path + "': too large"};
+  if (!file) return {nullptr, "audio file '" + path + "': cannot read (" + file.error + ")"};
+  const std::vector<std::uint8_t> bytes(file.bytes.begin(), file.bytes.end());
 
   ClipLoadResult result;
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) result = DecodeOgg(bytes, name);

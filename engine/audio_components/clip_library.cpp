@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/clip_loader.h"
+#include "engine/core/file_read.h"
 #include "engine/core/paths.h"
 
 namespace hw {
@@ -31,8 +32,8 @@ void ReadManifest(LibraryState& s) {
   s.manifestPath = path;
   s.files.clear();
   if (path.empty()) return;
-  std::ifstream in(path);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  const FileRead file = ReadWholeFile(path);
+  nlohmann::json j = nlohmann::json::parse(file.bytes, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("clips") || !j["clips"].is_array()) return;
   for (const auto& c : j["clips"]) {
     if (!c.is_object() || !c.contains("name") || !c.contains("file")) continue;

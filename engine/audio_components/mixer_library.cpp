@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_read.h"
 #include "engine/core/paths.h"
 
 namespace hw {
@@ -25,8 +26,12 @@ bool IsPlainName(std::string_view name) {
 }
 
 AudioMixerPtr Parse(const std::string& path, std::string_view name, std::string& why) {
-  std::ifstream in(path);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  const FileRead file = ReadWholeFile(path);
+  if (!file) {
+    why = file.error;
+    return nullptr;
+  }
+  nlohmann::json j = nlohmann::json::parse(file.bytes, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("groups") || !j["groups"].is_array() || j["groups"].empty()) {
     why = "needs a non-empty \"groups\" list";
     return nullptr;

@@ -2,7 +2,10 @@
 
 #include <png.h>
 
-#include <filesystem>
+#include <cstdio>
+
+#include "engine/core/file_read.h"
+#include "engine/core/file_write.h"
 
 namespace hw {
 namespace {
@@ -35,35 +38,36 @@ bool WritePng(const std::string& path, const Image& image, std::string* error) {
     SetError(error, "cannot write '" + path + "': the image is empty or its pixel buffer has the wrong size");
     return false;
   }
-  // Write next to the target and rename, so a failed write never leaves half a file.
-  std::string tmp = path + ".tmp";
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&png, tmp.c_str(), 0, image.pixels.data(), 0, nullptr)) {
-    std::string why = png.message;
-    png_image_free(&png);
-    std::error_code ec;
-    std::filesystem::remove(tmp, ec);
-    SetError(error, "cannot write '" + path + "': " + why);
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    SetError(error, "cannot write '" + path + "': " + ec.message());
-    return false;
-  }
-  return true;
+  // Written beside the target and renamed, so a failed write never leaves half
+  // a file, and refused when the path holds anything but a regular file.
+  std::string why;
+  const bool ok = WriteFileReplacing(
+      path,
+      [&](std::FILE* out, std::string* problem) {
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        png.width = static_cast<png_uint_32>(image.width);
+        png.height = static_cast<png_uint_32>(image.height);
+        png.format = PNG_FORMAT_RGBA;
+        const bool written = png_image_write_to_stdio(&png, out, 0, image.pixels.data(), 0, nullptr) != 0;
+        if (!written) *problem = png.message;
+        png_image_free(&png);
+        return written;
+      },
+      &why);
+  if (!ok) SetError(error, "cannot write '" + path + "': " + why);
+  return ok;
 }
 
 bool ReadPng(const std::string& path, Image* out, std::string* error) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) {
+  const FileRead file = ReadWholeFile(path);
+  if (!file) {
+    SetError(error, "cannot read image '" + path + "': " + file.error);
+    return false;
+  }
+  if (!png_image_begin_read_from_memory(&png, file.bytes.data(), file.bytes.size())) {
     std::string why = png.message;
     png_image_free(&png);
     SetError(error, "cannot read image '" + path + "': " + why);

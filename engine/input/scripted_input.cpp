@@ -1,5 +1,7 @@
 #include "engine/input/scripted_input.h"
 
+#include "engine/core/file_read.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,23 +10,12 @@
 namespace hw {
 
 bool ScriptedInput::LoadFile(const std::string& path, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = path + ": is a folder, not an input script";
+  const FileRead file = ReadWholeFile(path);
+  if (!file) {
+    error = file.status == ReadStatus::Folder ? path + ": is a folder, not an input script" : file.error;
     return false;
   }
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be opened";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  return Parse(ss.str(), path, error);
+  return Parse(file.bytes, path, error);
 }
 
 bool ScriptedInput::Parse(const std::string& text, const std::string& label, std::string& error) {

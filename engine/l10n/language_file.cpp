@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/l10n/language_info.h"
 
@@ -49,14 +50,18 @@ std::filesystem::path DefaultUserDataDir() {
 std::optional<int> ReadLanguageFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  ReadOptions small;
+  small.cap = 64;
+  const FileRead read = ReadWholeFile(file.string(), small);
+  if (read.status == ReadStatus::TooLarge) {
+    Log::Warning("[Localization] Ignoring the language file " + file.string() + ": not a language code");
+    return std::nullopt;
+  }
+  if (!read) {
     Log::Warning("[Localization] Cannot read the language file " + file.string() + "; using the default language");
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string content = ss.str();
+  std::string content = read.bytes;
   if (content.size() > 64) {
     Log::Warning("[Localization] Ignoring the language file " + file.string() + ": not a language code");
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/file_read.h"
 #include "engine/l10n/language_info.h"
 
 namespace hw::l10n {
@@ -160,18 +161,13 @@ bool WordTable::Parse(std::string_view text, std::string_view sourceName, std::s
 }
 
 bool WordTable::LoadFile(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = file.string() + ": cannot open the word table";
+  const FileRead read = ReadWholeFile(file.string());
+  if (!read) {
+    const bool unopened = read.status == ReadStatus::Missing || read.status == ReadStatus::Failed;
+    if (error) *error = unopened ? file.string() + ": cannot open the word table (" + read.error + ")" : read.error;
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = file.string() + ": read error";
-    return false;
-  }
-  return Parse(ss.str(), file.string(), error);
+  return Parse(read.bytes, file.string(), error);
 }
 
 std::string_view WordTable::Text(std::string_view name, int language) const {

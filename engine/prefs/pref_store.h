@@ -24,8 +24,11 @@
 // (the file locked by another program, a full disk). Writes acknowledged before
 // stay in the log and reach the file once the sync works again.
 //
-// Opening never fails: a damaged store is moved aside and replaced by a fresh
-// one; a healthy store that cannot be written (read-only, someone else's) is
+// Opening never fails: a damaged store (a file with SQLite's header that fails
+// to open or verify, or one marked with the store's application id that does
+// not check out) is moved aside and replaced by a fresh one; a file that is not
+// a store (no SQLite header, another program's database, a folder, FIFO,
+// device or link) is refused and never touched, and the store lives in memory; a healthy store that cannot be written (read-only, someone else's) is
 // left as it is and the game plays on an in-memory copy of its values; and when
 // no file can be used at all the store lives in memory (the game keeps running,
 // nothing is saved, and the log says so in one line).
@@ -75,6 +78,15 @@ class PrefStore {
   bool Flush();
   // Flush, then waits for the sync to finish; true when it succeeded.
   bool FlushAndWait();
+
+  // How opening went: the store saves to its file, plays on an in-memory copy
+  // of a file it cannot write, cannot use any file, or refused the file at the
+  // path because it is not a preference store (see Open). What the game shows
+  // the player before play when it is not Saving.
+  enum class OpenState { Saving, ReadOnlyCopy, NotSaving, Refused };
+  OpenState State() const { return state_; }
+  // Why the state is not Saving (empty when it is).
+  const std::string& Problem() const { return problem_; }
 
   // The file behind the store; empty for an in-memory store.
   const std::string& Path() const { return path_; }
@@ -130,6 +142,8 @@ class PrefStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   std::unique_ptr<StoreSync> sync_;  // persistent stores only; destroyed before log_
+  OpenState state_ = OpenState::Saving;
+  std::string problem_;
   bool dirty_ = false;    // written since the last complete flush
   bool failing_ = false;  // last operation failed; repeats are not logged again
 };

@@ -1,7 +1,9 @@
 // Opening the preference store: checks a file before trusting it, moves a
 // damaged one aside (never deletes it) and falls back to memory when nothing
 // on disk can be used.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -41,7 +43,8 @@ constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal", kWriteLogSuff
 
 enum class Outcome {
   Ok,
-  Damaged,      // the file is not a usable store: move it aside
+  Damaged,      // a store (SQLite's header) that fails to open or verify: move it aside
+  Foreign,      // not a preference store at all (another program's file): never touched
   Unavailable,  // the file may be fine but cannot be used now (locked, I/O, no directory)
   ReadOnly,     // the file may be fine but cannot be written: read it, keep it
 };
@@ -115,18 +118,33 @@ int QueryInt(sqlite3* db, const char* sql, long long& out) {
 }
 
 // Looks at the file header before SQLite does: SQLite would treat a foreign
-// file's companions (a stale "-journal") as its own and tidy them away.
-bool LooksLikeDatabase(const fs::path& file, std::uintmax_t size, std::string& reason) {
-  if (size == 0) return true;  // an empty file is an empty database
-  char header[16] = {};
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) return true;  // unreadable is not damaged: SQLite reports it as such below
-  in.read(header, sizeof header);
-  if (size < 512 || !in || std::memcmp(header, "SQLite format 3", 16) != 0) {
-    reason = "not a database (" + std::to_string(size) + " bytes, no database header)";
-    return false;
+// file's companions (a stale "-journal") as its own and tidy them away. What
+// counts as a store to recover: a file that starts with SQLite's header and
+// does not carry another program's application id. Anything else is someone
+// else's file, however it came to be named here: it is refused, never moved.
+Outcome LooksLikeStore(const fs::path& file, std::uintmax_t size, std::string& reason) {
+  if (size == 0) return Outcome::Ok;  // an empty file is an empty database
+  unsigned char header[100] = {};
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return Outcome::Ok;  // unreadable is not foreign: SQLite reports it as such below
+  const ssize_t got = pread(fd, header, sizeof header, 0);
+  close(fd);
+  if (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    reason = "not a preference store (" + std::to_string(size) + " bytes, no database header)";
+    return Outcome::Foreign;
   }
-  return true;
+  // The fixed payload fractions (64, 32, 32) say the rest of the header is a
+  // real one, not damage; only then is its application id believed.
+  if (got == sizeof header && header[21] == 64 && header[22] == 32 && header[23] == 32) {
+    // The application id, big-endian at offset 68: 0 until a store's schema is made.
+    const std::uint32_t id = std::uint32_t{header[68]} << 24 | std::uint32_t{header[69]} << 16 |
+                             std::uint32_t{header[70]} << 8 | header[71];
+    if (id != 0 && id != static_cast<std::uint32_t>(kApplicationId)) {
+      reason = "not a preference store (another program's database)";
+      return Outcome::Foreign;
+    }
+  }
+  return Outcome::Ok;
 }
 
 // Opens `path` and checks that it is our store (or empty, then creates the
@@ -158,13 +176,17 @@ Attempt OpenChecked(const std::string& path, Access access = Access::ReadWrite) 
       if (ec) return Fail(nullptr, Outcome::Unavailable, "cannot create folder \"" + file.parent_path().string() + "\": " + ec.message());
     }
     const fs::file_status st = fs::status(file, ec);
+    // A link to a store is used as the store; a link to nothing would have the
+    // new file made wherever it points.
+    if (fs::is_symlink(fs::symlink_status(file, ec)) && !fs::exists(st))
+      return Fail(nullptr, Outcome::Foreign, "the path is a symbolic link to nothing");
     if (fs::exists(st) && !fs::is_regular_file(st))
-      return Fail(nullptr, Outcome::Unavailable, "the path exists and is not a regular file");
+      return Fail(nullptr, Outcome::Foreign, "the path exists and is not a regular file");
     if (fs::exists(st)) {
       std::string reason;
       const std::uintmax_t size = fs::file_size(file, ec);
       if (ec) return Fail(nullptr, Outcome::Unavailable, "cannot read: " + ec.message());
-      if (!LooksLikeDatabase(file, size, reason)) return Fail(nullptr, Outcome::Damaged, reason);
+      if (LooksLikeStore(file, size, reason) == Outcome::Foreign) return Fail(nullptr, Outcome::Foreign, reason);
     }
   }
 
@@ -195,10 +217,6 @@ Attempt OpenChecked(const std::string& path, Access access = Access::ReadWrite) 
   if (!memory && writable && sqlite3_db_readonly(db, "main") == 1)
     return Fail(db, Outcome::ReadOnly, "the file is in a newer format and cannot be written");
 
-  if (!fresh) {
-    if (appId != kApplicationId) return Fail(db, Outcome::Damaged, "not a preference store (unknown application id)");
-    if (version != kSchemaVersion) return Fail(db, Outcome::Damaged, "unsupported schema version " + std::to_string(version));
-  }
   if (!memory) {
     // The full check, not the quick one: keys out of order pass the quick check,
     // and then a write lands beside the old row instead of replacing it. A file
@@ -210,6 +228,12 @@ Attempt OpenChecked(const std::string& path, Access access = Access::ReadWrite) 
         if (c == '\n') c = ' ';
       return Fail(db, Outcome::Damaged, "integrity check failed: " + check);
     }
+  }
+  if (!fresh) {
+    // A database that opens and verifies but is not marked as ours is another
+    // program's: it is left alone.
+    if (appId != kApplicationId) return Fail(db, Outcome::Foreign, "not a preference store (unknown application id)");
+    if (version != kSchemaVersion) return Fail(db, Outcome::Damaged, "unsupported schema version " + std::to_string(version));
   }
   if (!fresh) {
     std::string columns;
@@ -672,7 +696,10 @@ std::unique_ptr<PrefStore> PrefStore::OpenLogged(sqlite3*& disk, const std::stri
 std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, SyncMode mode, StoreSync::Observer observer) {
   if (path.empty()) {
     Log::Warning("Preference store: no path given; using an in-memory store, preferences will not be saved");
-    return OpenInMemory();
+    std::unique_ptr<PrefStore> store = OpenInMemory();
+    store->state_ = OpenState::NotSaving;
+    store->problem_ = "no place to save was found";
+    return store;
   }
   auto finish = [&](Attempt& a) -> std::unique_ptr<PrefStore> {
     std::string problem;
@@ -713,10 +740,12 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, SyncMode mod
       if (rows >= 0) {
         Log::Error("Preference store \"" + path + "\" cannot be written (" + a.reason + "); playing on an in-memory copy of its " +
                    std::to_string(rows) + " values, changes will not be saved");
+        store->state_ = OpenState::ReadOnlyCopy;
+        store->problem_ = "cannot be written (" + a.reason + ")";
         return store;
       }
       a = {Outcome::Unavailable, a.reason + "; cannot copy its values: " + error, nullptr};
-    } else if (ro.outcome == Outcome::Damaged) {
+    } else if (ro.outcome == Outcome::Damaged || ro.outcome == Outcome::Foreign) {
       a = ro;
     } else {
       a.outcome = Outcome::Unavailable;
@@ -739,9 +768,20 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, SyncMode mod
       a.reason += "; " + error;
     }
   }
+  if (a.outcome == Outcome::Foreign) {
+    Log::Error("Preference store \"" + path + "\" refused: " + a.reason +
+               "; the file is left as it is; using an in-memory store, preferences will not be saved");
+    std::unique_ptr<PrefStore> store = OpenInMemory();
+    store->state_ = OpenState::Refused;
+    store->problem_ = a.reason;
+    return store;
+  }
   Log::Error("Preference store \"" + path + "\" cannot be used (" + a.reason +
              "); using an in-memory store, preferences will not be saved");
-  return OpenInMemory();
+  std::unique_ptr<PrefStore> store = OpenInMemory();
+  store->state_ = OpenState::NotSaving;
+  store->problem_ = "cannot be used (" + a.reason + ")";
+  return store;
 }
 
 }  // namespace hw

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/file_read.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -291,23 +292,12 @@ std::string PlaceOf(std::string_view text, const std::string& what) {
 }  // namespace
 
 bool SceneLoader::ReadJsonFile(const std::string& path, Json& out, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = path + ": is a folder, not a file";
+  const FileRead file = ReadWholeFile(path);
+  if (!file) {
+    error = file.error;
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  return ParseJson(ss.str(), path, out, error);
+  return ParseJson(file.bytes, path, out, error);
 }
 
 bool SceneLoader::ParseJson(std::string_view text, const std::string& label, Json& out, std::string& error) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/time.h"
@@ -66,15 +67,17 @@ void AttractReplay::Awake() {
     return;
   }
   std::string path = Paths::FindContent("replays/" + name + ".json");
-  std::ifstream in(path);
-  if (path.empty() || !in) {
+  const FileRead file = ReadWholeFile(path);
+  if (file.status == ReadStatus::Missing) {
     Log::Error("[AttractReplay] recording replays/" + name + ".json was not found");
     return;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
+  if (!file) {
+    Log::Error("[AttractReplay] recording " + file.error);
+    return;
+  }
   std::string why;
-  if (!FlightRecording::Parse(ss.str(), data_, why)) {
+  if (!FlightRecording::Parse(file.bytes, data_, why)) {
     data_ = {};
     Log::Error("[AttractReplay] replays/" + name + ".json: " + why);
     return;

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -94,13 +97,23 @@ TEST_F(RunnerTest, UnknownSceneFailsWithALogLine) {
 }
 
 TEST_F(RunnerTest, TraceWriteErrorsFailTheRun) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+  // A file size limit stands in for a full disk: writes past it fail.
   Options o = Base();
-  o.traceFile = "/dev/full";
-  o.frames = 200;  // more than one buffer's worth of lines
-  LogCapture log;
-  EXPECT_EQ(RunHeadless(o), 1);
-  EXPECT_TRUE(log.ContainsSubstring("Trace file \"/dev/full\" could not be written"));
+  o.frames = 400;  // more than one buffer's worth of lines
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    LogCapture log;
+    const int code = RunHeadless(o);
+    _exit(code == 1 && log.ContainsSubstring("could not be written") ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(RunnerTest, AFolderAsInputStopsTheRun) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,7 +101,8 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndReplacedByAFreshStore) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedStore,
     ::testing::Values(
-        DamageCase{"Garbage", [](const std::string& p) { WriteBytes(p, std::string(5000, '\x5a') + "not a database"); }},
+        DamageCase{"GarbageAfterTheHeader",
+                   [](const std::string& p) { WriteBytes(p, std::string("SQLite format 3\0", 16) + std::string(5000, '\x5a')); }},
         DamageCase{"TruncatedToHalf",
                    [](const std::string& p) {
                      const std::string bytes = MakeStore(p);
@@ -132,8 +134,6 @@ INSTANTIATE_TEST_SUITE_P(
                      bytes.replace(32, 8, std::string(8, '\0'));  // no free list: its pages are "never used"
                      WriteBytes(p, bytes);
                    }},
-        DamageCase{"SomeoneElsesDatabase",
-                   [](const std::string& p) { Exec(p, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);"); }},
         DamageCase{"NewerSchemaVersion",
                    [](const std::string& p) {
                      MakeStore(p, 3);
@@ -149,18 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DamagedStore, CompanionFilesMoveWithIt) {
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");
-  WriteBytes(path, "garbage garbage garbage garbage garbage garbage garbage garbage garbage garbage garbage garbage");
+  WriteBytes(path, std::string("SQLite format 3\0", 16) + std::string(600, 'g'));
   WriteBytes(path + "-wal", "stale log bytes");
-  WriteBytes(path + "-journal", "stale journal bytes");
+  WriteBytes(path + "-writelog", "stale write log bytes");
   LogCapture log;
   auto store = PrefStore::Open(path);
   ASSERT_TRUE(store->IsPersistent());
   const auto aside = AsideFiles(dir);
   ASSERT_EQ(aside.size(), 1u);
   const std::string base = aside[0];
-  EXPECT_EQ(ReadBytes(base + "-journal"), "stale journal bytes");
+  EXPECT_EQ(ReadBytes(base + "-writelog"), "stale write log bytes");
   EXPECT_EQ(ReadBytes(base + "-wal"), "stale log bytes");
-  EXPECT_FALSE(fs::exists(path + "-journal"));
   ASSERT_TRUE(store->SetInt("Coin", 3));
   EXPECT_EQ(store->GetInt("Coin"), 3);
 }
@@ -172,13 +171,62 @@ TEST(DamagedStore, SecondDamageInTheSameSecondGetsItsOwnName) {
   for (const char* bytes : {"first garbage.........................................................................",
                             "second garbage........................................................................"}) {
     { auto discard = PrefStore::Open(path); }
-    WriteBytes(path, bytes);
+    WriteBytes(path, std::string("SQLite format 3\0", 16) + bytes + std::string(600, '.'));
     PrefStore::Open(path);
   }
   const auto aside = AsideFiles(dir);
   ASSERT_EQ(aside.size(), 2u);
   EXPECT_NE(ReadBytes(aside[0]), ReadBytes(aside[1]));
 }
+
+// What is not a preference store at all is refused and left exactly as it is:
+// the path was a mistake (a mistyped --prefs), not a store to recover.
+struct ForeignCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+
+class ForeignFile : public ::testing::TestWithParam<ForeignCase> {};
+
+TEST_P(ForeignFile, IsRefusedAndLeftAsItIs) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  GetParam().make(path);
+  const fs::file_type type = fs::symlink_status(path).type();
+  const std::string bytes = fs::is_regular_file(fs::symlink_status(path)) ? ReadBytes(path) : std::string();
+  std::vector<std::string> before;
+  for (const auto& e : fs::directory_iterator(dir.Path())) before.push_back(e.path().filename().string());
+  std::sort(before.begin(), before.end());
+
+  LogCapture log;
+  auto store = PrefStore::Open(path);
+  EXPECT_EQ(store->State(), PrefStore::OpenState::Refused);
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_FALSE(store->Problem().empty());
+  EXPECT_TRUE(log.ContainsSubstring("left as it is")) << "no line saying the file was not touched";
+  EXPECT_TRUE(store->SetInt("Coin", 5));  // the game plays on, in memory
+  store.reset();
+
+  EXPECT_EQ(fs::symlink_status(path).type(), type);
+  if (type == fs::file_type::regular) EXPECT_EQ(ReadBytes(path), bytes);
+  std::vector<std::string> after;
+  for (const auto& e : fs::directory_iterator(dir.Path())) after.push_back(e.path().filename().string());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before) << "nothing made, moved or removed beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignFile,
+    ::testing::Values(
+        ForeignCase{"TextFile", [](const std::string& p) { WriteBytes(p, "root:x:0:0:root:/root:/bin/sh\n" + std::string(5000, 'z')); }},
+        ForeignCase{"SomeoneElsesDatabase",
+                    [](const std::string& p) { Exec(p, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);"); }},
+        ForeignCase{"AnotherApplicationId",
+                    [](const std::string& p) { Exec(p, "PRAGMA application_id = 42; CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value) WITHOUT ROWID;"); }},
+        ForeignCase{"Folder", [](const std::string& p) { fs::create_directory(p); }},
+        ForeignCase{"Fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        ForeignCase{"LinkToNothing", [](const std::string& p) { fs::create_symlink(p + ".gone", p); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedStore, EmptyFileIsAFreshStoreNotDamage) {
   TempDir dir;
