@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <chrono>
+#include <thread>
 #include <limits>
 #include <utility>
 
@@ -23,7 +25,18 @@ int BindText(sqlite3_stmt* stmt, int index, std::string_view s) {
 PrefStore::PrefStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 PrefStore::~PrefStore() {
-  if (log_ && sync_ && !log_->CaughtUp()) sync_->Request();  // the log's last writes reach the file
+  // The log's last writes reach the file before the store closes. Another copy
+  // of the game busy with the same file can hold it for a moment: the sync is
+  // retried for a while. What still does not make it stays in the log, which
+  // the next store to open applies.
+  if (log_ && sync_) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!log_->CaughtUp() && std::chrono::steady_clock::now() < giveUp) {
+      sync_->Request();
+      if (sync_->Wait() || log_->CaughtUp()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
   sync_.reset();  // finishes the syncs asked for, and its connection, before this one closes
   for (sqlite3_stmt* s : {select_, upsert_, has_, delete_, deleteAll_}) sqlite3_finalize(s);
   if (db_) sqlite3_close_v2(db_);

@@ -97,9 +97,20 @@ class PrefStore {
 
 
   PrefStore(sqlite3* db, std::string path);
+  // The write log a store opening takes over (a claimed, locked file), or
+  // the first free slot to make one in.
+  struct OwnLog {
+    int fd = -1;
+    int slot = 0;
+    std::size_t size = 0;
+    int freeSlot = 0;
+  };
+  // Applies the write logs beside the store at `path` that no open store
+  // holds; keeps the first as `own` when `keep`.
+  static bool ReplayWriteLogs(sqlite3* db, const std::string& path, bool keep, OwnLog& own, std::string& problem);
   // A background store: the in-memory copy, the log, and `disk` handed to the
   // sync thread (set to null then). Null when that cannot be set up.
-  static std::unique_ptr<PrefStore> OpenLogged(sqlite3*& disk, const std::string& path, std::uint64_t lastSeq,
+  static std::unique_ptr<PrefStore> OpenLogged(sqlite3*& disk, const std::string& path, OwnLog& own,
                                                StoreSync::Observer& observer);
   bool Prepare();
   // Reads every row of `db` into values_.

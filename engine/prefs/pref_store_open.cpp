@@ -1,7 +1,10 @@
-// Opening the preference store: checks a file before trusting it, moves a
-// damaged one aside (never deletes it) and falls back to memory when nothing
-// on disk can be used.
+// Opening and recovering the preference store: checks a file before trusting
+// it, refuses one that is not a store, moves a damaged one aside (never deletes
+// it), replays the write logs a run left behind, claims this process's log,
+// and falls back to memory when nothing on disk can be used. The writing to
+// disk itself is pref_store_disk.cpp's.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -9,37 +12,44 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/prefs/pref_store_disk.h"
 #include "engine/prefs/write_log.h"
 
 namespace hw {
 namespace {
 
 namespace fs = std::filesystem;
+using store_disk::QueryInt;
+using store_disk::QueryText;
 
 // Marks the file as ours ("HwPf"); a database without it is not a preference store.
 constexpr int kApplicationId = 0x48775066;
 constexpr int kSchemaVersion = 1;
 
+// IMMEDIATE and IF NOT EXISTS: two copies of the game starting on a new file
+// at once both end up with the one schema.
 constexpr const char* kCreateSchema =
-    "BEGIN;"
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
     "PRAGMA application_id = 1215778918;"
     "PRAGMA user_version = 1;"
     "COMMIT;";
 static_assert(kApplicationId == 1215778918);
 
-// Files kept next to the database (SQLite's and the write log); they travel
+// Files kept next to the database (SQLite's and the write logs); they travel
 // with it when it is moved.
-constexpr const char* kWriteLogSuffix = "-writelog";
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal", kWriteLogSuffix};
+std::vector<std::string> Companions() {
+  std::vector<std::string> out = {"-wal", "-shm", "-journal"};
+  for (int slot = 1; slot <= write_log::kLogSlots; ++slot) out.push_back(write_log::SlotPath("", slot));
+  return out;
+}
 
 enum class Outcome {
   Ok,
@@ -89,32 +99,6 @@ Attempt Fail(sqlite3* db, Outcome outcome, std::string reason) {
 Attempt FailSql(sqlite3* db, int rc, const std::string& what) {
   std::string reason = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   return Fail(db, Classify(rc), reason);
-}
-
-// Runs a statement expected to give one row, returning its first column as text.
-int QueryText(sqlite3* db, const char* sql, std::string& out) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-      const unsigned char* t = sqlite3_column_text(stmt, 0);
-      out = t ? reinterpret_cast<const char*>(t) : "";
-      rc = SQLITE_OK;
-    } else if (rc == SQLITE_DONE) {
-      out.clear();
-      rc = SQLITE_OK;
-    }
-  }
-  sqlite3_finalize(stmt);
-  return rc;
-}
-
-int QueryInt(sqlite3* db, const char* sql, long long& out) {
-  std::string text;
-  const int rc = QueryText(db, sql, text);
-  if (rc == SQLITE_OK) out = text.empty() ? 0 : std::stoll(text);
-  return rc;
 }
 
 // Looks at the file header before SQLite does: SQLite would treat a foreign
@@ -278,7 +262,7 @@ std::string Timestamp() {
 bool AnyExists(const std::string& base) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(base, ec))) return true;
-  for (const char* c : kCompanions)
+  for (const std::string& c : Companions())
     if (fs::exists(fs::symlink_status(base + c, ec))) return true;
   return false;
 }
@@ -295,7 +279,7 @@ std::string MoveAside(const std::string& path, std::string& error) {
     error = "cannot rename it to \"" + aside + "\": " + ec.message();
     return {};
   }
-  for (const char* c : kCompanions) {
+  for (const std::string& c : Companions()) {
     const std::string from = path + c;
     if (!fs::exists(fs::symlink_status(from, ec))) continue;
     fs::rename(from, aside + c, ec);
@@ -341,293 +325,66 @@ int CopyRows(sqlite3* from, sqlite3* to, std::string& error) {
   return rows;
 }
 
-// The flush's sync, on connections of its own (it runs on the sync's thread):
-// a passive checkpoint syncs the log, copies it into the database file and syncs
-// that, never waiting for the game's connection.
-//
-// SQLite starts the log over on the first write after a complete checkpoint and
-// syncs the new log header right there, on the writer's thread: the one disk
-// wait a write would otherwise have. A reader holding a snapshot of the log
-// makes the writer append instead, so a second connection takes a fresh
-// snapshot just before each checkpoint (the checkpoint copies everything up to
-// it) and holds it until the next sync. Once the log has grown past
-// kRestartFrames no snapshot is taken and the log starts over (one write in
-// that many pays for the header sync).
-class Checkpointer {
- public:
-  explicit Checkpointer(std::string path) : path_(std::move(path)) {}
-  // Checkpoints on `writer`, the connection that writes on the sync's thread
-  // (not closed here); the snapshot is held all the same, so the writes after
-  // a checkpoint do not start the log over (which syncs its header).
-  Checkpointer(sqlite3* writer, std::string path) : path_(std::move(path)), ownsDb_(false), db_(writer) {}
-  ~Checkpointer() {
-    for (sqlite3_stmt* st : {begin_, snapshot_, commit_}) sqlite3_finalize(st);
-    if (reader_) sqlite3_close_v2(reader_);
-    if (db_ && ownsDb_) sqlite3_close_v2(db_);
-  }
-  Checkpointer(const Checkpointer&) = delete;
-  Checkpointer& operator=(const Checkpointer&) = delete;
-
-  StoreSync::Step Run(std::string& problem) {
-    if (!db_ && !Connect(db_, problem)) return StoreSync::Step::Failed;
-    if (!reader_ && !ConnectReader(problem)) return StoreSync::Step::Failed;
-    if (reading_) Finish(commit_);
-    reading_ = false;
-    if (logFrames_ < kRestartFrames && Finish(begin_)) {
-      reading_ = Finish(snapshot_);
-      if (!reading_) Finish(commit_);  // no snapshot: leave no transaction open either
-    }
-    int copied = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames_, &copied);
-    if (rc != SQLITE_OK) {
-      problem = std::string(sqlite3_errmsg(db_)) + " (" + sqlite3_errstr(rc) + ")";
-      return StoreSync::Step::Failed;
-    }
-    // logFrames_ is -1 when the store is not in WAL mode; FULL sync covers that case.
-    if (logFrames_ >= 0 && copied < logFrames_) return StoreSync::Step::Again;  // written meanwhile, or another reader
-    return StoreSync::Step::Done;
-  }
-
- private:
-  static constexpr int kRestartFrames = 2000;  // about 8 MB of log
-
-  // Runs a prepared statement to its end and readies it for the next sync.
-  static bool Finish(sqlite3_stmt* st) {
-    int rc = sqlite3_step(st);
-    while (rc == SQLITE_ROW) rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    return rc == SQLITE_DONE;
-  }
-
-  // The reader's statements are prepared once: a sync runs at every flush (on
-  // the game's thread where there are no threads).
-  bool ConnectReader(std::string& problem) {
-    if (!Connect(reader_, problem)) return false;
-    const char* sql[] = {"BEGIN", "SELECT count(*) FROM (SELECT 1 FROM prefs LIMIT 1)", "COMMIT"};
-    sqlite3_stmt** stmt[] = {&begin_, &snapshot_, &commit_};
-    for (int i = 0; i < 3; ++i) {
-      if (sqlite3_prepare_v2(reader_, sql[i], -1, stmt[i], nullptr) == SQLITE_OK) continue;
-      problem = std::string("cannot prepare the sync's reader: ") + sqlite3_errmsg(reader_);
-      for (sqlite3_stmt** st : stmt) {
-        sqlite3_finalize(*st);
-        *st = nullptr;
-      }
-      sqlite3_close_v2(reader_);
-      reader_ = nullptr;
-      return false;
-    }
-    return true;
-  }
-
-  bool Connect(sqlite3*& db, std::string& problem) {
-    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-      sqlite3_extended_result_codes(db, 1);
-      // Closing must not checkpoint: the game's connection does that at the end.
-      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-      sqlite3_busy_timeout(db, 1000);  // this thread may wait; the game's never does
-      // A checkpoint on a connection that has not read the file yet finds no log.
-      std::string mode;
-      rc = QueryText(db, "PRAGMA journal_mode", mode);
-    }
-    if (rc == SQLITE_OK) return true;
-    problem = std::string("cannot open a connection for syncing: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    sqlite3_close_v2(db);
-    db = nullptr;
-    return false;
-  }
-
-  std::string path_;
-  bool ownsDb_ = true;  // false when checkpointing on the writer's connection
-  sqlite3* db_ = nullptr;      // checkpoints
-  sqlite3* reader_ = nullptr;  // holds the snapshot between syncs
-  sqlite3_stmt* begin_ = nullptr;
-  sqlite3_stmt* snapshot_ = nullptr;
-  sqlite3_stmt* commit_ = nullptr;
-  bool reading_ = false;
-  int logFrames_ = 0;  // the log's length at the last checkpoint
-};
-
-// Applies write-log records to the database file, storing the last applied
-// sequence number (table log_applied) in the same transaction, so a record is
-// applied once however often the log is read.
-class LogApplier {
- public:
-  explicit LogApplier(sqlite3* db) : db_(db) {}
-  ~LogApplier() {
-    for (sqlite3_stmt* s : {upsert_, delete_, deleteAll_, setApplied_}) sqlite3_finalize(s);
-  }
-  LogApplier(const LogApplier&) = delete;
-  LogApplier& operator=(const LogApplier&) = delete;
-
-  // Creates the table when missing and reads the last applied number.
-  bool Start(std::string& problem) {
-    int rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS log_applied(seq INTEGER NOT NULL)", nullptr, nullptr, nullptr);
-    long long seq = 0;
-    if (rc == SQLITE_OK) rc = QueryInt(db_, "SELECT max(seq) FROM log_applied", seq);
-    const char* sql[] = {
-        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-        "DELETE FROM prefs WHERE key = ?1", "DELETE FROM prefs",
-        "INSERT OR REPLACE INTO log_applied(rowid, seq) VALUES(1, ?1)"};
-    sqlite3_stmt** stmts[] = {&upsert_, &delete_, &deleteAll_, &setApplied_};
-    for (int i = 0; i < 4 && rc == SQLITE_OK; ++i)
-      rc = sqlite3_prepare_v3(db_, sql[i], -1, SQLITE_PREPARE_PERSISTENT, stmts[i], nullptr);
-    if (rc != SQLITE_OK) return Problem(rc, "cannot read the write log's state", problem);
-    applied_ = static_cast<std::uint64_t>(seq < 0 ? 0 : seq);
-    return true;
-  }
-
-  std::uint64_t Applied() const { return applied_; }
-
-  // Applies the records numbered above Applied(), all or none.
-  bool Apply(const std::vector<LogRecord>& records, std::string& problem) {
-    if (records.empty() || records.back().seq <= applied_) return true;
-    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const LogRecord& r : records) {
-      if (rc != SQLITE_OK) break;
-      if (r.seq <= applied_) continue;
-      rc = Run(r);
-    }
-    if (rc == SQLITE_OK) rc = Step(setApplied_, sqlite3_bind_int64(setApplied_, 1, static_cast<sqlite3_int64>(records.back().seq)));
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      Problem(rc, "cannot apply saved writes", problem);
-      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      return false;
-    }
-    applied_ = records.back().seq;
-    return true;
-  }
-
- private:
-  static int Step(sqlite3_stmt* stmt, int rc) {
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-  }
-
-  static int BindText(sqlite3_stmt* stmt, int index, std::string_view s) {
-    return sqlite3_bind_text64(stmt, index, s.data() ? s.data() : "", s.size(), SQLITE_STATIC, SQLITE_UTF8);
-  }
-
-  int Run(const LogRecord& r) {
-    switch (r.op) {
-      case LogOp::Set: {
-        int rc = BindText(upsert_, 1, r.key);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, r.kind);
-        if (rc == SQLITE_OK) rc = r.kind == kStringKind ? BindText(upsert_, 3, r.text) : sqlite3_bind_int64(upsert_, 3, r.number);
-        return Step(upsert_, rc);
-      }
-      case LogOp::Delete:
-        return Step(delete_, BindText(delete_, 1, r.key));
-      case LogOp::DeleteAll:
-        return Step(deleteAll_, SQLITE_OK);
-    }
-    return SQLITE_MISUSE;
-  }
-
-  bool Problem(int rc, const char* what, std::string& problem) {
-    problem = std::string(what) + ": " + sqlite3_errmsg(db_) + " (" + sqlite3_errstr(rc) + ")";
-    return false;
-  }
-
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* delete_ = nullptr;
-  sqlite3_stmt* deleteAll_ = nullptr;
-  sqlite3_stmt* setApplied_ = nullptr;
-  std::uint64_t applied_ = 0;
-};
-
-std::string ReadFile(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ok = in.is_open() && !in.bad();
-  return bytes;
-}
-
-// Applies what the write log beside the store holds beyond what the database
-// has (the writes of a run that ended before its sync thread got to them).
-// `lastSeq` gets the highest sequence number used so far. False with
-// `problem` set when the log is there but cannot be applied now; the log is
-// then left as it is.
-bool ReplayWriteLog(sqlite3* db, const std::string& path, std::uint64_t& lastSeq, std::string& problem) {
-  lastSeq = 0;
-  const std::string logPath = path + kWriteLogSuffix;
+// Moves a write log that is not one this store wrote out of the way, for a look.
+bool MoveLogAside(const std::string& path, const std::string& logPath, const std::string& what, std::string& problem) {
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(logPath, ec))) return true;
-  if (write_log::InUse(logPath)) return true;  // another open store's, which applies it itself
-  bool readOk = false;
-  const std::string bytes = ReadFile(logPath, readOk);
-  if (!readOk) {
-    problem = "cannot read its write log \"" + logPath + "\"";
+  std::string aside = logPath + ".corrupt-" + Timestamp();
+  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = logPath + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
+  fs::rename(logPath, aside, ec);
+  if (ec) {
+    problem = "its write log \"" + logPath + "\" is damaged and cannot be moved aside: " + ec.message();
     return false;
   }
-  if (!write_log::HeaderOk(bytes)) {
-    // Not a log this store wrote: keep it for a look, start a new one.
-    std::string aside = logPath + ".corrupt-" + Timestamp();
-    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = logPath + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
-    fs::rename(logPath, aside, ec);
-    if (ec) {
-      problem = "its write log \"" + logPath + "\" is damaged and cannot be moved aside: " + ec.message();
-      return false;
-    }
-    Log::Warning("Preference store \"" + path + "\": its write log is not one (" + std::to_string(bytes.size()) +
-                 " bytes, no header); moved it aside to \"" + aside + "\"");
-    return true;
-  }
-  const write_log::Scan scan = write_log::Read(bytes);
-  if (!scan.damage.empty())
-    Log::Info("Preference store \"" + path + "\": its write log ends in " + scan.damage +
-              ", ignored (a write cut short as the game stopped; it was never acknowledged)");
-  LogApplier applier(db);
-  if (!applier.Start(problem) || !applier.Apply(scan.records, problem)) return false;
-  lastSeq = applier.Applied();
-  if (!scan.records.empty()) lastSeq = std::max(lastSeq, scan.records.back().seq);
+  Log::Warning("Preference store \"" + path + "\": its write log is not one (" + what + "); moved it aside to \"" + aside + "\"");
   return true;
 }
 
-// The sync thread's side of a store that writes through its log: the database
-// connection the log is applied on, and the checkpointer.
-class LoggedDisk {
- public:
-  LoggedDisk(sqlite3* db, const std::string& path) : db_(db), applier_(std::in_place, db), checkpointer_(std::in_place, db, path) {}
-  ~LoggedDisk() {
-    // The checkpointer's connections first: closing the last connection folds
-    // the write-ahead log into the file.
-    checkpointer_.reset();
-    applier_.reset();  // statements before their connection
-    if (db_) sqlite3_close_v2(db_);
-  }
-  LoggedDisk(const LoggedDisk&) = delete;
-  LoggedDisk& operator=(const LoggedDisk&) = delete;
-
-  bool Start(std::string& problem) { return applier_->Start(problem); }
-  std::uint64_t Applied() const { return applier_->Applied(); }
-  void Use(std::shared_ptr<WriteLog> log) { log_ = std::move(log); }
-  sqlite3* Db() const { return db_; }
-  // Gives the connection back (when setting up failed); it is not closed then.
-  void Release() {
-    applier_.reset();
-    db_ = nullptr;
-  }
-
-  StoreSync::Step Run(std::string& problem) {
-    if (!log_->Read([&](const std::vector<LogRecord>& records) { return applier_->Apply(records, problem); }))
-      return StoreSync::Step::Failed;
-    return checkpointer_->Run(problem);
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-  std::optional<LogApplier> applier_;
-  std::shared_ptr<WriteLog> log_;
-  std::optional<Checkpointer> checkpointer_;
-};
-
 }  // namespace
+
+bool PrefStore::ReplayWriteLogs(sqlite3* db, const std::string& path, bool keep, OwnLog& own, std::string& problem) {
+  // Every log beside the store that no open store holds is applied (a copy of
+  // the game that was killed, or closed while the file was busy, left it);
+  // the first one claimed becomes this store's when `keep`. What is not a
+  // regular file of ours at a log's path is left alone, with one line.
+  for (int slot = 1; slot <= write_log::kLogSlots; ++slot) {
+    const std::string logPath = write_log::SlotPath(path, slot);
+    write_log::Claim claim = write_log::ClaimFile(logPath);
+    if (claim.status == write_log::Claim::Absent) {
+      if (own.freeSlot == 0) own.freeSlot = slot;
+      continue;
+    }
+    if (claim.status == write_log::Claim::InUse) continue;  // another open store's, which applies it itself
+    if (claim.status != write_log::Claim::Claimed) {
+      Log::Warning("Preference store \"" + path + "\": \"" + logPath + "\" is " + claim.why +
+                   ", not a write log it can use; left as it is");
+      continue;
+    }
+    std::string bytes, error;
+    const bool read = write_log::ReadClaimed(claim, bytes, error);
+    if (!read || claim.size > write_log::kMaxLogBytes || (!bytes.empty() && !write_log::HeaderOk(bytes))) {
+      const std::string what = !read ? error : std::to_string(claim.size) + " bytes, no header";
+      const bool moved = MoveLogAside(path, logPath, what, problem);
+      close(claim.fd);
+      if (!moved) return false;
+      if (own.freeSlot == 0) own.freeSlot = slot;
+      continue;
+    }
+    std::uint64_t nextSeq = 1;
+    const std::string label = "Preference store \"" + path + "\": its write log" + (slot > 1 ? " " + std::to_string(slot) : "");
+    if (!store_disk::ReplayLog(db, slot, bytes, label, nextSeq, problem)) {
+      close(claim.fd);
+      return false;
+    }
+    if (keep && own.fd < 0) {
+      own.fd = claim.fd;
+      own.slot = slot;
+      own.size = claim.size;
+    } else {
+      close(claim.fd);
+    }
+  }
+  return true;
+}
 
 std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
   Attempt a = OpenChecked({});
@@ -660,19 +417,38 @@ bool PrefStore::LoadValues(sqlite3* db, std::string& error) {
   return rc == SQLITE_DONE;
 }
 
-std::unique_ptr<PrefStore> PrefStore::OpenLogged(sqlite3*& disk, const std::string& path, std::uint64_t lastSeq,
+std::unique_ptr<PrefStore> PrefStore::OpenLogged(sqlite3*& disk, const std::string& path, OwnLog& own,
                                                   StoreSync::Observer& observer) {
   // Plays on an in-memory copy of the database; writes go to the log and the
   // sync thread takes them to the file. When any of this cannot be set up the
   // store writes to the file directly, as a store without threads does.
   std::string error;
-  auto side = std::make_shared<LoggedDisk>(disk, path);
+  int fd = own.fd;
+  int slot = own.slot;
+  own.fd = -1;
+  std::size_t size = own.size;
+  // No log left behind to take over: a new one in the first free slot (another
+  // copy of the game may take a slot at the same moment; then the next).
+  for (int s = own.freeSlot; fd < 0 && s > 0 && s <= write_log::kLogSlots; ++s) {
+    bool taken = false;
+    error.clear();
+    fd = write_log::CreateLocked(write_log::SlotPath(path, s), taken, error);
+    if (fd >= 0) {
+      slot = s;
+      size = WriteLog::kInitialSize;
+    } else if (!taken) {
+      break;
+    }
+  }
+  if (fd < 0 && error.empty()) error = "every write log slot is taken";
   std::shared_ptr<WriteLog> log;
   std::unique_ptr<PrefStore> store;
-  if (side->Start(error)) {
-    // Numbers go on from the highest one used, in the log or the file (the log
-    // may be new while the file has applied an older one's records).
-    log = WriteLog::Open(path + kWriteLogSuffix, std::max(lastSeq, side->Applied()) + 1, error);
+  std::shared_ptr<store_disk::LoggedDisk> side;
+  if (fd >= 0) {
+    side = std::make_shared<store_disk::LoggedDisk>(disk, path, slot);
+    // Numbers go on from the last one the file applied from this slot.
+    if (side->Start(error)) log = WriteLog::Adopt(fd, size, side->Applied() + 1, error);
+    else close(fd);
   }
   if (log) {
     store.reset(new PrefStore(nullptr, path));
@@ -688,7 +464,7 @@ std::unique_ptr<PrefStore> PrefStore::OpenLogged(sqlite3*& disk, const std::stri
         SyncMode::Background, [side](std::string& problem) { return side->Run(problem); }, std::move(observer));
     return store;
   }
-  side->Release();
+  if (side) side->Release();
   Log::Warning("Preference store \"" + path + "\": no write log (" + error + "); writes go to the file directly");
   return nullptr;
 }
@@ -703,19 +479,23 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, SyncMode mod
   }
   auto finish = [&](Attempt& a) -> std::unique_ptr<PrefStore> {
     std::string problem;
-    std::uint64_t lastSeq = 0;
-    if (!ReplayWriteLog(a.db, path, lastSeq, problem)) {
+    OwnLog own;
+    struct Closer {
+      OwnLog& own;
+      ~Closer() {
+        if (own.fd >= 0) close(own.fd);
+      }
+    } closer{own};
+    if (!ReplayWriteLogs(a.db, path, mode == SyncMode::Background, own, problem)) {
       Fail(a.db, Outcome::Unavailable, {});
       a = {Outcome::Unavailable, problem, nullptr};
       return nullptr;
     }
     if (mode == SyncMode::Background)
-      if (auto store = OpenLogged(a.db, path, lastSeq, observer)) return store;
+      if (auto store = OpenLogged(a.db, path, own, observer)) return store;
     std::unique_ptr<PrefStore> store(new PrefStore(a.db, path));
     if (store->Prepare()) {
-      auto checkpointer = std::make_shared<Checkpointer>(path);
-      store->sync_ = StoreSync::Create(
-          mode, [checkpointer](std::string& problem) { return checkpointer->Run(problem); }, std::move(observer));
+      store->sync_ = StoreSync::Create(mode, store_disk::DirectSync(path), std::move(observer));
       return store;
     }
     a = {Classify(sqlite3_errcode(a.db)), std::string("cannot prepare statements: ") + sqlite3_errmsg(a.db), nullptr};
@@ -729,7 +509,24 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, SyncMode mod
 
   std::error_code ec;
   if (a.outcome == Outcome::ReadOnly && fs::exists(fs::symlink_status(path, ec))) {
-    // The player's progress may be in there: read it, never move it.
+    // The player's progress may be in there: read it, never move it. Reading
+    // may make SQLite's "-wal"/"-shm" beside it, owned by whoever runs this
+    // (another user than the owner, say): what this run made, it removes.
+    bool existed[2];
+    const char* shared[] = {"-wal", "-shm"};
+    for (int i = 0; i < 2; ++i) existed[i] = fs::exists(fs::symlink_status(path + shared[i], ec));
+    struct Tidy {
+      const std::string& path;
+      const bool* existed;
+      const char** shared;
+      ~Tidy() {
+        for (int i = 0; i < 2; ++i) {
+          struct stat st {};
+          const std::string file = path + shared[i];
+          if (!existed[i] && lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) unlink(file.c_str());
+        }
+      }
+    } tidy{path, existed, shared};
     Attempt ro = OpenChecked(path, Access::ReadOnly);
     if (ro.outcome != Outcome::Ok && ro.outcome != Outcome::Damaged) ro = OpenChecked(path, Access::Immutable);
     if (ro.outcome == Outcome::Ok) {

@@ -6,24 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
+
+#include <zlib.h>
 
 namespace hw {
 namespace write_log {
 namespace {
-
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> t{};
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    t[i] = c;
-  }
-  return t;
-}
-constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 
 template <typename T>
 T Load(const char* p) {
@@ -41,10 +31,12 @@ constexpr std::size_t Align8(std::size_t n) { return (n + 7) & ~std::size_t{7}; 
 }  // namespace
 
 std::uint32_t Crc32(const void* data, std::size_t size) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) c = kCrcTable[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  // Records are far below zlib's length type's limit (kMaxLogBytes).
+  return static_cast<std::uint32_t>(crc32_z(0, static_cast<const Bytef*>(data), size));
+}
+
+std::string SlotPath(const std::string& storePath, int slot) {
+  return storePath + "-writelog" + (slot <= 1 ? std::string() : "-" + std::to_string(slot));
 }
 
 std::size_t RecordSize(std::size_t keyLength, std::size_t textLength) {
@@ -128,12 +120,64 @@ void Read(std::string_view bytes, std::size_t from, Scan& scan) {
   }
 }
 
-bool InUse(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  close(fd);
-  return held;
+Claim ClaimFile(const std::string& path) {
+  Claim c;
+  // O_NONBLOCK: a FIFO at the path must not hold the open; O_NOFOLLOW: a link
+  // there (to another store's log, to a device) is not followed.
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int e = errno;
+    if (e == ENOENT) return c;
+    struct stat st {};
+    c.status = lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? Claim::Odd : Claim::Failed;
+    c.why = c.status == Claim::Odd ? (S_ISLNK(st.st_mode) ? "a symbolic link" : S_ISDIR(st.st_mode) ? "a folder" : "not a regular file")
+                                   : std::string("cannot be opened: ") + std::strerror(e);
+    return c;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    c.status = Claim::Failed;
+    c.why = std::string("cannot be checked: ") + std::strerror(errno);
+    close(fd);
+    return c;
+  }
+  if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != geteuid()) {
+    c.status = Claim::Odd;
+    c.why = !S_ISREG(st.st_mode) ? "not a regular file" : st.st_nlink != 1 ? "a file with other names (hard links)" : "another user's file";
+    close(fd);
+    return c;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    c.status = errno == EWOULDBLOCK ? Claim::InUse : Claim::Failed;
+    if (c.status == Claim::Failed) c.why = std::string("cannot be locked: ") + std::strerror(errno);
+    close(fd);
+    return c;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  c.status = Claim::Claimed;
+  c.fd = fd;
+  c.size = static_cast<std::size_t>(st.st_size);
+  return c;
+}
+
+bool ReadClaimed(const Claim& claim, std::string& bytes, std::string& error) {
+  bytes.clear();
+  if (claim.size > kMaxLogBytes) return true;  // not one this code made: nothing in it to apply
+  bytes.resize(claim.size);
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t n = pread(claim.fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = std::string("cannot be read: ") + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) {
+      bytes.resize(at);  // shorter than it said a moment ago
+      break;
+    }
+    at += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace write_log
@@ -167,32 +211,6 @@ bool ZeroFill(int fd, std::size_t from, std::size_t to, std::string& error) {
   return true;
 }
 
-// A new, empty log: written in full under a temporary name and renamed into
-// place, so a log at `path` always has its header (a run killed while making
-// one leaves only the temporary file, made again next time).
-int CreateLog(const std::string& path, std::string& error) {
-  const std::string temporary = path + ".new";
-  const int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = Errno("cannot create the write log");
-    return -1;
-  }
-  char header[kHeaderSize];
-  WriteHeader(header);
-  bool ok = pwrite(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
-  if (!ok) error = Errno("cannot write the write log");
-  ok = ok && ZeroFill(fd, kHeaderSize, WriteLog::kInitialSize, error);
-  if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
-    error = Errno("cannot put the write log in place");
-    ok = false;
-  }
-  if (!ok) {
-    close(fd);
-    unlink(temporary.c_str());
-    return -1;
-  }
-  return fd;
-}
 
 char* Map(int fd, std::size_t size, std::string& error) {
 #if defined(MAP_POPULATE)
@@ -213,33 +231,56 @@ char* Map(int fd, std::size_t size, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<WriteLog> WriteLog::Open(const std::string& path, std::uint64_t nextSeq, std::string& error) {
-  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && errno != ENOENT) {
-    error = Errno("cannot open the write log");
-    return nullptr;
+int write_log::CreateLocked(const std::string& path, bool& taken, std::string& error) {
+  // Written in full under a temporary name and linked into place, so a log at
+  // `path` always has its header (a run killed while making one leaves only
+  // the temporary file, removed next time). The temporary is made exclusively:
+  // whatever stands at its name (a link left there) is removed first, never
+  // written through.
+  taken = false;
+  const std::string temporary = path + ".new";
+  unlink(temporary.c_str());
+  const int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = Errno("cannot create the write log");
+    return -1;
   }
-  struct stat st {};
-  if (fd >= 0 && fstat(fd, &st) != 0) {
-    error = Errno("cannot read the write log");
+  char header[kHeaderSize];
+  WriteHeader(header);
+  bool ok = true;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // locked before another store can see it
+    error = Errno("cannot lock the write log");
+    ok = false;
+  }
+  if (ok && pwrite(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
+    error = Errno("cannot write the write log");
+    ok = false;
+  }
+  if (ok) ok = ZeroFill(fd, kHeaderSize, WriteLog::kInitialSize, error);
+  // link() never replaces: another copy that made a log at this slot first keeps it.
+  if (ok && link(temporary.c_str(), path.c_str()) != 0) {
+    taken = errno == EEXIST;
+    error = Errno("cannot put the write log in place");
+    ok = false;
+  }
+  unlink(temporary.c_str());
+  if (!ok) {
     close(fd);
-    return nullptr;
+    return -1;
   }
-  std::size_t size = static_cast<std::size_t>(st.st_size);
-  if (fd < 0 || size < kInitialSize || size % 8 != 0 || size > 0xffffffffu) {
-    // None yet, or one this code would not have made (its records are applied
-    // already): a new one takes its place.
-    if (fd >= 0) close(fd);
-    fd = CreateLog(path, error);
-    if (fd < 0) return nullptr;
+  return fd;
+}
+
+std::unique_ptr<WriteLog> WriteLog::Adopt(int fd, std::size_t size, std::uint64_t nextSeq, std::string& error) {
+  if (size < kInitialSize || size % 8 != 0 || size > kMaxLogBytes) {
+    // One this code would not have made (its records are applied already):
+    // started again at the first size.
+    if (ftruncate(fd, 0) != 0 || !ZeroFill(fd, 0, kInitialSize, error)) {
+      if (error.empty()) error = Errno("cannot reset the write log");
+      close(fd);
+      return nullptr;
+    }
     size = kInitialSize;
-  }
-  // One store per log: another one open on the same file (a second copy of the
-  // game) would write over this one's records.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    error = errno == EWOULDBLOCK ? "the write log is in use by another open store" : Errno("cannot lock the write log");
-    close(fd);
-    return nullptr;
   }
   char* base = Map(fd, size, error);
   if (!base) {
@@ -297,7 +338,7 @@ void WriteLog::Append(const LogRecord& in) {
 bool WriteLog::Grow(std::size_t size, std::string& error) {
   std::size_t newSize = size_;
   while (newSize < kHeaderSize + size + kEndMarkSize) newSize *= 2;
-  if (newSize > 0xffffffffu) {
+  if (newSize > kMaxLogBytes) {
     error = "a value too large for the write log";
     return false;
   }

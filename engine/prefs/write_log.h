@@ -59,8 +59,39 @@ constexpr std::size_t kRecordHeaderSize = 32;
 constexpr std::size_t kEndMarkSize = 8;
 constexpr char kMagic[8] = {'H', 'w', 'P', 'f', 'L', 'o', 'g', '1'};
 
-// CRC-32 (IEEE, reflected, as zlib computes it): Crc32("123456789") == 0xCBF43926.
+// CRC-32 (zlib's): Crc32("123456789") == 0xCBF43926.
 std::uint32_t Crc32(const void* data, std::size_t size);
+
+// A log is never larger than this: a file at a log's path that is larger is
+// not one this code made (and is never read whole).
+constexpr std::size_t kMaxLogBytes = 64u * 1024u * 1024u;
+// How many copies of the game may write to one store at once, each through a
+// log of its own: slot 1 is "<store>-writelog", slot n "<store>-writelog-n".
+constexpr int kLogSlots = 8;
+std::string SlotPath(const std::string& storePath, int slot);
+
+// A log file taken for this process: opened without following links, checked
+// to be a regular file with one name, owned by this user, and locked (flock),
+// so no other open store uses it.
+struct Claim {
+  enum Status {
+    Absent,   // nothing at the path
+    Claimed,  // fd is open and locked; size is the file's
+    InUse,    // another open store holds it
+    Odd,      // something else is there (folder, FIFO, device, link, a file with other names): left alone
+    Failed,   // cannot be opened or checked
+  };
+  Status status = Absent;
+  int fd = -1;
+  std::size_t size = 0;
+  std::string why;  // Odd and Failed
+};
+Claim ClaimFile(const std::string& path);
+// Reads a claimed log (at most kMaxLogBytes; a larger one reads as empty).
+bool ReadClaimed(const Claim& claim, std::string& bytes, std::string& error);
+// Makes a new, empty log at `path`, locked, never replacing anything there
+// (false with `taken` set when something appeared at the path first).
+int CreateLocked(const std::string& path, bool& taken, std::string& error);
 
 // Bytes a record takes in the log, padding included.
 std::size_t RecordSize(std::size_t keyLength, std::size_t textLength);
@@ -83,21 +114,20 @@ Scan Read(std::string_view bytes, std::size_t from = kHeaderSize);
 // The same into `out`, reusing its storage (the sync thread reads into one).
 void Read(std::string_view bytes, std::size_t from, Scan& out);
 
-// True while an open store holds the log at `path` (it applies it itself).
-bool InUse(const std::string& path);
-
 }  // namespace write_log
 
 // The mapped log file. An open log is locked (flock): a second store on the
-// same file gets none and writes to the file directly.
+// same file gets another slot's log.
 class WriteLog {
  public:
   static constexpr std::size_t kInitialSize = 256 * 1024;
 
-  // Opens (creating at kInitialSize) the log at `path` and maps it. The file's
-  // records must have been applied already (see ReplayWriteLog). The next record
-  // gets `nextSeq`. Null with `error` set when the file cannot be used.
-  static std::unique_ptr<WriteLog> Open(const std::string& path, std::uint64_t nextSeq, std::string& error);
+  // Maps a claimed (or created) log, locked by `fd`, which it then owns; a file
+  // of a size this code does not make is first reset to kInitialSize. The
+  // file's records must have been applied already (see store_disk::ReplayLog).
+  // The next record gets `nextSeq`. Null with `error` set (and fd closed) when
+  // it cannot be used.
+  static std::unique_ptr<WriteLog> Adopt(int fd, std::size_t size, std::uint64_t nextSeq, std::string& error);
   ~WriteLog();
   WriteLog(const WriteLog&) = delete;
   WriteLog& operator=(const WriteLog&) = delete;

@@ -189,6 +189,7 @@ struct ForeignCase {
 class ForeignFile : public ::testing::TestWithParam<ForeignCase> {};
 
 TEST_P(ForeignFile, IsRefusedAndLeftAsItIs) {
+  if (std::string(GetParam().name) == "Fifo") HW_SKIP_IN_BROWSER("the page's file system makes no FIFOs");
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");
   GetParam().make(path);
@@ -208,7 +209,9 @@ TEST_P(ForeignFile, IsRefusedAndLeftAsItIs) {
   store.reset();
 
   EXPECT_EQ(fs::symlink_status(path).type(), type);
-  if (type == fs::file_type::regular) EXPECT_EQ(ReadBytes(path), bytes);
+  if (type == fs::file_type::regular) {
+    EXPECT_EQ(ReadBytes(path), bytes);
+  }
   std::vector<std::string> after;
   for (const auto& e : fs::directory_iterator(dir.Path())) after.push_back(e.path().filename().string());
   std::sort(after.begin(), after.end());
@@ -319,6 +322,7 @@ TEST(BlockedPath, UnwritableFolderFallsBackToMemory) {
 struct ReadOnlyCase {
   const char* name;
   bool chmodReadOnly;  // mode 0444; otherwise only another user owns it
+  bool sharedFolder = false;  // the folder lets the player make files in it
 };
 
 class ReadOnlyStore : public ::testing::TestWithParam<ReadOnlyCase> {};
@@ -358,8 +362,9 @@ TEST_P(ReadOnlyStore, IsReadAndKeptWithAnInMemoryCopy) {
   if (GetParam().chmodReadOnly) fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   // Root ignores file modes, so the player is another user ("nobody") there; the
   // folder lets them in but not write.
-  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir.Path(), GetParam().sharedFolder ? fs::perms::all
+                                                     : fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                           fs::perms::others_read | fs::perms::others_exec);
   const std::string before = ReadBytes(path);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -378,10 +383,17 @@ TEST_P(ReadOnlyStore, IsReadAndKeptWithAnInMemoryCopy) {
   EXPECT_EQ(ReadBytes(path), before);  // not a byte changed
   EXPECT_TRUE(AsideFiles(dir).empty());
   EXPECT_TRUE(fs::exists(path));
+  // Nothing left behind that the owner would find in the way ("-wal"/"-shm" of the player's).
+  for (const auto& e : fs::directory_iterator(dir.Path())) {
+    struct stat st {};
+    ASSERT_EQ(lstat(e.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, geteuid()) << "left behind by the player: " << e.path().filename();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyStore,
-                         ::testing::Values(ReadOnlyCase{"ModeReadOnly", true}, ReadOnlyCase{"OwnedByAnotherUser", false}),
+                         ::testing::Values(ReadOnlyCase{"ModeReadOnly", true}, ReadOnlyCase{"OwnedByAnotherUser", false},
+                                           ReadOnlyCase{"OwnedByAnotherUserInASharedFolder", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadOnlyStore, ANewerFileFormatIsReadAndKept) {

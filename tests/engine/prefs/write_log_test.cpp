@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -287,31 +290,173 @@ TEST(WriteLogFile, ALogThatIsNotOneIsMovedAsideAndTheStoreKept) {
   EXPECT_EQ(PrefStore::Open(path)->GetInt("Coin"), 6);
 }
 
-TEST(WriteLogFile, ASecondStoreOnTheSameFileWritesToTheFileDirectly) {
+// What the database file itself holds under `key` (no store opened, no log replayed).
+int FileInt(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+TEST(WriteLogFile, TwoStoresOnOneFileEachWriteThroughALogOfTheirOwn) {
   // Two copies of the game on one store: the second must not write over the
-  // first one's log (nor apply it under its feet); both copies' writes are kept.
+  // first one's log (nor apply it under its feet); both copies' writes reach
+  // the file itself, whichever closes first.
+  HW_SKIP_IN_BROWSER(test::kNoThreads);
+  for (const bool firstClosesFirst : {true, false}) {
+    SCOPED_TRACE(firstClosesFirst);
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    auto first = PrefStore::Open(path);
+    ASSERT_TRUE(first->SetInt("First", 1));
+    auto second = PrefStore::Open(path);
+    ASSERT_TRUE(second->IsPersistent());
+    EXPECT_TRUE(fs::exists(write_log::SlotPath(path, 2)));
+    for (int i = 0; i < 50; ++i) {
+      ASSERT_TRUE(second->SetInt("Second", i));
+      ASSERT_TRUE(first->SetInt("First", i));
+      first->Flush();
+      second->Flush();
+    }
+    if (firstClosesFirst) first.reset();
+    second.reset();
+    first.reset();
+    EXPECT_EQ(FileInt(path, "First"), 49);
+    EXPECT_EQ(FileInt(path, "Second"), 49);
+  }
+}
+
+TEST(WriteLogFile, TwoProcessesOnOneStoreLoseNothing) {
+  // Two copies of the game at once, started and stopped in every order, round
+  // after round: every acknowledged write is in the file after both have gone.
   HW_SKIP_IN_BROWSER(test::kNoThreads);
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");
-  auto first = PrefStore::Open(path);
-  ASSERT_TRUE(first->SetInt("First", 1));
-  std::unique_ptr<PrefStore> second;
+  int lost = 0;
+  for (int round = 0; round < 25; ++round) {
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+      children[c] = fork();
+      ASSERT_GE(children[c], 0);
+      if (children[c] == 0) {
+        // Staggered starts and stops: the copies overlap differently each round.
+        usleep(static_cast<useconds_t>(((round + c * 3) % 5) * 2000));
+        auto store = PrefStore::Open(path);
+        bool ok = store->IsPersistent();
+        const std::string key = "LevelProgress_" + std::to_string(c);
+        for (int i = 1; i <= 40 && ok; ++i) {
+          ok = store->SetInt(key, round * 100 + i) && store->SetInt("Coin", i);
+          store->Flush();
+          if (i % 8 == 0) usleep(static_cast<useconds_t>(((round * 7 + c) % 4) * 1000));
+        }
+        store.reset();
+        _exit(ok ? 0 : 1);
+      }
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    for (int c = 0; c < 2; ++c)
+      if (FileInt(path, "LevelProgress_" + std::to_string(c)) != round * 100 + 40) ++lost;
+  }
+  EXPECT_EQ(lost, 0);
+}
+
+TEST(WriteLogFile, ARecordNumberedBeyondWhatTheStoreWroteIsSkippedAndWritesGoOn) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  {
+    auto store = PrefStore::Open(path, SyncMode::Inline);
+    ASSERT_TRUE(store->SetInt("Coin", 5));
+  }
+  // A record with a valid checksum but the largest number there is.
+  std::string log = LogOf({{0, LogOp::Set, 1, 999, "Coin", ""}}, ~std::uint64_t{0});
+  log.resize(WriteLog::kInitialSize, '\0');
+  WriteBytes(path + "-writelog", log);
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    LogCapture capture;
+    auto store = PrefStore::Open(path);
+    EXPECT_EQ(store->GetInt("Coin"), 5 + run - 1) << "the damaged record was applied";
+    if (run == 1) {
+      int lines = 0;
+      for (const LogLine& l : capture.Lines()) lines += l.text.find("could not have written") != std::string::npos;
+      EXPECT_EQ(lines, 1);
+    }
+    ASSERT_TRUE(store->SetInt("Coin", 5 + run));
+    ASSERT_TRUE(store->FlushAndWait());
+    store.reset();
+    EXPECT_EQ(FileInt(path, "Coin"), 5 + run) << "a later write was not applied";
+  }
+}
+
+// Odd files where the store's log goes: the game starts, saves (through
+// another slot's log), says so in one line, and leaves the odd file and
+// whatever it points at as they are.
+struct OddLogCase {
+  const char* name;
+  const char* at;  // the store's file name + this
+  std::function<void(const std::string& at, const std::string& victim)> make;
+};
+
+class OddLogFile : public ::testing::TestWithParam<OddLogCase> {};
+
+TEST_P(OddLogFile, TheStoreStartsSavesAndLeavesItAlone) {
+  HW_SKIP_IN_BROWSER(test::kNoThreads);
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  const std::string victim = dir.File("victim.bin");
+  WriteBytes(victim, std::string(1000, 'v'));
+  const std::string at = path + GetParam().at;
+  GetParam().make(at, victim);
+  const fs::file_type type = fs::symlink_status(at).type();
   {
     LogCapture log;
-    second = PrefStore::Open(path);
-    EXPECT_TRUE(log.ContainsSubstring("in use by another open store"));
+    auto store = PrefStore::Open(path);
+    ASSERT_TRUE(store->IsPersistent());
+    ASSERT_TRUE(store->SetInt("Coin", 7));
+    ASSERT_TRUE(store->FlushAndWait());
+    if (std::string(GetParam().at) == "-writelog") {
+      int lines = 0;
+      for (const LogLine& l : log.Lines()) lines += l.text.find(at) != std::string::npos;
+      EXPECT_EQ(lines, 1) << "one line naming the odd file";
+    }
   }
-  ASSERT_TRUE(second->IsPersistent());
-  ASSERT_TRUE(second->SetInt("Second", 2));
-  ASSERT_TRUE(first->SetInt("First", 3));
-  ASSERT_TRUE(first->FlushAndWait());
-  EXPECT_EQ(second->GetInt("First"), 3);  // the file itself is where the second reads
-  second.reset();
-  first.reset();
-  auto reopened = PrefStore::Open(path);
-  EXPECT_EQ(reopened->GetInt("First"), 3);
-  EXPECT_EQ(reopened->GetInt("Second"), 2);
+  EXPECT_EQ(PrefStore::Open(path)->GetInt("Coin"), 7);
+  EXPECT_EQ(ReadBytes(victim), std::string(1000, 'v'));
+  // The temporary name is the store's own: a link there is removed, never written through.
+  if (std::string(GetParam().at) != "-writelog.new") EXPECT_EQ(fs::symlink_status(at).type(), type);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddLogFile,
+    ::testing::Values(
+        OddLogCase{"Folder", "-writelog", [](const std::string& at, const std::string&) { fs::create_directory(at); }},
+        OddLogCase{"Fifo", "-writelog", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+        // A link to a device stood in for by a link to a FIFO made here.
+        OddLogCase{"LinkToAFifo", "-writelog",
+                   [](const std::string& at, const std::string& victim) {
+                     ASSERT_EQ(mkfifo((victim + ".fifo").c_str(), 0644), 0);
+                     fs::create_symlink(victim + ".fifo", at);
+                   }},
+        OddLogCase{"LinkToNothing", "-writelog", [](const std::string& at, const std::string&) { fs::create_symlink(at + ".gone", at); }},
+        OddLogCase{"LinkToAnotherFile", "-writelog",
+                   [](const std::string& at, const std::string& victim) { fs::create_symlink(victim, at); }},
+        OddLogCase{"HardLinkToAnotherFile", "-writelog",
+                   [](const std::string& at, const std::string& victim) { fs::create_hard_link(victim, at); }},
+        OddLogCase{"TemporaryLinkToAnotherFile", "-writelog.new",
+                   [](const std::string& at, const std::string& victim) { fs::create_symlink(victim, at); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hw
