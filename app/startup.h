@@ -33,7 +33,7 @@ class Startup {
   int audioHook_ = -1;
   int exitCode_ = 0;
   bool refusedPath_ = false;
-  bool autopilotHooked_ = false;
+  bool sceneHooked_ = false;
 };
 
 }  // namespace hw::app
