@@ -1,5 +1,7 @@
 #include "engine/scene/registry.h"
 
+#include <climits>
+
 #include <map>
 
 #include "engine/core/log.h"
@@ -165,11 +167,18 @@ void FieldCodec<CallList>::Read(const Json& j, CallList& out, LoadContext& ctx) 
     PersistentCall& pc = out.persistent[i];
     pc.targetPath = e["target"].get<std::string>();
     pc.op = e["op"].get<std::string>();
-    std::string comp = e.value("component", std::string());
+    std::string comp;
+    if (e.contains("component")) {
+      if (!e["component"].is_string()) throw FieldError("[" + std::to_string(i) + "]: \"component\" must be a type name, got " + JsonTypeName(e["component"]));
+      comp = e["component"].get<std::string>();
+    }
     if (e.contains("arg")) {
       const Json& a = e["arg"];
       if (a.is_boolean()) pc.arg = a.get<bool>();
-      else if (a.is_number_integer()) pc.arg = a.get<int>();
+      else if (a.is_number_integer() && a.get<long long>() >= INT_MIN && a.get<long long>() <= INT_MAX &&
+               !(a.is_number_unsigned() && a.get<unsigned long long>() > INT_MAX))
+        pc.arg = a.get<int>();
+      else if (a.is_number_integer()) throw FieldError("[" + std::to_string(i) + "]: \"arg\" is out of range");
       else if (a.is_number()) pc.arg = static_cast<float>(a.get<double>());
       else if (a.is_string()) pc.arg = a.get<std::string>();
       else if (!a.is_null()) throw FieldError("[" + std::to_string(i) + "]: \"arg\" must be a number, text or boolean");

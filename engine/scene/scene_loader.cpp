@@ -23,6 +23,7 @@ struct LoadError : std::runtime_error {
 class BuildContext final : public LoadContext {
  public:
   std::vector<GameObject*> roots;
+  int objects = 0;              // made so far (templates expanded): capped
   std::string remapFrom;        // Instantiate: paths under the original...
   GameObject* remapTo = nullptr;  // ...resolve inside the copy
 
@@ -83,9 +84,13 @@ const Json* LoadTemplate(const std::string& name, std::string& error) {
   }
   Json doc;
   if (!SceneLoader::ReadJsonFile(path, doc, error)) return nullptr;
-  if (doc.is_object() && doc.contains("object")) doc = doc["object"];
+  if (doc.is_object() && doc.contains("object")) doc = Json(doc["object"]);
   if (!doc.is_object()) {
     error = path + ": a template holds one object";
+    return nullptr;
+  }
+  if (doc.contains("name") && !doc["name"].is_string()) {
+    error = path + ": field \"name\": expected a text, got " + JsonTypeName(doc["name"]);
     return nullptr;
   }
   return &cache.emplace(path, CachedTemplate{written, std::move(doc)}).first->second.doc;
@@ -139,7 +144,7 @@ class Builder {
       const Json* t = LoadTemplate(tname, err);
       if (!t) Fail(parentPath, err);
       Json base = *t;
-      std::string rootName = base.value("name", tname);
+      const std::string rootName = base.contains("name") ? base["name"].get<std::string>() : tname;  // a text: checked on load
       std::string finalName = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : rootName;
       base["name"] = finalName;
       // Paths inside a template start at its root; point them at this copy.
@@ -149,6 +154,8 @@ class Builder {
       expanding_.pop_back();
     } else {
       if (!j.contains("name") || !j["name"].is_string()) Fail(parentPath, "an object needs a \"name\" text");
+      if (++ctx_.objects > SceneLoader::kMaxObjects)
+        Fail(parentPath, "more than " + std::to_string(SceneLoader::kMaxObjects) + " objects: content too large to load");
       go = World::Get().CreateGameObject(j["name"].get<std::string>(), parent, parent ? nullptr : scene_);
       if (!parent) ctx_.roots.push_back(go);
     }
@@ -253,6 +260,8 @@ class Builder {
         f->read(comp, it.value(), ctx_);
       } catch (const FieldError& e) {
         throw LoadError(label + ": " + e.what());
+      } catch (const Json::exception& e) {  // a reader that took a value for a type it is not
+        throw LoadError(label + ": a value of the wrong type (" + JsonTypeName(it.value()) + ")");
       }
     }
   }
@@ -347,6 +356,12 @@ BuildResult SceneLoader::Build(const Json& doc, const std::string& fileLabel, Sc
     world.DiscardBuilt(ctx.roots);
     result.error = e.what();
     return result;
+  } catch (const Json::exception& e) {
+    // Every value is checked where it is read; this names the file should one slip through.
+    world.EndBuild();
+    world.DiscardBuilt(ctx.roots);
+    result.error = fileLabel + ": a value of the wrong type (" + e.what() + ")";
+    return result;
   }
   world.EndBuild();
   result.ok = true;
@@ -431,6 +446,11 @@ GameObject* BuildCopy(const Json& objectJson, const std::string& label, const st
     world->EndBuild();
     world->DiscardBuilt(ctx.roots);
     Log::Error(std::string("Instantiate failed: ") + e.what());
+    return nullptr;
+  } catch (const Json::exception& e) {
+    world->EndBuild();
+    world->DiscardBuilt(ctx.roots);
+    Log::Error("Instantiate failed: " + label + ": a value of the wrong type (" + e.what() + ")");
     return nullptr;
   }
   world->EndBuild();

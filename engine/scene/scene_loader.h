@@ -49,6 +49,11 @@ class SceneLoader {
   static constexpr int kMaxJsonDepth = 256;
   // Objects (children and templates) nest at most this deep.
   static constexpr int kMaxObjectDepth = 64;
+  // One load (a scene, or a template's copy) makes at most this many objects,
+  // templates expanded: content past it is refused before it costs minutes and
+  // gigabytes. The largest shipped scene makes a few thousand. Files themselves
+  // are capped at kMaxReadBytes (engine/core/file_read.h).
+  static constexpr int kMaxObjects = 100000;
   // Forgets parsed templates, so edited files are read again.
   static void ClearTemplateCache();
 

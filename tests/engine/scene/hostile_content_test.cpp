@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/file_read.h"
 #include "engine/core/paths.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene_loader.h"
@@ -27,6 +28,8 @@ class Sample : public Component {
   float speed = 1.5f;
   Look look = Look::Plain;
   std::vector<float> weights;
+  CallList onPress;
+  void Ping() {}
 };
 
 std::string Repeat(const std::string& s, int n) {
@@ -47,7 +50,9 @@ class HostileContentTest : public test::WorldTest {
           .Field("level", &Sample::level)
           .Field("speed", &Sample::speed)
           .Field("look", &Sample::look)
-          .Field("weights", &Sample::weights);
+          .Field("weights", &Sample::weights)
+          .Field("onPress", &Sample::onPress)
+          .Op("Ping", &Sample::Ping);
     }
     SceneLoader::ClearTemplateCache();
   }
@@ -249,6 +254,69 @@ TEST(SafeRelativePaths, TellPlainRelativePathsFromEscapes) {
   } cases[] = {{"scenes/A.json", true}, {"a..b/c", true},  {"./a", true},      {"", false},
                {"/etc/passwd", false},  {"../a", false},   {"a/../../b", false}, {"a/..", false}};
   for (const Case& c : cases) EXPECT_EQ(Paths::IsSafeRelative(c.path), c.safe) << c.path;
+}
+
+TEST_F(HostileContentTest, ValuesOfTheWrongTypeEndInAnErrorNamingTheFileAndTheField) {
+  // A template whose root name is not a text (21 bytes: {"object":{"name":5}}),
+  // and bound calls whose parts are not what they must be.
+  struct Case {
+    const char* name;
+    const char* templateText;  // written as templates/Odd.json when set
+    const char* scene;
+    const char* file;   // named in the error
+    const char* field;  // named in the error
+  };
+  const Case cases[] = {
+      {"NameNumber", R"({"object":{"name":5}})", R"({"objects":[{"template":"Odd"}]})", "Odd.json", "name"},
+      {"NameNull", R"({"object":{"name":null}})", R"({"objects":[{"template":"Odd"}]})", "Odd.json", "name"},
+      {"NameList", R"({"object":{"name":[]}})", R"({"objects":[{"template":"Odd"}]})", "Odd.json", "name"},
+      {"NameTrue", R"({"object":{"name":true}})", R"({"objects":[{"template":"Odd"}]})", "Odd.json", "name"},
+      {"NameObjectUsedByName", R"({"object":{"name":{}}})", R"({"objects":[{"template":"Odd","name":"B"}]})", "Odd.json",
+       "name"},
+      {"CallComponentNumber", nullptr,
+       R"({"objects":[{"name":"A","components":[{"type":"Sample","fields":{"onPress":[{"target":"A","op":"Ping","component":5}]}}]}]})",
+       "Case.json", "Sample.onPress"},
+      {"CallComponentList", nullptr,
+       R"({"objects":[{"name":"A","components":[{"type":"Sample","fields":{"onPress":[{"target":"A","op":"Ping","component":["Sample"]}]}}]}]})",
+       "Case.json", "Sample.onPress"},
+      {"CallArgHuge", nullptr,
+       R"({"objects":[{"name":"A","components":[{"type":"Sample","fields":{"onPress":[{"target":"A","op":"Ping","arg":99999999999}]}}]}]})",
+       "Case.json", "Sample.onPress"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneLoader::ClearTemplateCache();
+    if (c.templateText) content.Write("templates/Odd.json", c.templateText);
+    const BuildResult r = LoadText(c.scene);
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.file), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(std::string("\"") + c.field), std::string::npos) << r.error;
+  }
+}
+
+TEST_F(HostileContentTest, ContentOverTheSizeOrObjectCapsIsRefused) {
+  // Objects: a template of 400 children used 300 times makes 120,000.
+  std::string children;
+  for (int i = 0; i < 400; ++i) children += std::string(i ? "," : "") + R"({"name":"c"})";
+  content.Write("templates/Row.json", R"({"object":{"name":"Row","children":[)" + children + "]}}");
+  std::string rows;
+  for (int i = 0; i < 300; ++i) rows += std::string(i ? "," : "") + R"({"template":"Row"})";
+  BuildResult r = LoadText(R"({"objects":[)" + rows + "]}");
+  ASSERT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("more than " + std::to_string(SceneLoader::kMaxObjects) + " objects"), std::string::npos) << r.error;
+  EXPECT_TRUE(scene->GetRootGameObjects().empty());
+
+  // Bytes: a file past the read cap is refused before it is parsed.
+  {
+    std::ofstream big(content.Path("scenes/Case.json"));
+    big << R"({"objects":[)";
+    const std::string coin = R"({"name":"Coin","position":[1,2,3]},)";
+    for (std::size_t n = 0; n * coin.size() <= kMaxReadBytes; ++n) big << coin;
+    big << R"({"name":"Last"}]})";
+  }
+  r = SceneLoader::LoadFileInto(content.Path("scenes/Case.json"), scene);
+  ASSERT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("Case.json: too large"), std::string::npos) << r.error;
 }
 
 }  // namespace
