@@ -116,6 +116,8 @@ void RenderSettings::Apply(const Json& settings, const std::string& sceneLabel) 
       fn(*it);
     } catch (const FieldError& err) {
       Log::Error("Scene " + sceneLabel + ": settings \"" + key + "\": " + err.what() + " (ignored)");
+    } catch (const Json::exception&) {
+      Log::Error("Scene " + sceneLabel + ": settings \"" + key + "\": a value of the wrong type (ignored)");
     }
   };
   guarded("ambient", [&](const Json& j) { e.ambient = ReadColor(j); });
