@@ -86,8 +86,9 @@ bool WindowedRunner::Open(const Options& options, bool hidden, std::string* erro
   if (hidden && begin.ads.empty()) begin.ads = Options::kUnwatchedAds;
   if (!startup_->Begin(begin)) {
     failureCode_ = startup_->FailureCode();
-    if (error) *error = failureCode_ == 2 ? "a file given on the command line was refused (see the log)"
-                                          : "the first scene could not be loaded (see the log)";
+    if (error)
+      *error = failureCode_ == 2 ? "a file given on the command line was refused (see the log)"
+                                 : "the first scene could not be loaded (see the log)";
     return false;
   }
   started_ = true;

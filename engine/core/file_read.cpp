@@ -50,7 +50,8 @@ FileRead ReadWholeFile(const std::string& path, const ReadOptions& options) {
     ~Closer() { close(fd); }
   } closer{fd};
   struct stat st {};
-  if (fstat(fd, &st) != 0) return Refuse(ReadStatus::Failed, path, std::string("cannot be read (") + std::strerror(errno) + ")");
+  if (fstat(fd, &st) != 0)
+    return Refuse(ReadStatus::Failed, path, std::string("cannot be read (") + std::strerror(errno) + ")");
   if (S_ISDIR(st.st_mode)) return Refuse(ReadStatus::Folder, path, "is a folder, not a file");
   const bool regular = S_ISREG(st.st_mode);
   if (!regular && options.regularOnly) return Refuse(ReadStatus::Failed, path, "is not a regular file");

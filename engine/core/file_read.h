@@ -24,7 +24,7 @@ enum class ReadStatus {
 
 struct ReadOptions {
   std::size_t cap = kMaxReadBytes;
-  bool followLinks = true;  // false: a symbolic link at the path is refused (Failed)
+  bool followLinks = true;   // false: a symbolic link at the path is refused (Failed)
   bool regularOnly = false;  // true: a FIFO or device is refused (Failed) instead of read
 };
 

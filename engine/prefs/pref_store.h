@@ -28,10 +28,10 @@
 // to open or verify, or one marked with the store's application id that does
 // not check out) is moved aside and replaced by a fresh one; a file that is not
 // a store (no SQLite header, another program's database, a folder, FIFO,
-// device or link) is refused and never touched, and the store lives in memory; a healthy store that cannot be written (read-only, someone else's) is
-// left as it is and the game plays on an in-memory copy of its values; and when
-// no file can be used at all the store lives in memory (the game keeps running,
-// nothing is saved, and the log says so in one line).
+// device or link) is refused and never touched, and the store lives in memory; a healthy store that cannot be written
+// (read-only, someone else's) is left as it is and the game plays on an in-memory copy of its values; and when no file
+// can be used at all the store lives in memory (the game keeps running, nothing is saved, and the log says so in one
+// line).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -135,7 +135,7 @@ class Checkpointer {
   }
 
   std::string path_;
-  bool ownsDb_ = true;  // false when checkpointing on the writer's connection
+  bool ownsDb_ = true;         // false when checkpointing on the writer's connection
   sqlite3* db_ = nullptr;      // checkpoints
   sqlite3* reader_ = nullptr;  // holds the snapshot between syncs
   sqlite3_stmt* begin_ = nullptr;
@@ -159,7 +159,8 @@ class LogApplier {
 
   // Creates the table when missing and reads the last applied number.
   bool Start(std::string& problem) {
-    int rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS log_applied(seq INTEGER NOT NULL)", nullptr, nullptr, nullptr);
+    int rc =
+        sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS log_applied(seq INTEGER NOT NULL)", nullptr, nullptr, nullptr);
     long long seq = 0;
     const std::string read = "SELECT max(seq) FROM log_applied WHERE rowid = " + std::to_string(slot_);
     if (rc == SQLITE_OK) rc = QueryInt(db_, read.c_str(), seq);
@@ -219,13 +220,12 @@ class LogApplier {
       case LogOp::Set: {
         int rc = BindText(upsert_, 1, r.key);
         if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, r.kind);
-        if (rc == SQLITE_OK) rc = r.kind == kStringKind ? BindText(upsert_, 3, r.text) : sqlite3_bind_int64(upsert_, 3, r.number);
+        if (rc == SQLITE_OK)
+          rc = r.kind == kStringKind ? BindText(upsert_, 3, r.text) : sqlite3_bind_int64(upsert_, 3, r.number);
         return Step(upsert_, rc);
       }
-      case LogOp::Delete:
-        return Step(delete_, BindText(delete_, 1, r.key));
-      case LogOp::DeleteAll:
-        return Step(deleteAll_, SQLITE_OK);
+      case LogOp::Delete: return Step(delete_, BindText(delete_, 1, r.key));
+      case LogOp::DeleteAll: return Step(deleteAll_, SQLITE_OK);
     }
     return SQLITE_MISUSE;
   }
@@ -250,7 +250,9 @@ StoreSync::Work DirectSync(const std::string& path) {
 }
 
 LoggedDisk::LoggedDisk(sqlite3* db, const std::string& path, int slot)
-    : db_(db), applier_(std::make_unique<LogApplier>(db, slot)), checkpointer_(std::make_unique<Checkpointer>(db, path)) {}
+    : db_(db),
+      applier_(std::make_unique<LogApplier>(db, slot)),
+      checkpointer_(std::make_unique<Checkpointer>(db, path)) {}
 
 LoggedDisk::~LoggedDisk() {
   // The checkpointer's connections first: closing the last connection folds
@@ -278,13 +280,15 @@ bool ReplayLog(sqlite3* db, int slot, std::string_view bytes, const std::string&
                std::string& problem) {
   write_log::Scan scan = write_log::Read(bytes);
   if (!scan.damage.empty())
-    Log::Info(label + " ends in " + scan.damage + ", ignored (a write cut short as the game stopped; it was never acknowledged)");
+    Log::Info(label + " ends in " + scan.damage +
+              ", ignored (a write cut short as the game stopped; it was never acknowledged)");
   LogApplier applier(db, slot);
   if (!applier.Start(problem)) return false;
   const std::uint64_t applied = applier.Applied();
   // Records the file has applied are skipped; the first one it has not must
   // follow them: a log is only ever written on from the last applied number.
-  const auto fresh = std::find_if(scan.records.begin(), scan.records.end(), [&](const LogRecord& r) { return r.seq > applied; });
+  const auto fresh =
+      std::find_if(scan.records.begin(), scan.records.end(), [&](const LogRecord& r) { return r.seq > applied; });
   if (fresh != scan.records.end() && fresh->seq != applied + 1) {
     Log::Warning(label + " holds " + std::to_string(scan.records.end() - fresh) + " record(s) numbered from " +
                  std::to_string(fresh->seq) + " after " + std::to_string(applied) +

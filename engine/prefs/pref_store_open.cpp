@@ -121,8 +121,8 @@ Outcome LooksLikeStore(const fs::path& file, std::uintmax_t size, std::string& r
   // real one, not damage; only then is its application id believed.
   if (got == sizeof header && header[21] == 64 && header[22] == 32 && header[23] == 32) {
     // The application id, big-endian at offset 68: 0 until a store's schema is made.
-    const std::uint32_t id = std::uint32_t{header[68]} << 24 | std::uint32_t{header[69]} << 16 |
-                             std::uint32_t{header[70]} << 8 | header[71];
+    const std::uint32_t id =
+        std::uint32_t{header[68]} << 24 | std::uint32_t{header[69]} << 16 | std::uint32_t{header[70]} << 8 | header[71];
     if (id != 0 && id != static_cast<std::uint32_t>(kApplicationId)) {
       reason = "not a preference store (another program's database)";
       return Outcome::Foreign;
@@ -217,7 +217,8 @@ Attempt OpenChecked(const std::string& path, Access access = Access::ReadWrite) 
     // A database that opens and verifies but is not marked as ours is another
     // program's: it is left alone.
     if (appId != kApplicationId) return Fail(db, Outcome::Foreign, "not a preference store (unknown application id)");
-    if (version != kSchemaVersion) return Fail(db, Outcome::Damaged, "unsupported schema version " + std::to_string(version));
+    if (version != kSchemaVersion)
+      return Fail(db, Outcome::Damaged, "unsupported schema version " + std::to_string(version));
   }
   if (!fresh) {
     std::string columns;
@@ -329,13 +330,15 @@ int CopyRows(sqlite3* from, sqlite3* to, std::string& error) {
 bool MoveLogAside(const std::string& path, const std::string& logPath, const std::string& what, std::string& problem) {
   std::error_code ec;
   std::string aside = logPath + ".corrupt-" + Timestamp();
-  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = logPath + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
+  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+    aside = logPath + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
   fs::rename(logPath, aside, ec);
   if (ec) {
     problem = "its write log \"" + logPath + "\" is damaged and cannot be moved aside: " + ec.message();
     return false;
   }
-  Log::Warning("Preference store \"" + path + "\": its write log is not one (" + what + "); moved it aside to \"" + aside + "\"");
+  Log::Warning("Preference store \"" + path + "\": its write log is not one (" + what + "); moved it aside to \"" +
+               aside + "\"");
   return true;
 }
 
@@ -370,7 +373,8 @@ bool PrefStore::ReplayWriteLogs(sqlite3* db, const std::string& path, bool keep,
       continue;
     }
     std::uint64_t nextSeq = 1;
-    const std::string label = "Preference store \"" + path + "\": its write log" + (slot > 1 ? " " + std::to_string(slot) : "");
+    const std::string label =
+        "Preference store \"" + path + "\": its write log" + (slot > 1 ? " " + std::to_string(slot) : "");
     if (!store_disk::ReplayLog(db, slot, bytes, label, nextSeq, problem)) {
       close(claim.fd);
       return false;
@@ -418,7 +422,7 @@ bool PrefStore::LoadValues(sqlite3* db, std::string& error) {
 }
 
 std::unique_ptr<PrefStore> PrefStore::OpenLogged(sqlite3*& disk, const std::string& path, OwnLog& own,
-                                                  StoreSync::Observer& observer) {
+                                                 StoreSync::Observer& observer) {
   // Plays on an in-memory copy of the database; writes go to the log and the
   // sync thread takes them to the file. When any of this cannot be set up the
   // store writes to the file directly, as a store without threads does.
@@ -523,7 +527,8 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, SyncMode mod
         for (int i = 0; i < 2; ++i) {
           struct stat st {};
           const std::string file = path + shared[i];
-          if (!existed[i] && lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) unlink(file.c_str());
+          if (!existed[i] && lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+            unlink(file.c_str());
         }
       }
     } tidy{path, existed, shared};

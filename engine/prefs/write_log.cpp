@@ -130,7 +130,9 @@ Claim ClaimFile(const std::string& path) {
     if (e == ENOENT) return c;
     struct stat st {};
     c.status = lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? Claim::Odd : Claim::Failed;
-    c.why = c.status == Claim::Odd ? (S_ISLNK(st.st_mode) ? "a symbolic link" : S_ISDIR(st.st_mode) ? "a folder" : "not a regular file")
+    c.why = c.status == Claim::Odd ? (S_ISLNK(st.st_mode)   ? "a symbolic link"
+                                      : S_ISDIR(st.st_mode) ? "a folder"
+                                                            : "not a regular file")
                                    : std::string("cannot be opened: ") + std::strerror(e);
     return c;
   }
@@ -143,7 +145,9 @@ Claim ClaimFile(const std::string& path) {
   }
   if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != geteuid()) {
     c.status = Claim::Odd;
-    c.why = !S_ISREG(st.st_mode) ? "not a regular file" : st.st_nlink != 1 ? "a file with other names (hard links)" : "another user's file";
+    c.why = !S_ISREG(st.st_mode) ? "not a regular file"
+            : st.st_nlink != 1   ? "a file with other names (hard links)"
+                                 : "another user's file";
     close(fd);
     return c;
   }
@@ -210,7 +214,6 @@ bool ZeroFill(int fd, std::size_t from, std::size_t to, std::string& error) {
   }
   return true;
 }
-
 
 char* Map(int fd, std::size_t size, std::string& error) {
 #if defined(MAP_POPULATE)

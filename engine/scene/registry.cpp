@@ -169,7 +169,9 @@ void FieldCodec<CallList>::Read(const Json& j, CallList& out, LoadContext& ctx) 
     pc.op = e["op"].get<std::string>();
     std::string comp;
     if (e.contains("component")) {
-      if (!e["component"].is_string()) throw FieldError("[" + std::to_string(i) + "]: \"component\" must be a type name, got " + JsonTypeName(e["component"]));
+      if (!e["component"].is_string())
+        throw FieldError("[" + std::to_string(i) + "]: \"component\" must be a type name, got " +
+                         JsonTypeName(e["component"]));
       comp = e["component"].get<std::string>();
     }
     if (e.contains("arg")) {

@@ -144,7 +144,8 @@ class Builder {
       const Json* t = LoadTemplate(tname, err);
       if (!t) Fail(parentPath, err);
       Json base = *t;
-      const std::string rootName = base.contains("name") ? base["name"].get<std::string>() : tname;  // a text: checked on load
+      const std::string rootName =
+          base.contains("name") ? base["name"].get<std::string>() : tname;  // a text: checked on load
       std::string finalName = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : rootName;
       base["name"] = finalName;
       // Paths inside a template start at its root; point them at this copy.
@@ -155,7 +156,8 @@ class Builder {
     } else {
       if (!j.contains("name") || !j["name"].is_string()) Fail(parentPath, "an object needs a \"name\" text");
       if (++ctx_.objects > SceneLoader::kMaxObjects)
-        Fail(parentPath, "more than " + std::to_string(SceneLoader::kMaxObjects) + " objects: content too large to load");
+        Fail(parentPath,
+             "more than " + std::to_string(SceneLoader::kMaxObjects) + " objects: content too large to load");
       go = World::Get().CreateGameObject(j["name"].get<std::string>(), parent, parent ? nullptr : scene_);
       if (!parent) ctx_.roots.push_back(go);
     }

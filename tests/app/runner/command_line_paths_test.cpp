@@ -82,8 +82,9 @@ TEST_F(CommandLinePaths, OutputsRefuseFifosAndLinksAndLeaveThemAlone) {
   fs::create_symlink(victim, File("link"));
   for (const std::string& target : {File("out.fifo"), File("link")}) {
     EXPECT_EQ(RunGame(Headless("--trace " + target)), 2) << target;
-    EXPECT_EQ(RunGame("--screenshot " + target + " --frames 1 --scene FlightTest --size 64x64 --prefs " + File("p.sqlite")),
-              2)
+    EXPECT_EQ(
+        RunGame("--screenshot " + target + " --frames 1 --scene FlightTest --size 64x64 --prefs " + File("p.sqlite")),
+        2)
         << target;
   }
   EXPECT_EQ(Slurp(victim), "keep me");

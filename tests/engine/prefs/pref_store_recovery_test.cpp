@@ -100,50 +100,53 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndReplacedByAFreshStore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedStore,
-    ::testing::Values(
-        DamageCase{"GarbageAfterTheHeader",
-                   [](const std::string& p) { WriteBytes(p, std::string("SQLite format 3\0", 16) + std::string(5000, '\x5a')); }},
-        DamageCase{"TruncatedToHalf",
-                   [](const std::string& p) {
-                     const std::string bytes = MakeStore(p);
-                     WriteBytes(p, bytes.substr(0, bytes.size() / 2));
-                   }},
-        DamageCase{"TruncatedInsideHeader",
-                   [](const std::string& p) { WriteBytes(p, MakeStore(p).substr(0, 50)); }},
-        DamageCase{"ScribbledPages",
-                   [](const std::string& p) {
-                     std::string bytes = MakeStore(p);
-                     for (size_t i = 4096 + 8; i < bytes.size(); i += 4096) bytes.replace(i, 64, std::string(64, '\xee'));
-                     WriteBytes(p, bytes);
-                   }},
-        // Passes SQLite's quick check, yet a write would land beside the old row.
-        DamageCase{"KeysOutOfOrder",
-                   [](const std::string& p) {
-                     std::string bytes = MakeStore(p);
-                     const size_t at = bytes.find("key_10");
-                     ASSERT_NE(at, std::string::npos);
-                     bytes.replace(at, 6, "key_~0");
-                     WriteBytes(p, bytes);
-                   }},
-        // Looks like an empty database (no tables, no id), but its pages do not add up.
-        DamageCase{"EmptyLookingButDamaged",
-                   [](const std::string& p) {
-                     Exec(p, "CREATE TABLE t(x); INSERT INTO t VALUES(randomblob(3000)); DROP TABLE t;");
-                     std::string bytes = ReadBytes(p);
-                     ASSERT_GE(bytes.size(), 40u);
-                     bytes.replace(32, 8, std::string(8, '\0'));  // no free list: its pages are "never used"
-                     WriteBytes(p, bytes);
-                   }},
-        DamageCase{"NewerSchemaVersion",
-                   [](const std::string& p) {
-                     MakeStore(p, 3);
-                     Exec(p, "PRAGMA user_version = 9;");
-                   }},
-        DamageCase{"TableReshaped",
-                   [](const std::string& p) {
-                     MakeStore(p, 3);
-                     Exec(p, "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value);");
-                   }}),
+    ::testing::Values(DamageCase{"GarbageAfterTheHeader",
+                                 [](const std::string& p) {
+                                   WriteBytes(p, std::string("SQLite format 3\0", 16) + std::string(5000, '\x5a'));
+                                 }},
+                      DamageCase{"TruncatedToHalf",
+                                 [](const std::string& p) {
+                                   const std::string bytes = MakeStore(p);
+                                   WriteBytes(p, bytes.substr(0, bytes.size() / 2));
+                                 }},
+                      DamageCase{"TruncatedInsideHeader",
+                                 [](const std::string& p) { WriteBytes(p, MakeStore(p).substr(0, 50)); }},
+                      DamageCase{"ScribbledPages",
+                                 [](const std::string& p) {
+                                   std::string bytes = MakeStore(p);
+                                   for (size_t i = 4096 + 8; i < bytes.size(); i += 4096)
+                                     bytes.replace(i, 64, std::string(64, '\xee'));
+                                   WriteBytes(p, bytes);
+                                 }},
+                      // Passes SQLite's quick check, yet a write would land beside the old row.
+                      DamageCase{"KeysOutOfOrder",
+                                 [](const std::string& p) {
+                                   std::string bytes = MakeStore(p);
+                                   const size_t at = bytes.find("key_10");
+                                   ASSERT_NE(at, std::string::npos);
+                                   bytes.replace(at, 6, "key_~0");
+                                   WriteBytes(p, bytes);
+                                 }},
+                      // Looks like an empty database (no tables, no id), but its pages do not add up.
+                      DamageCase{"EmptyLookingButDamaged",
+                                 [](const std::string& p) {
+                                   Exec(p, "CREATE TABLE t(x); INSERT INTO t VALUES(randomblob(3000)); DROP TABLE t;");
+                                   std::string bytes = ReadBytes(p);
+                                   ASSERT_GE(bytes.size(), 40u);
+                                   bytes.replace(32, 8,
+                                                 std::string(8, '\0'));  // no free list: its pages are "never used"
+                                   WriteBytes(p, bytes);
+                                 }},
+                      DamageCase{"NewerSchemaVersion",
+                                 [](const std::string& p) {
+                                   MakeStore(p, 3);
+                                   Exec(p, "PRAGMA user_version = 9;");
+                                 }},
+                      DamageCase{"TableReshaped",
+                                 [](const std::string& p) {
+                                   MakeStore(p, 3);
+                                   Exec(p, "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value);");
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedStore, CompanionFilesMoveWithIt) {
@@ -220,15 +223,24 @@ TEST_P(ForeignFile, IsRefusedAndLeftAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ForeignFile,
-    ::testing::Values(
-        ForeignCase{"TextFile", [](const std::string& p) { WriteBytes(p, "root:x:0:0:root:/root:/bin/sh\n" + std::string(5000, 'z')); }},
-        ForeignCase{"SomeoneElsesDatabase",
-                    [](const std::string& p) { Exec(p, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);"); }},
-        ForeignCase{"AnotherApplicationId",
-                    [](const std::string& p) { Exec(p, "PRAGMA application_id = 42; CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value) WITHOUT ROWID;"); }},
-        ForeignCase{"Folder", [](const std::string& p) { fs::create_directory(p); }},
-        ForeignCase{"Fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
-        ForeignCase{"LinkToNothing", [](const std::string& p) { fs::create_symlink(p + ".gone", p); }}),
+    ::testing::Values(ForeignCase{"TextFile",
+                                  [](const std::string& p) {
+                                    WriteBytes(p, "root:x:0:0:root:/root:/bin/sh\n" + std::string(5000, 'z'));
+                                  }},
+                      ForeignCase{
+                          "SomeoneElsesDatabase",
+                          [](const std::string& p) {
+                            Exec(p, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);");
+                          }},
+                      ForeignCase{"AnotherApplicationId",
+                                  [](const std::string& p) {
+                                    Exec(p,
+                                         "PRAGMA application_id = 42; CREATE TABLE prefs(key TEXT PRIMARY KEY, type "
+                                         "INTEGER, value) WITHOUT ROWID;");
+                                  }},
+                      ForeignCase{"Folder", [](const std::string& p) { fs::create_directory(p); }},
+                      ForeignCase{"Fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+                      ForeignCase{"LinkToNothing", [](const std::string& p) { fs::create_symlink(p + ".gone", p); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedStore, EmptyFileIsAFreshStoreNotDamage) {
@@ -362,9 +374,10 @@ TEST_P(ReadOnlyStore, IsReadAndKeptWithAnInMemoryCopy) {
   if (GetParam().chmodReadOnly) fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   // Root ignores file modes, so the player is another user ("nobody") there; the
   // folder lets them in but not write.
-  fs::permissions(dir.Path(), GetParam().sharedFolder ? fs::perms::all
-                                                     : fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                                           fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir.Path(), GetParam().sharedFolder
+                                  ? fs::perms::all
+                                  : fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
   const std::string before = ReadBytes(path);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -392,7 +405,8 @@ TEST_P(ReadOnlyStore, IsReadAndKeptWithAnInMemoryCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyStore,
-                         ::testing::Values(ReadOnlyCase{"ModeReadOnly", true}, ReadOnlyCase{"OwnedByAnotherUser", false},
+                         ::testing::Values(ReadOnlyCase{"ModeReadOnly", true},
+                                           ReadOnlyCase{"OwnedByAnotherUser", false},
                                            ReadOnlyCase{"OwnedByAnotherUserInASharedFolder", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -442,14 +442,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OddLogFile,
     ::testing::Values(
         OddLogCase{"Folder", "-writelog", [](const std::string& at, const std::string&) { fs::create_directory(at); }},
-        OddLogCase{"Fifo", "-writelog", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+        OddLogCase{"Fifo", "-writelog",
+                   [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
         // A link to a device stood in for by a link to a FIFO made here.
         OddLogCase{"LinkToAFifo", "-writelog",
                    [](const std::string& at, const std::string& victim) {
                      ASSERT_EQ(mkfifo((victim + ".fifo").c_str(), 0644), 0);
                      fs::create_symlink(victim + ".fifo", at);
                    }},
-        OddLogCase{"LinkToNothing", "-writelog", [](const std::string& at, const std::string&) { fs::create_symlink(at + ".gone", at); }},
+        OddLogCase{"LinkToNothing", "-writelog",
+                   [](const std::string& at, const std::string&) { fs::create_symlink(at + ".gone", at); }},
         OddLogCase{"LinkToAnotherFile", "-writelog",
                    [](const std::string& at, const std::string& victim) { fs::create_symlink(victim, at); }},
         OddLogCase{"HardLinkToAnotherFile", "-writelog",

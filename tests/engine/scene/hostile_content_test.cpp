@@ -271,8 +271,8 @@ TEST_F(HostileContentTest, ValuesOfTheWrongTypeEndInAnErrorNamingTheFileAndTheFi
       {"NameNull", R"({"object":{"name":null}})", R"({"objects":[{"template":"Odd"}]})", "Odd.json", "name"},
       {"NameList", R"({"object":{"name":[]}})", R"({"objects":[{"template":"Odd"}]})", "Odd.json", "name"},
       {"NameTrue", R"({"object":{"name":true}})", R"({"objects":[{"template":"Odd"}]})", "Odd.json", "name"},
-      {"NameObjectUsedByName", R"({"object":{"name":{}}})", R"({"objects":[{"template":"Odd","name":"B"}]})", "Odd.json",
-       "name"},
+      {"NameObjectUsedByName", R"({"object":{"name":{}}})", R"({"objects":[{"template":"Odd","name":"B"}]})",
+       "Odd.json", "name"},
       {"CallComponentNumber", nullptr,
        R"({"objects":[{"name":"A","components":[{"type":"Sample","fields":{"onPress":[{"target":"A","op":"Ping","component":5}]}}]}]})",
        "Case.json", "Sample.onPress"},
@@ -303,7 +303,8 @@ TEST_F(HostileContentTest, ContentOverTheSizeOrObjectCapsIsRefused) {
   for (int i = 0; i < 300; ++i) rows += std::string(i ? "," : "") + R"({"template":"Row"})";
   BuildResult r = LoadText(R"({"objects":[)" + rows + "]}");
   ASSERT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("more than " + std::to_string(SceneLoader::kMaxObjects) + " objects"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("more than " + std::to_string(SceneLoader::kMaxObjects) + " objects"), std::string::npos)
+      << r.error;
   EXPECT_TRUE(scene->GetRootGameObjects().empty());
 
   // Bytes: a file past the read cap is refused before it is parsed.

@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 void CollectFields(const Json& j, std::map<std::string, std::set<std::string>>& out) {
   if (j.is_object()) {
     if (j.contains("type") && j["type"].is_string() && j.contains("fields") && j["fields"].is_object())
-      for (auto it = j["fields"].begin(); it != j["fields"].end(); ++it) out[j["type"].get<std::string>()].insert(it.key());
+      for (auto it = j["fields"].begin(); it != j["fields"].end(); ++it)
+        out[j["type"].get<std::string>()].insert(it.key());
     for (auto it = j.begin(); it != j.end(); ++it) CollectFields(it.value(), out);
   } else if (j.is_array()) {
     for (const Json& e : j) CollectFields(e, out);
@@ -46,16 +47,18 @@ TEST_F(ContentFieldTypes, AWrongTypeInAnyShippedFieldIsAClearError) {
     }
   }
   ASSERT_GT(fields.size(), 20u) << "the shipped content names its component types";
-  const Json wrong[] = {Json(5), Json(-1e30), Json("x"), Json(nullptr), Json::array(), Json::object(), Json(true),
-                        Json::array({1, "a", nullptr}), Json({{"ref", 5}})};
+  const Json wrong[] = {Json(5),           Json(-1e30),    Json("x"),  Json(nullptr),
+                        Json::array(),     Json::object(), Json(true), Json::array({1, "a", nullptr}),
+                        Json({{"ref", 5}})};
   Log::SetStderrEnabled(false);
   int refused = 0, tried = 0;
   for (const auto& [type, names] : fields) {
     for (const std::string& field : names) {
       for (const Json& value : wrong) {
         SCOPED_TRACE(type + "." + field + " = " + value.dump());
-        Json doc = {{"objects", Json::array({{{"name", "Probe"},
-                                              {"components", Json::array({{{"type", type}, {"fields", {{field, value}}}}})}}})}};
+        Json doc = {{"objects",
+                     Json::array({{{"name", "Probe"},
+                                   {"components", Json::array({{{"type", type}, {"fields", {{field, value}}}}})}}})}};
         Scene* s = world->CreateScene("Types");
         BuildResult r;
         EXPECT_NO_THROW(r = SceneLoader::Build(doc, "Types.json", s));
