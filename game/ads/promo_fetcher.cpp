@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
 #include "engine/net/image_decode.h"
+#include "engine/net/picture_job.h"
 #include "engine/net/url_opener.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
@@ -126,9 +127,14 @@ Routine PromoFetcher::LoadImage(std::string url) {
   co_await WaitUntil([&request] { return request.Done(); });
   const HttpResult& result = request.Result();
   if (result.status != HttpStatus::Succeeded) co_return;
-  Image picture;
-  const ImageLimits caps{kPictureMaxSide, kPictureMaxSide};
-  if (!DecodeImage(result.body.data(), result.body.size(), caps, &picture)) co_return;
+  ImageLimits caps;
+  caps.maxWidth = caps.maxHeight = kPictureMaxSide;
+  // Decoded on a thread of its own: a hostile picture never holds up a frame.
+  PictureJob job(std::vector<std::uint8_t>(result.body.begin(), result.body.end()), caps);
+  request = HttpRequest();  // the answer's bytes are the job's now
+  co_await WaitUntil([&job] { return job.Done(); });
+  if (!job.Ok()) co_return;
+  const Image picture = job.TakeImage();
   auto texture = Texture::FromImage(picture);
   if (!texture) co_return;
   UIImage* image = promoImage.Get();

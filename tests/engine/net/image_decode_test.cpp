@@ -68,5 +68,44 @@ TEST(ImageDecode, BadPicturesFailAndLeaveTheOutputAlone) {
   }
 }
 
+TEST(ImageDecode, HostilePicturesAreRefusedAndTheirHonestKinDecoded) {
+  const Image big = Checker(512, 512);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    ImageLimits limits;
+    const char* error;  // null: decodes
+  };
+  ImageLimits noTime;
+  noTime.timeBudgetSeconds = 0.0;
+  const Case cases[] = {
+      {"progressive jpeg", test::JpegWithRepeatedLastScan(big, 0), {}, nullptr},
+      {"its last scan repeated 3000 times",
+       test::JpegWithRepeatedLastScan(big, 3000),
+       {},
+       "picture has too many scans"},
+      {"png with a little slack", test::PngInflatingPastItsRows(big, 1000), {}, nullptr},
+      {"png inflating to 40 times its rows",
+       test::PngInflatingPastItsRows(big, 40u * 512 * 513 * 4),
+       {},
+       "picture data inflates far past its size"},
+      {"png past the time budget", test::PngBytes(big), noTime, "picture took too long to decode"},
+      {"jpeg past the time budget", test::JpegBytes(big), noTime, "picture took too long to decode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image out;
+    std::string error;
+    const bool ok = DecodeImage(c.bytes.data(), c.bytes.size(), c.limits, &out, &error);
+    if (!c.error) {
+      EXPECT_TRUE(ok) << error;
+      EXPECT_EQ(out.width, 512);
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(error, c.error);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hw

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
+#include "engine/core/time.h"
 #include "engine/net/http_client.h"
+#include "engine/net/image_decode.h"
+#include "engine/net/picture_job.h"
 #include "engine/net/url_opener.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
@@ -234,6 +240,53 @@ TEST_F(PromoFetcherTest, TheLastFinishedPictureWinsAndAFailedOneChangesNothing) 
   Step(10);
   EXPECT_EQ(PictureWidth(f), 30);
   EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(PromoFetcherTest, PicturesAreDecodedOffTheGameThreadWhileFramesGoOn) {
+  // A decoder that holds every picture until released: the frames must not wait.
+  std::mutex m;
+  std::condition_variable cv;
+  bool released = false;
+  std::atomic<bool> decoding{false};
+  std::thread::id decodedOn;
+  const std::thread::id gameThread = std::this_thread::get_id();
+  PictureJob::SetDecoderForTests(
+      [&](const std::uint8_t* data, std::size_t size, const ImageLimits& limits, Image* out, std::string* error) {
+        decodedOn = std::this_thread::get_id();
+        decoding = true;
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return released; });
+        return DecodeImage(data, size, limits, out, error);
+      });
+  struct Restore {
+    ~Restore() { PictureJob::SetDecoderForTests({}); }
+  } restore;
+  PromoFetcher* f = MakeBanner();
+  f->gameObject()->SetActive(true);
+  ASSERT_TRUE(RunUntil([&] { return decoding.load(); }));
+  const double before = Time::unscaledTimeAsDouble();
+  Step(30);  // thirty frames while the picture is held
+  EXPECT_GT(Time::unscaledTimeAsDouble(), before);
+  EXPECT_EQ(PictureWidth(f), 0);
+  {
+    std::lock_guard<std::mutex> lock(m);
+    released = true;
+  }
+  cv.notify_all();
+  ASSERT_TRUE(RunUntil([&] { return PictureWidth(f) == 8; }));
+  EXPECT_NE(decodedOn, gameThread);
+}
+
+TEST_F(PromoFetcherTest, HostilePicturesAreRefusedAndThePreviousOneStays) {
+  const Image big = test::Checker(512, 512);
+  server.Set("/scans.jpg", Reply(200, Bytes(test::JpegWithRepeatedLastScan(big, 3000)), "image/jpeg"));
+  server.Set("/bomb.png", Reply(200, Bytes(test::PngInflatingPastItsRows(big, 40u * 512 * 513 * 4)), "image/png"));
+  PromoFetcher* f = ActiveBanner();
+  f->StartRoutine(f->LoadImage(server.Url("/scans.jpg")));
+  f->StartRoutine(f->LoadImage(server.Url("/bomb.png")));
+  RunUntil([&] { return server.Requests().size() >= 4; });
+  Step(30);
+  EXPECT_EQ(PictureWidth(f), 8);
 }
 
 }  // namespace
