@@ -99,9 +99,8 @@ PictureJob::PictureJob(std::vector<std::uint8_t> bytes, const ImageLimits& limit
     state_->decode = TestDecoder();
   }
   if (!state_->decode)
-    state_->decode = [](const std::uint8_t* data, std::size_t size, const ImageLimits& l, Image* out, std::string* error) {
-      return DecodeImage(data, size, l, out, error);
-    };
+    state_->decode = [](const std::uint8_t* data, std::size_t size, const ImageLimits& l, Image* out,
+                        std::string* error) { return DecodeImage(data, size, l, out, error); };
 #if defined(__EMSCRIPTEN__)
   state_->Run();
 #else
