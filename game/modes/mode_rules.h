@@ -14,15 +14,36 @@ inline constexpr const char* kGameOverMessage = "Game Over!";
 struct RaceState {
   bool finished = false;
   bool dead = false;
-  std::int32_t score = 0;
+  std::int32_t score = 0;  // rings this craft passed
 };
+enum class RaceResult { Draw, Player1, Player2, AllFailed };
+// How the race ends, or nothing while it goes on: both finished, the higher score
+// wins (equal scores draw); one finished and the other dead, the finisher wins;
+// no craft alive and no finisher, every player failed.
+std::optional<RaceResult> RaceOutcome(const RaceState& p1, const RaceState& p2, std::int32_t alivePlayers);
+// The result badges: the winner wins and the other loses; a draw wins for both; a
+// race every player failed loses for both.
+struct RaceBadges {
+  bool p1Win = false, p2Win = false;
+};
+RaceBadges BadgesFor(RaceResult r);
 // The message that ends the race, or nothing while it goes on: a draw
 // "Berabere!\n<score>" when both finished level, else "Player 1" / "Player 2" for
 // the winner, and "Game Over!" once no craft is alive.
 std::optional<std::string> RaceEndMessage(const RaceState& p1, const RaceState& p2, std::int32_t alivePlayers);
+// The words the winner panel is made of, in the player's language.
+struct RaceWords {
+  std::string draw = "DRAW";
+  std::string winner = "WINNER";
+  std::string player1 = "PLAYER 1";
+  std::string player2 = "PLAYER 2";
+  std::string allFailed = "ALL PLAYERS FAILED";
+};
 // What the winner panel shows for a message: a message naming a player becomes
-// "Player N Kazandı!\n<that player's score>"; any other is shown unchanged.
-std::string WinnerText(const std::string& message, std::int32_t score1, std::int32_t score2);
+// "<winner>: <player N>\n<that player's score>", the draw "<draw>\n<score>", the
+// game over message <all failed>; any other is shown unchanged.
+std::string WinnerText(const std::string& message, std::int32_t score1, std::int32_t score2,
+                       const RaceWords& words);
 
 // --- Endless
 struct SpeedSettings {

@@ -15,6 +15,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
+#include "game/modes/mode_rules.h"
 #include "game/player/player_controller.h"
 #include "game/run/game_manager.h"
 
@@ -155,10 +156,17 @@ void GameManager::UpdateTwoPlayerResult() {
   PlayerController* p1 = player1_.Get();
   PlayerController* p2 = player2_.Get();
   if (!p1 || !p2) return;
-  if (p1->hasFinished && p2->hasFinished) ShowTwoPlayerCompletedScreen(true, true);
-  else if (p1->hasFinished && p2->isDead) ShowTwoPlayerCompletedScreen(true, false);
-  else if (p2->hasFinished && p1->isDead) ShowTwoPlayerCompletedScreen(false, true);
-  else if (p1->isDead && p2->isDead) ShowTwoPlayerFailScreen();
+  const modes::RaceState a{p1->hasFinished, p1->isDead, p1->currentScore};
+  const modes::RaceState b{p2->hasFinished, p2->isDead, p2->currentScore};
+  const auto outcome = modes::RaceOutcome(a, b, static_cast<int>(!p1->isDead) + static_cast<int>(!p2->isDead));
+  if (!outcome) return;
+  if (*outcome == modes::RaceResult::AllFailed) {
+    ShowTwoPlayerFailScreen();
+  } else {
+    // Each craft's score is the rings it passed: of two finishers the one with more wins.
+    const modes::RaceBadges badges = modes::BadgesFor(*outcome);
+    ShowTwoPlayerCompletedScreen(badges.p1Win, badges.p2Win);
+  }
 }
 
 void GameManager::SetBadges(bool p1Win, bool p2Win, bool p1Lose, bool p2Lose) {

@@ -93,11 +93,6 @@ class ModeScene : public HeadlessGameTest {
   void SetUp() override {
     HeadlessGameTest::SetUp();
     fs::copy(HW_TEST_CONTENT_DIR, dir_ / "content", fs::copy_options::recursive);
-    EndlessLevelGenerator::SeedRuns(11u);
-  }
-  void TearDown() override {
-    HeadlessGameTest::TearDown();
-    EndlessLevelGenerator::SeedRuns(std::nullopt);
   }
   void WriteTemplate(const std::string& name, const json& j) {
     std::ofstream(dir_ / "content" / "templates" / (name + ".json")) << j.dump(1);
@@ -174,13 +169,13 @@ TEST_F(TwoPlayerScene, SharedRingsStartTheComboOnBothCraftAndPlayer2WinsWhenPlay
   EXPECT_EQ(run.At(fifth)["GameManager/GameManager.sharedComboActive"], true);
   EXPECT_EQ(run.At(fifth)["Player/PlayerController.comboActive"], true);
   EXPECT_EQ(run.At(fifth)["Player2/PlayerController.comboActive"], true);
-  // The coin before the combo counts 1, the one after it 2; scores stay 0.
+  // The coin before the combo counts 1, the one after it 2; each craft scores the five gates it flew through.
   const int p1Dead = run.First("Player/PlayerController.isDead", true);
   ASSERT_GT(p1Dead, fifth);
   EXPECT_EQ(run.At(p1Dead)["Player/PlayerController.gameCoins"], 1);
   EXPECT_EQ(run.At(p1Dead)["Player2/PlayerController.gameCoins"], 2);
-  EXPECT_EQ(run.At(p1Dead)["Player/PlayerController.currentScore"], 0);
-  EXPECT_EQ(run.At(p1Dead)["Player2/PlayerController.currentScore"], 0);
+  EXPECT_EQ(run.At(p1Dead)["Player/PlayerController.currentScore"], 5);
+  EXPECT_EQ(run.At(p1Dead)["Player2/PlayerController.currentScore"], 5);
   // Player 1's crash in its own lane leaves player 2 flying: no result until the finish.
   EXPECT_EQ(run.At(p1Dead)["GameManager/GameManager.twoPlayerResultShown"], false);
   EXPECT_EQ(run.At(p1Dead)["Player2/PlayerController.isDead"], false);
@@ -193,7 +188,7 @@ TEST_F(TwoPlayerScene, SharedRingsStartTheComboOnBothCraftAndPlayer2WinsWhenPlay
   EXPECT_EQ(end["Canvas/CompletedScreen/Card/P1Row/P1Win/Transform.activeSelf"], false);
   EXPECT_EQ(end["Canvas/CompletedScreen/Card/P2Row/P2Lose/Transform.activeSelf"], false);
   EXPECT_EQ(end["Canvas/WinnerBanner/Transform.activeSelf"], true);
-  EXPECT_EQ(end["Canvas/WinnerBanner/WinnerText/Text.text"], "Player 2 Kazandı!\n0");
+  EXPECT_EQ(end["Canvas/WinnerBanner/WinnerText/Text.text"], "WINNER: PLAYER 2\n5");
   EXPECT_EQ(end["Canvas/CompletedScreen/Card/RunCoins/CollectedText/Text.text"], "3");
   // The combo visuals stop with the result; the world runs on under the screen.
   EXPECT_EQ(end["Player2/PlayerController.comboActive"], false);
@@ -214,7 +209,7 @@ TEST_F(TwoPlayerScene, BothCrashingShowsTheFailScreenWithBothLosing) {
   const Frame& f = run.At(fail);
   EXPECT_EQ(f.timeScale, 0.0f);
   EXPECT_EQ(f["Canvas/CompletedScreen/Transform.activeSelf"], false);
-  EXPECT_EQ(f["Canvas/WinnerBanner/WinnerText/Text.text"], "Game Over!");
+  EXPECT_EQ(f["Canvas/WinnerBanner/WinnerText/Text.text"], "ALL PLAYERS FAILED");
   EXPECT_EQ(run.Count("xxxxxx6666"), 1);
   // The badges sit on the completed screen, which stays off; both read losing there.
   EXPECT_EQ(f["Canvas/CompletedScreen/Card/P1Row/P1Lose/Transform.activeSelf"], true);
@@ -222,7 +217,7 @@ TEST_F(TwoPlayerScene, BothCrashingShowsTheFailScreenWithBothLosing) {
   EXPECT_EQ(run.Last()["GameManager/GameManager.twoPlayerResultShown"], true);
 }
 
-TEST_F(TwoPlayerScene, TwoFinishersDrawWithScoreNought) {
+TEST_F(TwoPlayerScene, TwoFinishersWithEqualRingsDrawAndBothWin) {
   SceneRun run = Race(2, "5 down A\n6 up A\n");
   ASSERT_EQ(run.exitCode, 0);
   const int done = run.First("GameManager/GameManager.twoPlayerResultShown", true);
@@ -232,7 +227,102 @@ TEST_F(TwoPlayerScene, TwoFinishersDrawWithScoreNought) {
   EXPECT_EQ(f["Player2/PlayerController.hasFinished"], true);
   EXPECT_EQ(f["Canvas/CompletedScreen/Card/P1Row/P1Win/Transform.activeSelf"], true);
   EXPECT_EQ(f["Canvas/CompletedScreen/Card/P2Row/P2Win/Transform.activeSelf"], true);
-  EXPECT_EQ(f["Canvas/WinnerBanner/WinnerText/Text.text"], "Berabere!\n0");
+  EXPECT_EQ(f["Player/PlayerController.currentScore"], 5);
+  EXPECT_EQ(f["Player2/PlayerController.currentScore"], 5);
+  EXPECT_EQ(f["Canvas/CompletedScreen/Card/P1Row/P1Lose/Transform.activeSelf"], false);
+  EXPECT_EQ(f["Canvas/CompletedScreen/Card/P2Row/P2Lose/Transform.activeSelf"], false);
+  EXPECT_EQ(f["Canvas/WinnerBanner/WinnerText/Text.text"], "DRAW\n5");
+}
+
+// Rings of the shipped ring template, laid on the craft's own paths: a first run
+// without rings records where each craft flies, then rings are placed on those
+// paths (both craft get the same input, so they fly the same curve 1.2 apart; a
+// ring 1 unit to one side is that craft's alone).
+class TwoPlayerRealRings : public TwoPlayerScene {
+ protected:
+  // Both players hold 14 frames and let go 14, from frame 5 on.
+  static std::string Weave(int frames) {
+    std::string script;
+    for (int f = 5; f < frames; f += 28)
+      script += std::to_string(f) + " down Space\n" + std::to_string(f) + " down Up\n" + std::to_string(f + 14) +
+                " up Space\n" + std::to_string(f + 14) + " up Up\n";
+    return script;
+  }
+  static json Ring(const std::string& name, float x, float y, float z) {
+    return {{"template", "Ring"}, {"name", name}, {"position", {x, y, z}}};
+  }
+  static json Level(const json& rings, float finishX) {
+    json kids = rings;
+    kids.push_back(Volume("Finish", "Finish", finishX, 0, 4, true));
+    return {{"object", {{"name", "Level01"}, {"children", kids}}}};
+  }
+  // The craft's height where its x first reaches x.
+  static float HeightAt(const SceneRun& run, const char* craft, float x) {
+    for (const Frame& f : run.frames)
+      if (f[craft][0].get<float>() >= x) return f[craft][1].get<float>();
+    ADD_FAILURE() << craft << " never reached x " << x;
+    return 0;
+  }
+  // The first frame at or after which the craft's x reaches x.
+  static int FrameAt(const SceneRun& run, float x) {
+    for (const Frame& f : run.frames)
+      if (f["Player/Transform.position"][0].get<float>() >= x) return f.frame;
+    return -1;
+  }
+};
+
+TEST_F(TwoPlayerRealRings, BothMissingTheSameRingEndsTheComboTwoMissesOfDifferentRingsDoNot) {
+  const int frames = 1300;
+  WriteTemplate("Level01", Level(json::array(), 200));
+  const SceneRun path = Race(0, Weave(frames), frames);
+  ASSERT_EQ(path.exitCode, 0);
+  const float dy = HeightAt(path, "Player/Transform.position", 10) - HeightAt(path, "Player2/Transform.position", 10);
+  ASSERT_NEAR(dy, 1.2f, 0.01f);
+  auto y1 = [&](float x) { return HeightAt(path, "Player/Transform.position", x); };
+  auto y2 = [&](float x) { return HeightAt(path, "Player2/Transform.position", x); };
+  // The approach volumes lie 2.55 ahead of a ring, 2.5..4.5 above its centre.
+  constexpr float kAhead = 2.55f, kAbove = 3.5f;
+  json rings = json::array();
+  const float passX[] = {10, 17, 24, 31, 38};
+  for (int i = 0; i < 5; ++i) rings.push_back(Ring("P1Ring" + std::to_string(i + 1), passX[i], y1(passX[i]), -1));
+  rings.push_back(Ring("P1Miss", 47, y1(47 - kAhead) - kAbove, -1));      // player 1 grazes it alone
+  rings.push_back(Ring("P2Miss", 56, y2(56 - kAhead) - kAbove, 1));       // player 2 grazes it alone
+  rings.push_back(Ring("BothMiss", 66, (y1(66 - kAhead) + y2(66 - kAhead)) / 2 - kAbove, 0));  // both graze it
+  rings.push_back(Ring("P1Last", 75, y1(75), -1));
+  WriteTemplate("Level01", Level(rings, 84));
+  const SceneRun run = Race(0, Weave(frames), frames);
+  ASSERT_EQ(run.exitCode, 0);
+  const char* streak = "GameManager/GameManager.sharedConsecutiveRings";
+  const char* combo = "GameManager/GameManager.sharedComboActive";
+  // Player 1's five rings start the shared combo on both craft.
+  const Frame& afterFive = run.At(FrameAt(run, 42));
+  EXPECT_EQ(afterFive[streak], 5);
+  EXPECT_EQ(afterFive[combo], true);
+  EXPECT_EQ(afterFive["Player2/PlayerController.comboActive"], true);
+  // One miss each, of two different rings: forgiven.
+  const Frame& afterTwoMisses = run.At(FrameAt(run, 60));
+  EXPECT_EQ(afterTwoMisses[combo], true);
+  EXPECT_EQ(afterTwoMisses[streak], 5);
+  // Both miss the same ring: the shared combo and the streak end, on both craft.
+  const Frame& afterBoth = run.At(FrameAt(run, 70));
+  EXPECT_EQ(afterBoth[combo], false);
+  EXPECT_EQ(afterBoth[streak], 0);
+  EXPECT_EQ(afterBoth["Player/PlayerController.comboActive"], false);
+  EXPECT_EQ(afterBoth["Player2/PlayerController.comboActive"], false);
+  EXPECT_EQ(run.Last()[streak], 1);  // the last ring counts from 0 again
+  // Both finish; player 1 flew through six rings, player 2 through none: player 1 wins.
+  const int done = run.First("GameManager/GameManager.twoPlayerResultShown", true);
+  ASSERT_GT(done, 0);
+  const Frame& f = run.At(done);
+  EXPECT_EQ(f["Player/PlayerController.hasFinished"], true);
+  EXPECT_EQ(f["Player2/PlayerController.hasFinished"], true);
+  EXPECT_EQ(f["Player/PlayerController.currentScore"], 6);
+  EXPECT_EQ(f["Player2/PlayerController.currentScore"], 0);
+  EXPECT_EQ(f["Canvas/CompletedScreen/Card/P1Row/P1Win/Transform.activeSelf"], true);
+  EXPECT_EQ(f["Canvas/CompletedScreen/Card/P1Row/P1Lose/Transform.activeSelf"], false);
+  EXPECT_EQ(f["Canvas/CompletedScreen/Card/P2Row/P2Win/Transform.activeSelf"], false);
+  EXPECT_EQ(f["Canvas/CompletedScreen/Card/P2Row/P2Lose/Transform.activeSelf"], true);
+  EXPECT_EQ(f["Canvas/WinnerBanner/WinnerText/Text.text"], "WINNER: PLAYER 1\n6");
 }
 
 TEST_F(TwoPlayerScene, TwoFingersOnTheTwoHalvesFlyBothCraft) {
