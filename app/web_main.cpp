@@ -93,6 +93,7 @@ void ReportStatus(WebGame& g) {
   facts.score = craft ? craft->currentScore : 0;
   facts.screenWidth = Camera::ScreenWidth();
   facts.screenHeight = Camera::ScreenHeight();
+  facts.device = CurrentDevice();
   g.status.Update(facts, [](const char* key, const std::string& value) { web::SetStatus(key, value); });
 }
 
@@ -228,6 +229,7 @@ int main(int argc, char** argv) {
   const std::string prefs = options->prefsPath.empty() ? DefaultPrefsPath() : options->prefsPath;
   web::LoadStorage(std::filesystem::path(prefs).parent_path().string());
   web::ManageAudio();
+  web::WatchDevice();  // the first frame knows the screen
   web::SetStatus("state", "loading");
   // 0: the browser's frame rate; true: main() does not return into a torn-down stack.
   emscripten_set_main_loop_arg(app::Frame, game, 0, true);
