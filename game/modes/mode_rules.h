@@ -6,27 +6,20 @@
 #include <optional>
 #include <string>
 
+#include "game/run/run_rules.h"
+
 namespace hw::modes {
 
 inline constexpr const char* kGameOverMessage = "Game Over!";
 
 // --- Two players
-struct RaceState {
-  bool finished = false;
-  bool dead = false;
-  std::int32_t score = 0;  // rings this craft passed
-};
-enum class RaceResult { Draw, Player1, Player2, AllFailed };
-// How the race ends, or nothing while it goes on: both finished, the higher score
-// wins (equal scores draw); one finished and the other dead, the finisher wins;
-// no craft alive and no finisher, every player failed.
-std::optional<RaceResult> RaceOutcome(const RaceState& p1, const RaceState& p2, std::int32_t alivePlayers);
-// The result badges: the winner wins and the other loses; a draw wins for both; a
-// race every player failed loses for both.
-struct RaceBadges {
-  bool p1Win = false, p2Win = false;
-};
-RaceBadges BadgesFor(RaceResult r);
+// The race's end and badges are the run's rules (both the score board here and the
+// game manager's result screens follow them).
+using run::BadgesFor;
+using run::RaceBadges;
+using run::RaceOutcome;
+using run::RaceResult;
+using run::RaceState;
 // The message that ends the race, or nothing while it goes on: a draw
 // "Berabere!\n<score>" when both finished level, else "Player 1" / "Player 2" for
 // the winner, and "Game Over!" once no craft is alive.

@@ -15,7 +15,6 @@
 #include "game/audio/sound_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
-#include "game/modes/mode_rules.h"
 #include "game/player/player_controller.h"
 #include "game/run/game_manager.h"
 
@@ -156,15 +155,15 @@ void GameManager::UpdateTwoPlayerResult() {
   PlayerController* p1 = player1_.Get();
   PlayerController* p2 = player2_.Get();
   if (!p1 || !p2) return;
-  const modes::RaceState a{p1->hasFinished, p1->isDead, p1->currentScore};
-  const modes::RaceState b{p2->hasFinished, p2->isDead, p2->currentScore};
-  const auto outcome = modes::RaceOutcome(a, b, static_cast<int>(!p1->isDead) + static_cast<int>(!p2->isDead));
+  const run::RaceState a{p1->hasFinished, p1->isDead, p1->currentScore};
+  const run::RaceState b{p2->hasFinished, p2->isDead, p2->currentScore};
+  const auto outcome = run::RaceOutcome(a, b, static_cast<int>(!p1->isDead) + static_cast<int>(!p2->isDead));
   if (!outcome) return;
-  if (*outcome == modes::RaceResult::AllFailed) {
+  if (*outcome == run::RaceResult::AllFailed) {
     ShowTwoPlayerFailScreen();
   } else {
     // Each craft's score is the rings it passed: of two finishers the one with more wins.
-    const modes::RaceBadges badges = modes::BadgesFor(*outcome);
+    const run::RaceBadges badges = run::BadgesFor(*outcome);
     ShowTwoPlayerCompletedScreen(badges.p1Win, badges.p2Win);
   }
 }

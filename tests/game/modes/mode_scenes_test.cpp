@@ -7,10 +7,13 @@
 // on CTest running every test in a process of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -352,6 +355,56 @@ TEST_F(TwoPlayerScene, TheMouseHoldsOnlyTheHalfItPresses) {
   EXPECT_EQ(run.At(40)["Player/PlayerController.touchHeld"], false);
 }
 
+// The shipped two-player scene with its shipped levels.
+class ShippedTwoPlayer : public ModeScene {};
+
+TEST_F(ShippedTwoPlayer, CheckpointsStayOffAfterTheEnvironmentLoads) {
+  // Level 1 flown by the autopilot past both of its checkpoints (x 66.7 and 133.3).
+  app::Options o = Base("TwoPlayer", "", 1300,
+                        {"Player/Transform.position", "Player/PlayerController.checkpointsEnabled",
+                         "Player2/PlayerController.checkpointsEnabled", "Player/PlayerController.hasCheckpoint",
+                         "Player2/PlayerController.hasCheckpoint", "Player/PlayerController.isDead"});
+  o.dt = 1.0f / 30.0f;
+  o.autopilot = true;
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_GT(run.Last()["Player/Transform.position"][0].get<float>(), 140.0f);
+  EXPECT_EQ(run.First("Player/PlayerController.isDead", true), -1);
+  for (const Frame& f : run.frames) {
+    ASSERT_EQ(f["Player/PlayerController.checkpointsEnabled"], false) << f.frame;
+    ASSERT_EQ(f["Player2/PlayerController.checkpointsEnabled"], false) << f.frame;
+    ASSERT_EQ(f["Player/PlayerController.hasCheckpoint"], false) << f.frame;
+    ASSERT_EQ(f["Player2/PlayerController.hasCheckpoint"], false) << f.frame;
+  }
+  EXPECT_FALSE(Prefs::HasKey(keys::kCheckpointX));
+  EXPECT_FALSE(Prefs::HasKey(keys::kCheckpointY));
+}
+
+TEST_F(ShippedTwoPlayer, Player2AheadRaisesTheStoredBest) {
+  // Player 1 climbs into the ceiling; player 2 weaves on through level 1.
+  std::string script = "5 down Space\n";
+  for (int f = 5; f < 600; f += 28) script += std::to_string(f) + " down Up\n" + std::to_string(f + 14) + " up Up\n";
+  app::Options o = Base("TwoPlayer", script, 600,
+                        {"Player/PlayerController.isDead", "Player2/PlayerController.isDead",
+                         "GameManager/GameManager.currentProgress", "GameManager/GameManager.player2Progress",
+                         "GameManager/GameManager.bestProgress", "Canvas/HUD/ProgressBarContainer/ProgressText/Text.text"});
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_GT(run.First("Player/PlayerController.isDead", true), 0);
+  ASSERT_EQ(run.Last()["Player2/PlayerController.isDead"], false);
+  const Frame& end = run.Last();
+  const float p1 = end["GameManager/GameManager.currentProgress"].get<float>();
+  const float p2 = end["GameManager/GameManager.player2Progress"].get<float>();
+  EXPECT_LT(p1, 6.0f);
+  EXPECT_GT(p2, 20.0f);
+  // The better of the two is the run's progress: shown, and stored as the level's best.
+  EXPECT_FLOAT_EQ(end["GameManager/GameManager.bestProgress"].get<float>(), p2);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::LevelProgressKey(0), -1), p2);
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "%.1f%%", p2);
+  EXPECT_EQ(end["Canvas/HUD/ProgressBarContainer/ProgressText/Text.text"], shown);
+}
+
 // ------------------------------------------------------------------ endless
 const std::vector<std::string> kEndlessWatches = {
     "Player/Transform.position", "Player/PlayerController.isDead", "Player/PlayerController.moveSpeed",
@@ -506,6 +559,78 @@ TEST_F(EndlessScene, ABestDistanceIsKeptWhenTheRunFallsShort) {
   ASSERT_GT(died, 0);
   EXPECT_EQ(Prefs::GetFloat(keys::kBestScoreMeter, -1), 640.0f);
   EXPECT_EQ(run.At(died)["Canvas/FailScreen/Card/BestDistance/BestText/Text.text"], "640 m");
+}
+
+// The pool of a shipped piece by its name ("EndlessHard3": hard); -1 for the start
+// and checkpoint pieces.
+int PoolOf(const std::string& piece) {
+  const char* pools[] = {"EndlessTutorial", "EndlessEasy", "EndlessMedium", "EndlessHard", "EndlessExpert"};
+  for (int i = 0; i < 5; ++i)
+    if (piece.rfind(pools[i], 0) == 0) return i;
+  return -1;
+}
+
+// Every piece laid during a run, once, in the order laid ("name@x").
+std::vector<std::string> PiecesLaid(const SceneRun& run) {
+  std::vector<std::string> laid;
+  for (const Frame& f : run.frames) {
+    std::istringstream in(f["Track/EndlessLevelGenerator.pieces"].get<std::string>());
+    for (std::string p; in >> p;)
+      if (std::find(laid.begin(), laid.end(), p) == laid.end()) laid.push_back(p);
+  }
+  return laid;
+}
+
+TEST_F(EndlessScene, TheSameSeedAndInputRepeatTheRunByteForByte) {
+  auto traceOf = [&](std::uint32_t seed, const std::string& name) {
+    app::Options o = Base("Endless", "", 1200, {"Track/EndlessLevelGenerator.pieces", "Player/Transform.position"});
+    o.dt = 0.1f;
+    o.autopilot = true;
+    o.seed = seed;
+    o.traceFile = (dir_ / (name + ".jsonl")).string();
+    o.prefsPath = (dir_ / (name + ".db")).string();
+    SceneRun run = Play(o);
+    EXPECT_EQ(run.exitCode, 0);
+    std::ifstream in(o.traceFile, std::ios::binary);
+    return std::pair{std::string(std::istreambuf_iterator<char>(in), {}), PiecesLaid(run)};
+  };
+  const auto [a, piecesA] = traceOf(5, "a");
+  const auto [b, piecesB] = traceOf(5, "b");
+  const auto [c, piecesC] = traceOf(6, "c");
+  ASSERT_GT(a.size(), 1000u);
+  EXPECT_TRUE(a == b) << "two runs with seed 5 differ";
+  // Another seed lays another track.
+  ASSERT_GT(piecesA.size(), 8u);
+  EXPECT_NE(piecesA, piecesC);
+}
+
+TEST_F(EndlessScene, TwoThousandMetresClimbThroughEveryPoolInOrderWithTrackUnderTheRevivalPoint) {
+  app::Options o = Base("Endless", "", 5000,
+                        {"Track/EndlessLevelGenerator.pieces", "Track/EndlessLevelGenerator.trackStartX",
+                         "Track/EndlessLevelGenerator.nextSpawnX", "GameManager/GameManager.revivalPointX",
+                         "Player/Transform.position", "Player/PlayerController.isDead",
+                         "Player/PlayerController.hasCheckpoint"});
+  o.dt = 0.1f;
+  o.autopilot = true;
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.First("Player/PlayerController.isDead", true), -1);
+  ASSERT_GE(run.Last()["Player/Transform.position"][0].get<float>(), 2000.0f);
+  // The pieces, in the order laid: the pools climb and none is skipped.
+  std::vector<int> pools;
+  std::string listed;
+  for (const std::string& p : PiecesLaid(run)) {
+    listed += p + " ";
+    if (const int pool = PoolOf(p); pool >= 0 && (pools.empty() || pools.back() != pool)) pools.push_back(pool);
+  }
+  EXPECT_EQ(pools, (std::vector<int>{0, 1, 2, 3, 4})) << listed;
+  // Whatever the craft has flown past, a revival lands on track, with track ahead.
+  EXPECT_GE(run.First("Player/PlayerController.hasCheckpoint", true), 0);
+  for (const Frame& f : run.frames) {
+    const float revivalX = f["GameManager/GameManager.revivalPointX"].get<float>();
+    ASSERT_LE(f["Track/EndlessLevelGenerator.trackStartX"].get<float>(), revivalX) << f.frame;
+    ASSERT_GT(f["Track/EndlessLevelGenerator.nextSpawnX"].get<float>(), revivalX + 50.0f) << f.frame;
+  }
 }
 
 }  // namespace
