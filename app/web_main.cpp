@@ -100,6 +100,7 @@ void ReportStatus(WebGame& g) {
 // One frame of the game and the status after it.
 void Step(WebGame& g) {
   FollowCanvas(g);
+  const int before = g.runner->FramesRun();
   if (!g.runner->RunOneFrame()) {
     g.runner->Close();
     g.closed = true;
@@ -109,6 +110,7 @@ void Step(WebGame& g) {
     emscripten_cancel_main_loop();
     return;
   }
+  if (g.runner->FramesRun() == before) return;  // a call the frame rate's target skipped
   ++g.frames;
   ReportStatus(g);
   if (g.frames == 1) {
@@ -129,6 +131,7 @@ void Step(WebGame& g) {
 void VisibilityChanged(bool hidden, void* arg) {
   WebGame& g = *static_cast<WebGame*>(arg);
   if (!hidden || g.failed || g.closed || !g.runner || g.wasHidden) return;
+  g.runner->RunNextFrameNow();
   Step(g);
   g.wasHidden = true;
 }
