@@ -293,6 +293,7 @@ TEST_F(TwoPlayerRealRings, BothMissingTheSameRingEndsTheComboTwoMissesOfDifferen
   rings.push_back(Ring("BothMiss", 66, (y1(66 - kAhead) + y2(66 - kAhead)) / 2 - kAbove, 0));  // both graze it
   rings.push_back(Ring("P1Last", 75, y1(75), -1));
   WriteTemplate("Level01", Level(rings, 84));
+  std::ofstream(dir_ / "language") << "de\n";  // the result in German
   const SceneRun run = Race(0, Weave(frames), frames);
   ASSERT_EQ(run.exitCode, 0);
   const char* streak = "GameManager/GameManager.sharedConsecutiveRings";
@@ -325,7 +326,7 @@ TEST_F(TwoPlayerRealRings, BothMissingTheSameRingEndsTheComboTwoMissesOfDifferen
   EXPECT_EQ(f["Canvas/CompletedScreen/Card/P1Row/P1Lose/Transform.activeSelf"], false);
   EXPECT_EQ(f["Canvas/CompletedScreen/Card/P2Row/P2Win/Transform.activeSelf"], false);
   EXPECT_EQ(f["Canvas/CompletedScreen/Card/P2Row/P2Lose/Transform.activeSelf"], true);
-  EXPECT_EQ(f["Canvas/WinnerBanner/WinnerText/Text.text"], "WINNER: PLAYER 1\n6");
+  EXPECT_EQ(f["Canvas/WinnerBanner/WinnerText/Text.text"], "GEWINNER: SPIELER 1\n6");
 }
 
 TEST_F(TwoPlayerScene, TwoFingersOnTheTwoHalvesFlyBothCraft) {
@@ -380,14 +381,19 @@ TEST_F(ShippedTwoPlayer, CheckpointsStayOffAfterTheEnvironmentLoads) {
   EXPECT_FALSE(Prefs::HasKey(keys::kCheckpointY));
 }
 
-TEST_F(ShippedTwoPlayer, Player2AheadRaisesTheStoredBest) {
-  // Player 1 climbs into the ceiling; player 2 weaves on through level 1.
+TEST_F(ShippedTwoPlayer, Player2AheadRaisesTheStoredBestAndEachPlayerHasABar) {
+  // Player 1 climbs into the ceiling; player 2 weaves on through level 1. Turkish words.
+  std::ofstream(dir_ / "language") << "tr\n";
   std::string script = "5 down Space\n";
   for (int f = 5; f < 600; f += 28) script += std::to_string(f) + " down Up\n" + std::to_string(f + 14) + " up Up\n";
+  const std::string bars = "Canvas/HUD/ProgressBarContainer/";
   app::Options o = Base("TwoPlayer", script, 600,
                         {"Player/PlayerController.isDead", "Player2/PlayerController.isDead",
                          "GameManager/GameManager.currentProgress", "GameManager/GameManager.player2Progress",
-                         "GameManager/GameManager.bestProgress", "Canvas/HUD/ProgressBarContainer/ProgressText/Text.text"});
+                         "GameManager/GameManager.bestProgress", bars + "Player1Row/Text/Text.text",
+                         bars + "Player2Row/Text/Text.text", bars + "BestText/Text.text", bars + "Player1Row/Bar/Slider.value",
+                         bars + "Player2Row/Bar/Slider.value", bars + "Player2Row/Transform.activeSelf",
+                         "Canvas/HUD/P1Score/Title/Text.text"});
   SceneRun run = Play(o);
   ASSERT_EQ(run.exitCode, 0);
   ASSERT_GT(run.First("Player/PlayerController.isDead", true), 0);
@@ -397,12 +403,22 @@ TEST_F(ShippedTwoPlayer, Player2AheadRaisesTheStoredBest) {
   const float p2 = end["GameManager/GameManager.player2Progress"].get<float>();
   EXPECT_LT(p1, 6.0f);
   EXPECT_GT(p2, 20.0f);
-  // The better of the two is the run's progress: shown, and stored as the level's best.
+  // The better of the two is the run's progress, stored as the level's best.
   EXPECT_FLOAT_EQ(end["GameManager/GameManager.bestProgress"].get<float>(), p2);
   EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::LevelProgressKey(0), -1), p2);
-  char shown[16];
-  std::snprintf(shown, sizeof shown, "%.1f%%", p2);
-  EXPECT_EQ(end["Canvas/HUD/ProgressBarContainer/ProgressText/Text.text"], shown);
+  // Each player's own bar and figure, and the best, in the player's language.
+  auto figure = [](const char* word, float v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s: %.1f%%", word, v);
+    return std::string(buf);
+  };
+  EXPECT_EQ(end[bars + "Player2Row/Transform.activeSelf"], true);
+  EXPECT_EQ(end[bars + "Player1Row/Text/Text.text"], figure("OYUNCU 1", p1));
+  EXPECT_EQ(end[bars + "Player2Row/Text/Text.text"], figure("OYUNCU 2", p2));
+  EXPECT_EQ(end[bars + "BestText/Text.text"], figure("EN İYİ", p2));
+  EXPECT_NEAR(end[bars + "Player1Row/Bar/Slider.value"].get<float>(), p1, 1.0f);  // the bars tween
+  EXPECT_NEAR(end[bars + "Player2Row/Bar/Slider.value"].get<float>(), p2, 1.0f);
+  EXPECT_EQ(end["Canvas/HUD/P1Score/Title/Text.text"], "OYUNCU 1");
 }
 
 // ------------------------------------------------------------------ endless
