@@ -26,7 +26,8 @@ void DifficultyManager::Update() {
   // A phase named by a word identifier ("HARD") shows in the player's language.
   if (Text* t = phaseText.Get()) {
     const auto word = WordIDFromName(currentPhaseName);
-    const std::string_view shown = word ? l10n::Localization::Global().Text(static_cast<int>(*word)) : std::string_view();
+    const std::string_view shown =
+        word ? l10n::Localization::Global().Text(static_cast<int>(*word)) : std::string_view();
     t->text = shown.empty() ? currentPhaseName : std::string(shown);
   }
 }

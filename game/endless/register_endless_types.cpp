@@ -79,9 +79,8 @@ void RegisterEndlessTypes() {
                                       }
                                     return out;
                                   }))
-      .Property<GEN, float>("trackStartX", std::function<float(const GEN*)>([](const GEN* g) {
-                              return g->TrackStartX();
-                            }))
+      .Property<GEN, float>("trackStartX",
+                            std::function<float(const GEN*)>([](const GEN* g) { return g->TrackStartX(); }))
       // Every component alive in the world: a run that leaks objects shows here.
       .Property<GEN, int>("liveComponentCount", std::function<int(const GEN*)>([](const GEN*) {
                             World* w = World::Current();

@@ -22,8 +22,7 @@ std::optional<std::string> RaceEndMessage(const RaceState& p1, const RaceState& 
   return std::nullopt;
 }
 
-std::string WinnerText(const std::string& message, std::int32_t score1, std::int32_t score2,
-                       const RaceWords& words) {
+std::string WinnerText(const std::string& message, std::int32_t score1, std::int32_t score2, const RaceWords& words) {
   if (message.find("Player 1") != std::string::npos)
     return words.winner + ": " + words.player1 + "\n" + std::to_string(score1);
   if (message.find("Player 2") != std::string::npos)

@@ -35,8 +35,7 @@ struct RaceWords {
 // What the winner panel shows for a message: a message naming a player becomes
 // "<winner>: <player N>\n<that player's score>", the draw "<draw>\n<score>", the
 // game over message <all failed>; any other is shown unchanged.
-std::string WinnerText(const std::string& message, std::int32_t score1, std::int32_t score2,
-                       const RaceWords& words);
+std::string WinnerText(const std::string& message, std::int32_t score1, std::int32_t score2, const RaceWords& words);
 
 // --- Endless
 struct SpeedSettings {

@@ -34,7 +34,8 @@ void SetFigure(Text* t, WordIDs word, const char* fallback, float value) {
   std::string_view name = l10n::Localization::Global().Text(static_cast<int>(word));
   if (name.empty()) name = fallback;
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%.*s: %.1f%%", static_cast<int>(name.size()), name.data(), static_cast<double>(value));
+  std::snprintf(buf, sizeof buf, "%.*s: %.1f%%", static_cast<int>(name.size()), name.data(),
+                static_cast<double>(value));
   if (t->text != buf) t->text = buf;
 }
 

@@ -37,7 +37,8 @@ void RegisterRunTypes() {
   using GM = GameManager;
   Registry::Register<GM>("GameManager")
       // Where a revival would put the craft back now (read by traces).
-      .Property<GM, float>("revivalPointX", std::function<float(const GM*)>([](const GM* g) { return g->RevivalPoint().x; }))
+      .Property<GM, float>("revivalPointX",
+                           std::function<float(const GM*)>([](const GM* g) { return g->RevivalPoint().x; }))
       .Field("pauseMenu", &GM::pauseMenu)
       .Field("failScreen", &GM::failScreen)
       .Field("completedScreen", &GM::completedScreen)

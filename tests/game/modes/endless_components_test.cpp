@@ -70,8 +70,8 @@ class EndlessParts : public CraftTest {
 TEST_F(EndlessParts, TheTrackStartsWithTheStartPieceTwoTutorialAndTwoEasyPiecesAndACheckpoint) {
   Step(1);
   // Pools go by the slot's distance past the start piece's end: 0 and 50 tutorial, 100 and 150 easy.
-  EXPECT_EQ(Pieces(), (std::vector<std::string>{"TStart@0", "TTut@100", "TTut@150", "TEasy@200", "TEasy@250",
-                                                "TCheck@300"}));
+  EXPECT_EQ(Pieces(),
+            (std::vector<std::string>{"TStart@0", "TTut@100", "TTut@150", "TEasy@200", "TEasy@250", "TCheck@300"}));
   EXPECT_TRUE(track->hasSpawnedStartPiece);
   EXPECT_EQ(track->nextSpawnX, 350.0f);
   EXPECT_EQ(checkpoints->currentPieceCount, 5);

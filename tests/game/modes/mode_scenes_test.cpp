@@ -288,8 +288,8 @@ TEST_F(TwoPlayerRealRings, BothMissingTheSameRingEndsTheComboTwoMissesOfDifferen
   json rings = json::array();
   const float passX[] = {10, 17, 24, 31, 38};
   for (int i = 0; i < 5; ++i) rings.push_back(Ring("P1Ring" + std::to_string(i + 1), passX[i], y1(passX[i]), -1));
-  rings.push_back(Ring("P1Miss", 47, y1(47 - kAhead) - kAbove, -1));      // player 1 grazes it alone
-  rings.push_back(Ring("P2Miss", 56, y2(56 - kAhead) - kAbove, 1));       // player 2 grazes it alone
+  rings.push_back(Ring("P1Miss", 47, y1(47 - kAhead) - kAbove, -1));  // player 1 grazes it alone
+  rings.push_back(Ring("P2Miss", 56, y2(56 - kAhead) - kAbove, 1));   // player 2 grazes it alone
   rings.push_back(Ring("BothMiss", 66, (y1(66 - kAhead) + y2(66 - kAhead)) / 2 - kAbove, 0));  // both graze it
   rings.push_back(Ring("P1Last", 75, y1(75), -1));
   WriteTemplate("Level01", Level(rings, 84));
@@ -387,13 +387,13 @@ TEST_F(ShippedTwoPlayer, Player2AheadRaisesTheStoredBestAndEachPlayerHasABar) {
   std::string script = "5 down Space\n";
   for (int f = 5; f < 600; f += 28) script += std::to_string(f) + " down Up\n" + std::to_string(f + 14) + " up Up\n";
   const std::string bars = "Canvas/HUD/ProgressBarContainer/";
-  app::Options o = Base("TwoPlayer", script, 600,
-                        {"Player/PlayerController.isDead", "Player2/PlayerController.isDead",
-                         "GameManager/GameManager.currentProgress", "GameManager/GameManager.player2Progress",
-                         "GameManager/GameManager.bestProgress", bars + "Player1Row/Text/Text.text",
-                         bars + "Player2Row/Text/Text.text", bars + "BestText/Text.text", bars + "Player1Row/Bar/Slider.value",
-                         bars + "Player2Row/Bar/Slider.value", bars + "Player2Row/Transform.activeSelf",
-                         "Canvas/HUD/P1Score/Title/Text.text"});
+  app::Options o = Base(
+      "TwoPlayer", script, 600,
+      {"Player/PlayerController.isDead", "Player2/PlayerController.isDead", "GameManager/GameManager.currentProgress",
+       "GameManager/GameManager.player2Progress", "GameManager/GameManager.bestProgress",
+       bars + "Player1Row/Text/Text.text", bars + "Player2Row/Text/Text.text", bars + "BestText/Text.text",
+       bars + "Player1Row/Bar/Slider.value", bars + "Player2Row/Bar/Slider.value",
+       bars + "Player2Row/Transform.activeSelf", "Canvas/HUD/P1Score/Title/Text.text"});
   SceneRun run = Play(o);
   ASSERT_EQ(run.exitCode, 0);
   ASSERT_GT(run.First("Player/PlayerController.isDead", true), 0);
@@ -621,11 +621,11 @@ TEST_F(EndlessScene, TheSameSeedAndInputRepeatTheRunByteForByte) {
 }
 
 TEST_F(EndlessScene, TwoThousandMetresClimbThroughEveryPoolInOrderWithTrackUnderTheRevivalPoint) {
-  app::Options o = Base("Endless", "", 5000,
-                        {"Track/EndlessLevelGenerator.pieces", "Track/EndlessLevelGenerator.trackStartX",
-                         "Track/EndlessLevelGenerator.nextSpawnX", "GameManager/GameManager.revivalPointX",
-                         "Player/Transform.position", "Player/PlayerController.isDead",
-                         "Player/PlayerController.hasCheckpoint"});
+  app::Options o =
+      Base("Endless", "", 5000,
+           {"Track/EndlessLevelGenerator.pieces", "Track/EndlessLevelGenerator.trackStartX",
+            "Track/EndlessLevelGenerator.nextSpawnX", "GameManager/GameManager.revivalPointX",
+            "Player/Transform.position", "Player/PlayerController.isDead", "Player/PlayerController.hasCheckpoint"});
   o.dt = 0.1f;
   o.autopilot = true;
   SceneRun run = Play(o);
