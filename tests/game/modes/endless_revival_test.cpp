@@ -54,13 +54,14 @@ class EndlessRevival : public WorldTest {
   // The first object below the track's pieces with this tag (or on the obstacle layer).
   GameObject* FindOnTrack(const char* tag, float fromX) {
     GameObject* found = nullptr;
-    world->ForEachObject([&](GameObject* g) {
-      const bool match = tag ? g->CompareTag(tag) : g->layer() == Layers::NameToLayer(tags::kObstacleLayer);
-      if (!found && match && g->transform()->position().x >= fromX &&
-          g->transform()->IsChildOf(track->transform()))
-        found = g;
-      return true;
-    }, /*includeInactive=*/false);
+    world->ForEachObject(
+        [&](GameObject* g) {
+          const bool match = tag ? g->CompareTag(tag) : g->layer() == Layers::NameToLayer(tags::kObstacleLayer);
+          if (!found && match && g->transform()->position().x >= fromX && g->transform()->IsChildOf(track->transform()))
+            found = g;
+          return true;
+        },
+        /*includeInactive=*/false);
     return found;
   }
   // True when a piece of the track lies under x.
