@@ -3,8 +3,8 @@
 // thousands of times, and a PNG whose data inflates to forty times its rows.
 // Decoding runs on its own thread, so the frames should cost what they cost
 // without a banner; the counters give the mean and the worst frame in
-// milliseconds (the wait that paces the frames at 60 Hz not counted). For comparison, Decode/* times each picture's refusal as the
-// game's thread would pay it if it decoded the picture itself.
+// milliseconds (the wait that paces the frames at 60 Hz not counted). For comparison, Decode/* times each picture's
+// refusal as the game's thread would pay it if it decoded the picture itself.
 //
 //   bench_promo_pictures [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -34,7 +34,8 @@ using Clock = std::chrono::steady_clock;
 std::string Bytes(const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
 const std::vector<std::uint8_t>& Hostile(int which) {
-  static const std::vector<std::uint8_t> jpeg = hw::test::JpegWithRepeatedLastScan(hw::test::Checker(2048, 2048), 10000);
+  static const std::vector<std::uint8_t> jpeg =
+      hw::test::JpegWithRepeatedLastScan(hw::test::Checker(2048, 2048), 10000);
   static const std::vector<std::uint8_t> png =
       hw::test::PngInflatingPastItsRows(hw::test::Checker(1024, 1024), 40u * 1024 * 1025 * 4);
   return which == 0 ? jpeg : png;
