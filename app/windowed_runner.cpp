@@ -206,7 +206,17 @@ int RunScreenshot(const Options& options) {
   }
   int frames = options.frames < 0 ? 60 : options.frames;
   if (frames < 1) frames = 1;  // something must be drawn to be written
-  for (int i = 0; i < frames; ++i) runner.RunFixedFrame(static_cast<float>(options.dt), i + 1 < frames);
+  for (int i = 0; i < frames; ++i) {
+    runner.RunFixedFrame(static_cast<float>(options.dt), i + 1 < frames);
+    if (runner.QuitRequested()) {
+      // Stopped from outside (SIGINT, SIGTERM): the run ends as any run does,
+      // its saved progress flushed; no picture of a frame it did not reach.
+      Log::Warning("Screenshot run stopped after frame " + std::to_string(i) + " of " + std::to_string(frames) +
+                   " (asked to quit); no picture written");
+      runner.Close();
+      return 1;
+    }
+  }
   if (!runner.WriteScreenshot(options.screenshot, &error)) {
     std::fprintf(stderr, "hoopwing: cannot write the screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
     runner.Close();

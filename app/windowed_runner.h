@@ -62,6 +62,8 @@ class WindowedRunner {
   int FramesRun() const { return frame_; }
   // True when Open failed for want of a window (rather than the scene or the script).
   bool windowFailed() const { return windowFailed_; }
+  // A quit came in (the window closed, or SIGINT/SIGTERM, which SDL turns into one).
+  bool QuitRequested() const { return quit_; }
   // The exit code when Open failed (2: a file on the command line was refused).
   int FailureCode() const { return failureCode_; }
   Window* window() const { return window_.get(); }

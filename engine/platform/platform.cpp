@@ -53,6 +53,12 @@ bool IsOpenableUrl(std::string_view url) {
   else if (startsWith("http://")) rest = 7;
   else return false;
   if (url.size() == rest || url[rest] == '/') return false;
+  // A login in the address ("https://user:pw@host/") is refused: it can make a
+  // link read as one host and lead to another, and carries a secret in clear.
+  const size_t authorityEnd = url.find_first_of("/?#", rest);
+  if (url.substr(rest, authorityEnd == std::string_view::npos ? std::string_view::npos : authorityEnd - rest)
+          .find('@') != std::string_view::npos)
+    return false;
   for (char ch : url) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c <= 0x20 || c == 0x7f) return false;

@@ -113,10 +113,24 @@ void Text::PopulateMesh(UiMesh& mesh) {
   for (const text::GlyphQuad& g : l.glyphs) {
     float x0 = r.x + (g.x0 + ox) / s, x1 = r.x + (g.x1 + ox) / s;
     float yTop = r.yMax() - g.y0 / s, yBot = r.yMax() - g.y1 / s;
-    UiVertex bl{{x0, yBot}, {g.u0, g.v1}, color, g.page};
-    UiVertex tl{{x0, yTop}, {g.u0, g.v0}, color, g.page};
-    UiVertex tr{{x1, yTop}, {g.u1, g.v0}, color, g.page};
-    UiVertex br{{x1, yBot}, {g.u1, g.v1}, color, g.page};
+    float u0 = g.u0, u1 = g.u1, v0 = g.v0, v1 = g.v1;
+    if (clip) {
+      if (x1 <= r.x || x0 >= r.xMax() || yBot >= r.yMax() || yTop <= r.y) continue;
+      // The part inside, its texture coordinates cut to match.
+      auto cut = [](float& a, float& b, float& ta, float& tb, float lo, float hi) {
+        const float a0 = a, span = b - a;
+        if (span <= 0.0f) return;
+        const float na = std::max(a, lo), nb = std::min(b, hi);
+        const float ua = ta + (tb - ta) * (na - a0) / span, ub = ta + (tb - ta) * (nb - a0) / span;
+        a = na, b = nb, ta = ua, tb = ub;
+      };
+      cut(x0, x1, u0, u1, r.x, r.xMax());
+      cut(yBot, yTop, v1, v0, r.y, r.yMax());
+    }
+    UiVertex bl{{x0, yBot}, {u0, v1}, color, g.page};
+    UiVertex tl{{x0, yTop}, {u0, v0}, color, g.page};
+    UiVertex tr{{x1, yTop}, {u1, v0}, color, g.page};
+    UiVertex br{{x1, yBot}, {u1, v1}, color, g.page};
     mesh.AddQuad(bl, tl, tr, br);
   }
 }

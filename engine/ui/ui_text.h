@@ -31,6 +31,9 @@ class Text : public Graphic {
   bool bold = false;
   TextAnchor alignment = TextAnchor::UpperNatural;
   bool wrap = true;
+  // Glyphs are cut at the rectangle's edges (a text that may be far longer
+  // than its box, such as a downloaded title, stays inside it).
+  bool clip = false;
   float lineSpacing = 1.0f;
   text::Direction direction = text::Direction::Auto;
   int wordId = -1;

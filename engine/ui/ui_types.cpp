@@ -81,6 +81,7 @@ void RegisterUiTypes() {
       .Field("bold", &Text::bold)
       .Field("alignment", &Text::alignment)
       .Field("wrap", &Text::wrap)
+      .Field("clip", &Text::clip)
       .Field("lineSpacing", &Text::lineSpacing)
       .Field("direction", &Text::direction)
       .Field("wordId", &Text::wordId);

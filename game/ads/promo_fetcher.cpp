@@ -80,8 +80,20 @@ Routine PromoFetcher::FetchPromoById(int id) {
   ShowFallback();
 }
 
+std::string PromoFetcher::CutTitle(const std::string& title) {
+  if (title.size() <= kTitleBytes) return title;
+  // At a character's first byte, so no UTF-8 sequence is split.
+  std::size_t end = kTitleBytes;
+  while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80) --end;
+  return title.substr(0, end) + "\u2026";
+}
+
 void PromoFetcher::ShowPromo(const Promo& promo) {
-  if (Text* title = titleText.Get()) title->text = promo.promo_title;
+  if (Text* title = titleText.Get()) {
+    // The server's title may be any length: cut, and kept inside its box.
+    title->text = CutTitle(promo.promo_title);
+    title->clip = true;
+  }
   if (!promoImage) return;
   StartRoutine(LoadImage(promo.promo_thumbnail));
   // Plain concatenation, even when the link already carries a query.

@@ -52,6 +52,10 @@ class PromoFetcher : public Component {
   void OnPromoImageClicked();
   Routine LoadImage(std::string url);
 
+  // A title longer than this many bytes is cut (at a character) with an ellipsis.
+  static constexpr std::size_t kTitleBytes = 120;
+  static std::string CutTitle(const std::string& title);
+
   // Answer caps: the record is small; a banner picture is at most 4 MB and 2048x2048.
   static constexpr std::size_t kRecordBytes = 64 * 1024;
   static constexpr std::size_t kPictureBytes = 4 * 1024 * 1024;

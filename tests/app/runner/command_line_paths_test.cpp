@@ -5,6 +5,7 @@
 // scratch folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -120,6 +121,51 @@ TEST_F(CommandLinePaths, InputOverTheCapIsRefusedWithCodeTwo) {
   writer.join();
   std::ofstream(File("small.txt")) << "0 down Space\n1 up Space\n";
   EXPECT_EQ(RunGame(Headless("--input " + File("small.txt"))), 0);
+}
+
+TEST_F(CommandLinePaths, AScreenshotRunEndsCleanlyOnSigtermAndSigint) {
+  for (const int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    const std::string store = File("shot-" + std::to_string(sig) + ".sqlite");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      execl(HW_APP_BINARY, HW_APP_BINARY, "--screenshot", File("never.png").c_str(), "--frames", "100000", "--scene",
+            "FlightTest", "--size", "64x64", "--prefs", store.c_str(), "--pref", "Coin=77",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Once the store holds the preference, the run is under way.
+    for (int i = 0; i < 200 && !fs::exists(store); ++i) usleep(20000);
+    usleep(500000);
+    ASSERT_EQ(kill(child, sig), 0);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 500 && done == 0; ++i) {
+      done = waitpid(child, &status, WNOHANG);
+      if (done == 0) usleep(10000);
+    }
+    if (done == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "the run went on after the signal";
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by the signal itself, not by the run";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_FALSE(fs::exists(File("never.png")));
+    // What was saved stays saved: the store opens with the preference in it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Coin'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 77);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
 }
 
 TEST(FileRead, CapsEveryKindOfFile) {

@@ -30,6 +30,13 @@ TEST(UrlOpener, OnlyPlainHttpAndHttpsAddressesAreOpenable) {
       {" https://example.org/", false},
       {"httpsx://example.org/", false},
       {"", false},
+      // A login in the address.
+      {"https://user:pw@host.example/", false},
+      {"https://user@host.example", false},
+      {"http://ok.example@evil.example/path", false},
+      {"https://host.example/?mail=a@b.example", true},
+      {"https://host.example/people/@someone", true},
+      {"https://host.example#@frag", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsOpenableUrl(c.url), c.openable) << c.url;
   EXPECT_FALSE(IsOpenableUrl("https://example.org/" + std::string(2100, 'a')));

@@ -144,5 +144,34 @@ TEST(TextLabel, BoundWordFollowsTheLanguageAndUnchangedTextIsNotLaidOutAgain) {
   loc.SetCurrentLanguage(l10n::kEnglish);
 }
 
+TEST(TextLabel, AClippedLabelDrawsNothingOutsideItsBox) {
+  test::UiWorld w;
+  Canvas* c = w.MakeCanvas("Canvas");
+  RectTransformUI* r = w.MakeRect("T", c->gameObject(), {0, 0}, {0, 0}, {0, 0}, {100, 100}, {210, 26});
+  auto* t = r->gameObject()->AddComponent<Text>();
+  t->wrap = false;
+  t->fontSize = 16;
+  t->alignment = TextAnchor::MiddleCenter;
+  t->text = std::string(3000, 'W');
+  UiMesh m;
+  t->PopulateMesh(m);
+  const UiRect box = r->rect();
+  auto outside = [&] {
+    int n = 0;
+    for (const UiVertex& v : m.vertices)
+      n += v.position.x < box.x - 0.01f || v.position.x > box.xMax() + 0.01f || v.position.y < box.y - 0.01f ||
+           v.position.y > box.yMax() + 0.01f;
+    return n;
+  };
+  ASSERT_FALSE(m.vertices.empty());
+  EXPECT_GT(outside(), 0) << "unclipped, the text runs across its neighbours";
+  t->clip = true;
+  m.Clear();
+  t->PopulateMesh(m);
+  EXPECT_FALSE(m.vertices.empty());
+  EXPECT_EQ(outside(), 0);
+  EXPECT_LT(m.vertices.size(), 4u * 40u) << "only the glyphs in the box are drawn";
+}
+
 }  // namespace
 }  // namespace hw

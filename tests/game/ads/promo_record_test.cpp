@@ -2,6 +2,7 @@
 
 #include "game/ads/json_helper.h"
 #include "game/ads/promo.h"
+#include "game/ads/promo_fetcher.h"
 
 namespace hw {
 namespace {
@@ -63,6 +64,30 @@ TEST(JsonHelper, ReadsAnArrayOfRecordsThroughTheWrapper) {
   EXPECT_TRUE(JsonHelper::FromJson("[]")->empty());
   for (const char* bad : {"{\"id\":1}", "[{\"id\":\"x\"}]", "nope", "[1,2]", "]", "1},\"x\":{"}) {
     EXPECT_FALSE(JsonHelper::FromJson(bad).has_value()) << bad;
+  }
+}
+
+TEST(PromoRecord, ALongTitleIsCutAtACharacterWithAnEllipsis) {
+  struct Case {
+    std::string title;
+    std::string shown;
+  };
+  const std::string ellipsis = "\u2026";
+  const std::string ascii(60000, 'a');
+  // Two-byte letters: the cut may not fall inside one.
+  std::string turkish;
+  for (int i = 0; i < 100; ++i) turkish += "\u015f";
+  const Case cases[] = {
+      {"Sky Race", "Sky Race"},
+      {std::string(PromoFetcher::kTitleBytes, 'b'), std::string(PromoFetcher::kTitleBytes, 'b')},
+      {ascii, std::string(PromoFetcher::kTitleBytes, 'a') + ellipsis},
+      {"x" + turkish,
+       "x" + turkish.substr(0, PromoFetcher::kTitleBytes - 2) + ellipsis},  // byte 120 is inside a letter
+  };
+  for (const Case& c : cases) {
+    const std::string shown = PromoFetcher::CutTitle(c.title);
+    EXPECT_EQ(shown, c.shown) << c.title.size();
+    EXPECT_LE(shown.size(), PromoFetcher::kTitleBytes + ellipsis.size());
   }
 }
 

@@ -83,11 +83,16 @@ TEST(MenuScreenshots, EveryViewAtBothSizesInEnglishAndArabic) {
         std::ofstream(dir / "language") << lang << "\n";
         std::ofstream(dir / "input.txt") << Script(v.keys);
         fs::path shot = root / (name + ".png");
-        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" HW_TEST_BINARY_DIR "/app/hoopwing'" +
-                          std::string(" --content '" HW_TEST_CONTENT_DIR "'") + " --prefs '" + (dir / "prefs.db").string() +
-                          "' --input '" + (dir / "input.txt").string() + "' --screenshot '" + shot.string() +
-                          "' --size " + std::to_string(s.w) + "x" + std::to_string(s.h) + " --frames 30 > '" +
-                          (dir / "log.txt").string() + "' 2>&1";
+        // Under the sanitizers the GL driver's until-exit allocations are not the game's leaks.
+        std::string cmd =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
+            " LSAN_OPTIONS=suppressions='" HW_TEST_SOURCE_DIR
+            "/tests/support/gl_driver_leaks.supp':print_suppressions=0"
+            " '" HW_TEST_BINARY_DIR "/app/hoopwing'" +
+            std::string(" --content '" HW_TEST_CONTENT_DIR "'") + " --prefs '" + (dir / "prefs.db").string() +
+            "' --input '" + (dir / "input.txt").string() + "' --screenshot '" + shot.string() + "' --size " +
+            std::to_string(s.w) + "x" + std::to_string(s.h) + " --frames 30 > '" + (dir / "log.txt").string() +
+            "' 2>&1";
         int code = std::system(cmd.c_str());
         if (code != 0 && !fs::exists(shot)) GTEST_SKIP() << "no off-screen GL context here";
         ASSERT_EQ(code, 0);
