@@ -13,6 +13,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/audio/ring_sfx_controller.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/modes/multiplayer_controller.h"
@@ -53,7 +54,7 @@ void PlayerController::Start() {
   SetTrailGradient(defaultGradient);
   if (playerID == 1) {
     alivePlayerCount = 2;
-    sharedCoins = Prefs::GetInt(keys::kCoin, 0);
+    coins::LoadMirror();
   }
   multiplayerController = FindObjectOfType<MultiplayerController>();
 }
@@ -76,7 +77,7 @@ void PlayerController::SetupGame() {
   currentScore = 0;
   gameCoins = 0;
   if (playerID == 1) {
-    if (Text* coins = coinText.Get()) coins->text = std::to_string(Prefs::GetInt(keys::kCoin, 0));
+    if (Text* coins = coinText.Get()) coins->text = std::to_string(coins::Balance());
   }
   ShowScore();
   if (Text* combo = comboText.Get()) combo->gameObject()->SetActive(false);

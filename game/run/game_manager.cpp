@@ -11,6 +11,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/coin_bank.h"
 #include "game/core/dev_mode.h"
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
@@ -226,7 +227,7 @@ void GameManager::ResetAllData() {
 
 void GameManager::AddCoins() {
   if (!DeveloperActionAllowed("AddCoins")) return;
-  Prefs::SetInt(keys::kCoin, 1000);
+  coins::Store(1000);
   Prefs::Flush();
 }
 
