@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
@@ -36,7 +37,10 @@ void PlayerController::Start() {
     sceneLoadedSubscribed_ = true;
   }
   if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayStartPlayer();
-  checkpointsEnabled = !scenes::IsTwoPlayerExact(scenes::ActiveSceneName());
+  const std::string& scene = scenes::ActiveSceneName();
+  twoPlayerScene_ = scenes::IsTwoPlayer(scene);
+  endlessScene_ = scenes::IsEndlessExact(scene);
+  checkpointsEnabled = !scenes::IsTwoPlayerExact(scene);
   SetupGame();
   PrewarmCoinEffects();
   PrepareEffects();
@@ -60,7 +64,7 @@ void PlayerController::Start() {
 }
 
 GameManager* PlayerController::TwoPlayerManager() {
-  if (!scenes::IsTwoPlayer(scenes::ActiveSceneName())) return nullptr;
+  if (!twoPlayerScene_) return nullptr;
   if (!twoPlayerManager_) twoPlayerManager_ = FindObjectOfType<GameManager>();
   return twoPlayerManager_.Get();
 }
@@ -112,11 +116,11 @@ void PlayerController::Update() {
         StartGameNow();
         startDelayActive = false;
       }
-    } else if (scenes::IsTwoPlayer(scenes::ActiveSceneName())) {
+    } else if (twoPlayerScene_) {
       // Both craft are started together by the two-player rules.
     } else if (playerID == 1 && (Input::AnyKeyDown() || Input::GetMouseButtonDown(0))) {
       BeginStartDelay();
-    } else if (playerID == 2 && Input::GetKeyDown(KeyCode::Up)) {
+    } else if (playerID == 2 && Actions::Pressed(Action::HoldPlayer2, kFromKeys)) {
       BeginStartDelay();
     }
     return;

@@ -263,6 +263,9 @@ class PlayerController : public Component {
   bool TwoPlayerKeyHeld() const;
 
   bool sceneLoadedSubscribed_ = false;
+  // The play scene's kind, read once from its name when the craft starts.
+  bool twoPlayerScene_ = false;
+  bool endlessScene_ = false;
   Ref<GameManager> twoPlayerManager_;
   Collider* magnetHits_[kMagnetCapacity] = {};
   std::vector<MeshRenderer*> meshScratch_;

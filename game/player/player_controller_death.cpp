@@ -41,7 +41,7 @@ void PlayerController::Die() {
   // them to the balance once more.
   coins::Credit(gameCoins);
   LogCoinLine();
-  if (scenes::IsEndlessExact(scenes::ActiveSceneName())) {
+  if (endlessScene_) {
     Log::Info("bestScore: " + std::to_string(bestScore));
     Prefs::SetInt(keys::kBestScore, bestScore);
   }
@@ -52,7 +52,7 @@ void PlayerController::Die() {
   if (Rigidbody* body = rb.Get()) body->isKinematic = true;
   // Runs the disable step: the combo stops, the breath stops where it is.
   set_enabled(false);
-  if (scenes::IsEndlessExact(scenes::ActiveSceneName()))
+  if (endlessScene_)
     if (EndlessManager* endless = EndlessManager::Instance()) endless->UpdateBestScore();
 }
 

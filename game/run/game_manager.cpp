@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
@@ -111,8 +112,8 @@ void GameManager::Update() {
   if (isMultiplayerMode) UpdateTwoPlayerStart();
   UpdateProgress();
   if (isMultiplayerMode) UpdateTwoPlayerResult();
-  if (Input::GetKeyDown(KeyCode::Space) && isRevivalActive && IsShown(revivalScreen)) UseRevival();
-  const bool pauseKey = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::P);
+  if (Actions::Pressed(Action::Revive) && isRevivalActive && IsShown(revivalScreen)) UseRevival();
+  const bool pauseKey = Actions::Pressed(Action::Pause);
   if (pauseKey) {
     if (IsShown(pauseMenu) && !CanPauseNow()) ResumeGame();
     else if (!IsShown(pauseMenu) && CanPauseNow()) PauseGame();
