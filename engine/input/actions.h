@@ -16,18 +16,18 @@
 namespace hw {
 
 enum class Action : int {
-  HoldPlayer1,     // climb, the first craft (and the craft of one-craft scenes)
-  HoldPlayer2,     // climb, the second craft
-  Pause,           // pause and resume a run
-  Revive,          // take the revival offer
-  Confirm,         // press the focused button
-  Back,            // leave the panel
+  HoldPlayer1,  // climb, the first craft (and the craft of one-craft scenes)
+  HoldPlayer2,  // climb, the second craft
+  Pause,        // pause and resume a run
+  Revive,       // take the revival offer
+  Confirm,      // press the focused button
+  Back,         // leave the panel
   NavigateUp,
   NavigateDown,
   NavigateLeft,
   NavigateRight,
-  NavigateNext,    // the next button in order
-  NavigateReverse, // held: NavigateNext goes to the previous one instead
+  NavigateNext,     // the next button in order
+  NavigateReverse,  // held: NavigateNext goes to the previous one instead
   Count
 };
 
