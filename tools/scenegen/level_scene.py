@@ -454,7 +454,7 @@ def audio():
                 "ComboSound2": "combo_start_2", "ComboSoundFail": "combo_lost", "CheckpointSound": "checkpoint",
                 "ObjectToDisableMove": "start_obstacle_away", "LevelComplete": "level_complete",
                 "countdownTick": "countdown_tick", "countdownEnd": "countdown_end", "StartPlayer": "craft_start",
-                "coinMinInterval": 0.05}}]},
+                "impactClip": "impact_low", "buttonClip": "menu_click", "coinMinInterval": 0.05}}]},
     ]
 
 

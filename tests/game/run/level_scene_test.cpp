@@ -100,10 +100,12 @@ const char* kWatches[] = {
     "Canvas/FailScreen/Card/RunCoins/RunCoinsText/Text.text",
     "Canvas/CompletedScreen/Card/Balance/BalanceText/Text.text",
     "Canvas/CompletedScreen/Card/RunCoins/CollectedText/Text.text",
-    "MenuCanvas/LevelPanel/Transform.activeSelf", "MenuCanvas/TitleView/Transform.activeSelf"};
+    "MenuCanvas/LevelPanel/Transform.activeSelf", "MenuCanvas/TitleView/Transform.activeSelf",
+    "Player/PlayerController.canStart", "LoadingCanvas/LoadingPanel/CanvasGroup.alpha"};
 
 struct Frame {
   int frame = 0;
+  float time = 0;
   float timeScale = 0;
   std::string scene;
   nlohmann::json watch;
@@ -165,7 +167,8 @@ class LevelScene : public HeadlessGameTest {
     run.exitCode = RunAndRead(
         o,
         [&](const nlohmann::json& j) {
-          run.frames.push_back({j["frame"].get<int>(), j["timeScale"].get<float>(), j["scene"].get<std::string>(), j["watch"]});
+          run.frames.push_back({j["frame"].get<int>(), j["time"].get<float>(), j["timeScale"].get<float>(),
+                                j["scene"].get<std::string>(), j["watch"]});
         },
         [&](const nlohmann::json& j) {
           run.logs.push_back({j["frame"].get<int>(), j["level"].get<std::string>(), j["log"].get<std::string>()});
@@ -185,10 +188,11 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
   ASSERT_EQ(died, kDeathFrame);
   EXPECT_GE(run.At(died)["Canvas/HUD/ProgressBarContainer/ProgressText/Text.text"].get<std::string>().size(), 4u);
 
-  // Half a second of game time later the offer opens with its countdown.
+  // Half a second of game time later the offer opens with its countdown (after the
+  // crash's 60 ms hit-stop, in which the world's time stands still).
   int offer = run.FirstPanel("RevivalPanel");
-  EXPECT_GE(offer, died + 30);
-  EXPECT_LE(offer, died + 33);
+  EXPECT_GE(offer, died + 33);
+  EXPECT_LE(offer, died + 37);
   EXPECT_EQ(run.At(offer)["GameManager/GameManager.isRevivalActive"], true);
   EXPECT_EQ(run.At(offer)["Canvas/RevivalPanel/Card/Chances/ChancesText/Text.text"], "∞");
   EXPECT_EQ(run.At(offer + 1)["Canvas/HUD/PauseButton/Transform.activeSelf"], false);
@@ -232,6 +236,25 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
   EXPECT_EQ(run.Count("xxxxxx7777"), 2);
   EXPECT_FALSE(run.frames.back().Shown("FailScreen"));
   EXPECT_EQ(run.frames.back()["Player/PlayerController.isDead"], false);
+}
+
+TEST_F(LevelScene, ACrashIsFeltHitStopLowImpactAndRumbleBesideTheShake) {
+  SceneRun run = Play(CourseScript(kHoldFrom), kDeathFrame + 20);
+  ASSERT_EQ(run.exitCode, 0);
+  const int died = run.First("Player/PlayerController.isDead", true);
+  ASSERT_EQ(died, kDeathFrame);
+  EXPECT_EQ(run.LogFrame("[Feel] hit-stop 60 ms"), died);
+  EXPECT_EQ(run.LogFrame("[Feel] rumble 0.8 for 300 ms"), died);
+  EXPECT_EQ(run.LogFrame("[RingSfx] Playing: Explode - explosion"), died);
+  EXPECT_EQ(run.LogFrame("[RingSfx] Playing: Impact - impact_low"), died);
+  // The next 60 ms of real time (three whole frames and part of a fourth) give the
+  // world no time, while the run's time scale stays 1.
+  for (int f = died + 1; f <= died + 3; ++f) {
+    EXPECT_FLOAT_EQ(run.At(f).time, run.At(died).time) << f;
+    EXPECT_EQ(run.At(f).timeScale, 1.0f) << f;
+  }
+  EXPECT_NEAR(run.At(died + 4).time - run.At(died).time, 4.0f / 60.0f - 0.06f, 1e-4f);
+  EXPECT_NEAR(run.At(died + 5).time - run.At(died + 4).time, 1.0f / 60.0f, 1e-4f);
 }
 
 TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
@@ -406,6 +429,49 @@ TEST_F(LevelScene, ThePauseMenuLeavesForTheMenuTitleView) {
   EXPECT_EQ(run.At(menu + 1)["MenuCanvas/TitleView/Transform.activeSelf"], true);
   EXPECT_EQ(run.At(menu + 1)["MenuCanvas/LevelPanel/Transform.activeSelf"], false);
   EXPECT_EQ(run.Count("The main menu scene \"MainMenu\" is not in the build list: reloading this scene instead"), 0);
+}
+
+// A restart plays the same scene again behind the overlay's half-second minimum:
+// from the press to the fresh craft waiting for its first input with the overlay
+// gone takes under a second. Leaving for the menu keeps the four seconds.
+TEST_F(LevelScene, ARestartIsBackWaitingForTheFirstInputInUnderASecond) {
+  const int death = kDeathFrame + 300;  // the countdown has run out: the fail screen
+  struct Case {
+    const char* what;
+    std::string script;
+    int press;
+  };
+  const Case cases[] = {
+      {"pause menu R", "5 down Space\n7 up Space\n200 down P\n201 up P\n230 down R\n231 up R\n", 230},
+      {"pause menu button", "5 down Space\n7 up Space\n200 down P\n201 up P\n230 click 640 414\n", 230},
+      {"fail screen Enter", CourseScript(kHoldFrom) + At(death, "down Return") + At(death + 1, "up Return"), death},
+  };
+  for (const Case& c : cases) {
+    SceneRun run = Play(c.script, c.press + 150);
+    ASSERT_EQ(run.exitCode, 0) << c.what;
+    EXPECT_GE(run.LogFrame("[LoadingManager] LoadSceneRoutine start. scene=_Level_1-10, min=0.5"), c.press) << c.what;
+    EXPECT_GE(run.LogFrame("Showing interstitial ad.", c.press), c.press) << c.what;  // still asked for
+    // The new scene's craft waits, and the overlay has faded out.
+    EXPECT_EQ(run.Count("xxxxxx7777"), 2) << c.what;
+    const int done = run.LogFrame("[LoadingManager] LoadSceneRoutine done.", c.press);
+    ASSERT_GT(done, c.press) << c.what;
+    int ready = -1;
+    for (const Frame& f : run.frames)
+      if (f.frame >= done && f["Player/PlayerController.canStart"] == true &&
+          f["Player/PlayerController.gameStarted"] == false && f["LoadingCanvas/LoadingPanel/CanvasGroup.alpha"] == 0) {
+        ready = f.frame;
+        break;
+      }
+    ASSERT_GT(ready, c.press) << c.what;
+    EXPECT_LE(ready - c.press, 60) << c.what << ": " << ready - c.press << " frames";
+  }
+}
+
+TEST_F(LevelScene, LeavingForTheMenuKeepsTheFourSecondOverlay) {
+  SceneRun run = Play("5 down Space\n7 up Space\n200 down P\n201 up P\n230 down M\n231 up M\n", 300);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.LogFrame("[LoadingManager] LoadSceneRoutine start. scene=MainMenu, min=4"), 231);
+  EXPECT_EQ(run.FirstScene("MainMenu"), -1);  // not yet, 69 frames later
 }
 
 TEST_F(LevelScene, ThePauseMenuReloadsTheSceneWhenTheBuildHasNoMenu) {
