@@ -38,13 +38,15 @@ enum class WordIDs : int {
   HINT_LOADING_021 = 125, HINT_LOADING_022 = 126, HINT_LOADING_023 = 127, HINT_LOADING_024 = 128,
   HINT_LOADING_025 = 129,
   CONTROLS = 130, CLICKTOSTART = 131, TOUCHTOSTART = 132, CHECKPOINT = 133, XACTIVE = 134,
+  // Words of this game beside the original table, appended as they came.
+  ATTEMPT = 135, NEARMISS = 136, HOLDTOCLIMB = 137, LETGOTODIVE = 138,
 };
 
-inline constexpr int kWordIDCount = 135;
+inline constexpr int kWordIDCount = 139;
 inline constexpr WordIDs kFirstLoadingHint = WordIDs::HINT_LOADING_001;
 inline constexpr int kLoadingHintCount = 25;
 
-// "LEVEL" for WordIDs::LEVEL; empty for a value outside 0..134.
+// "LEVEL" for WordIDs::LEVEL; empty for a value outside 0..kWordIDCount-1.
 std::string_view WordIDName(WordIDs id);
 // Exact, case-sensitive match ("Madeby", not "MADEBY").
 std::optional<WordIDs> WordIDFromName(std::string_view name);

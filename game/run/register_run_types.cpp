@@ -11,6 +11,7 @@
 #include "game/player/player_controller.h"
 #include "engine/ui/ui_types.h"
 #include "game/player/register_player_types.h"
+#include "game/run/attempt_counter.h"
 #include "game/run/fail_progress_updater.h"
 #include "game/run/finish_line_script.h"
 #include "game/run/game_manager.h"
@@ -31,6 +32,11 @@ void RegisterRunTypes() {
   StructCodec<LevelColorSet>::Field("endLevel", &LevelColorSet::endLevel);
   StructCodec<LevelColorSet>::Field("obstacleColor", &LevelColorSet::obstacleColor);
   StructCodec<LevelColorSet>::Field("backgroundColor", &LevelColorSet::backgroundColor);
+
+  Registry::Register<AttemptCounter>("AttemptCounter")
+      .Field("runText", &AttemptCounter::runText)
+      .Field("failText", &AttemptCounter::failText)
+      .Field("showSeconds", &AttemptCounter::showSeconds);
 
   using GM = GameManager;
   Registry::Register<GM>("GameManager")

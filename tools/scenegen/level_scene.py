@@ -19,7 +19,8 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # Word identifiers (row numbers of content/text/words.tsv).
 W = dict(LEVELCOMPLETED=8, CONTINUE=9, XAWARD=10, SPACE=11, NEXTLEVEL=12, MAINMENU=13, LEVEL=14,
          RESTART=16, PAUSED=17, REVIVAL=18, GET2X=61, BEST=4, COLLECTEDGEMS=99, FAILED=100,
-         REVIVE=101, CLICKTOSTART=131, TOUCHTOSTART=132, CHECKPOINT=133, XACTIVE=134, PAUSEP=53)
+         REVIVE=101, CLICKTOSTART=131, TOUCHTOSTART=132, CHECKPOINT=133, XACTIVE=134, PAUSEP=53,
+         ATTEMPT=135, NEARMISS=136, HOLDTOCLIMB=137, LETGOTODIVE=138)
 
 # Key codes as the input layer numbers them (engine/input/input.h).
 KEY = dict(R=18, M=13, N=14, Return=38, Escape=39, Space=37)
@@ -159,6 +160,8 @@ def hud():
         label("StartHintMobile", at(0.5, 0.3, [0, 0], [680, 90]), "", 50, WHITE, word="TOUCHTOSTART"),
         label("PauseKeyHint", at(0, 0, [24, 18], [360, 40], [0, 0]), "", 24, [1, 1, 1, 0.7], 3, word="PAUSEP"),
         obj("ComboFlash", [full(), image([1, 1, 1, 0], "builtin/white", sliced=False)], active=False),
+        # "ATTEMPT 7" under the start hint (the attempt counter writes it).
+        label("AttemptText", at(0.5, 0.3, [0, -66], [500, 56]), "ATTEMPT 1", 34, GOLD),
     ]
     # The mobile hint shares the spot; the desktop one is shown.
     kids[9]["active"] = False
@@ -220,6 +223,7 @@ def coin_row(name, y, word, text_name):
 def fail_screen():
     return card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 640, [
         label("LevelText", at(0.5, 1, [0, -122], [560, 50]), "LEVEL 1", 34, GOLD),
+        label("AttemptText", at(1, 1, [-22, -18], [240, 40], [1, 1]), "ATTEMPT 1", 24, [1, 1, 1, 0.75], 5),
         coin_row("RunCoins", -184, "COLLECTEDGEMS", "RunCoinsText"),
         obj("Progress", [at(0.5, 1, [0, -252], [520, 44])], [
             slider("ProgressSlider", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [-60, 0], [-120, 24]), [1, 0.45, 0.4, 1]),
@@ -321,6 +325,13 @@ def game_manager():
             {"setName": "Kırmızı Set", "startLevel": 15, "endLevel": 19,
              "obstacleColor": [0.85, 0.15, 0.15, 1], "backgroundColor": [0.65, 0.4, 0.42, 1]},
         ]}}])
+
+
+def attempt_counter():
+    return obj("AttemptCounter", [{"type": "AttemptCounter", "fields": {
+        "runText": {"ref": "Canvas/HUD/AttemptText", "component": "Text"},
+        "failText": {"ref": "Canvas/FailScreen/Card/AttemptText", "component": "Text"},
+        "showSeconds": 2}}])
 
 
 def level_manager():
@@ -500,6 +511,7 @@ def scene():
         # manager's Start finds that level's finish line (not the first level's).
         level_manager(),
         game_manager(),
+        attempt_counter(),
         # Loads each level's environment scene on top (tools/scenegen/environment_scenes.py).
         {"name": "Environment", "components": [{"type": "SkyboxManager", "fields": {
             "levelEnvironments": environment_scenes.level_table()}}]},

@@ -101,7 +101,9 @@ const char* kWatches[] = {
     "Canvas/CompletedScreen/Card/Balance/BalanceText/Text.text",
     "Canvas/CompletedScreen/Card/RunCoins/CollectedText/Text.text",
     "MenuCanvas/LevelPanel/Transform.activeSelf", "MenuCanvas/TitleView/Transform.activeSelf",
-    "Player/PlayerController.canStart", "LoadingCanvas/LoadingPanel/CanvasGroup.alpha"};
+    "Player/PlayerController.canStart", "LoadingCanvas/LoadingPanel/CanvasGroup.alpha",
+    "Canvas/HUD/AttemptText/Text.text", "Canvas/HUD/AttemptText/Transform.activeSelf",
+    "Canvas/FailScreen/Card/AttemptText/Text.text"};
 
 struct Frame {
   int frame = 0;
@@ -300,6 +302,8 @@ TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
   EXPECT_GE(run.LogFrame("WaitForInputAfterRevival", revived), flying);
   EXPECT_GT(run.frames.back().X(), cx + 3.0f);
   EXPECT_EQ(run.frames.back()["Canvas/HUD/PauseButton/Transform.activeSelf"], true);
+  // Flying on after a revival is the same attempt.
+  EXPECT_EQ(Prefs::GetInt(keys::LevelAttempts(0), 0), 1);
 }
 
 TEST_F(LevelScene, SpaceTakesTheOfferAndARewardThatIsNotReadyStillRevives) {
@@ -429,6 +433,36 @@ TEST_F(LevelScene, ThePauseMenuLeavesForTheMenuTitleView) {
   EXPECT_EQ(run.At(menu + 1)["MenuCanvas/TitleView/Transform.activeSelf"], true);
   EXPECT_EQ(run.At(menu + 1)["MenuCanvas/LevelPanel/Transform.activeSelf"], false);
   EXPECT_EQ(run.Count("The main menu scene \"MainMenu\" is not in the build list: reloading this scene instead"), 0);
+}
+
+// Each run of a level is counted when its craft first flies: "ATTEMPT N" shows
+// while it waits, for two seconds of flight and on the fail screen, stored per level.
+TEST_F(LevelScene, TheAttemptCounterCountsEachRunOfTheLevel) {
+  const int restart = kDeathFrame + 327, again = kDeathFrame + 400;
+  app::Options o = Base(CourseScript(kHoldFrom, restart - 10) + At(restart, "down R") + At(restart + 1, "up R") +
+                            At(again, "down Space") + At(again + 1, "up Space"),
+                        again + 300);
+  AddPref(o, "LevelAttempts_0", 6);
+  AddPref(o, "LevelAttempts_1", 40);
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  const std::string label = "Canvas/HUD/AttemptText/";
+  EXPECT_EQ(run.At(3)[label + "Text.text"], "ATTEMPT 7");
+  EXPECT_EQ(run.At(3)[label + "Transform.activeSelf"], true);
+  const int flying = run.First("Player/PlayerController.gameStarted", true);
+  ASSERT_GT(flying, 0);
+  EXPECT_EQ(run.At(flying + 100)[label + "Transform.activeSelf"], true);
+  EXPECT_EQ(run.At(flying + 125)[label + "Transform.activeSelf"], false);  // two seconds on
+  const int fail = run.FirstPanel("FailScreen");
+  ASSERT_GT(fail, 0);
+  EXPECT_EQ(run.At(fail)["Canvas/FailScreen/Card/AttemptText/Text.text"], "ATTEMPT 7");
+  // The restarted level waits with the next attempt; flying counts it.
+  const int reloaded = run.LogFrame("xxxxxx7777", restart);
+  ASSERT_GT(reloaded, restart);
+  EXPECT_EQ(run.At(reloaded + 5)[label + "Text.text"], "ATTEMPT 8");
+  EXPECT_EQ(run.At(reloaded + 5)[label + "Transform.activeSelf"], true);
+  EXPECT_EQ(Prefs::GetInt(keys::LevelAttempts(0), 0), 8);
+  EXPECT_EQ(Prefs::GetInt(keys::LevelAttempts(1), 0), 40);  // another level's count is its own
 }
 
 // A restart plays the same scene again behind the overlay's half-second minimum:
