@@ -46,6 +46,12 @@ class WebPlatform : public Platform {
     if (!(strength > 0.0f) || !(seconds > 0.0f)) return;
     web::Vibrate(static_cast<int>(std::min(seconds, 2.0f) * 1000.0f));
   }
+  bool TouchCapable() override { return web::DeviceTouch(); }
+  SafeAreaInsets SafeArea() override {
+    float v[4];
+    web::DeviceSafeArea(v);
+    return SafeAreaInsets{v[0], v[1], v[2], v[3]};
+  }
 };
 
 }  // namespace
