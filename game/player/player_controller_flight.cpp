@@ -37,6 +37,7 @@ void PlayerController::SetUpBody() {
 
 void PlayerController::FixedUpdate() {
   SanitizeTransforms();
+  holding_ = false;
   if (!gameStarted) return;
   bool held = false;
   if (scenes::IsTwoPlayer(scenes::ActiveSceneName())) {
@@ -50,6 +51,7 @@ void PlayerController::FixedUpdate() {
     else
       held = Input::GetKey(KeyCode::Up);
   }
+  holding_ = held;
   HandleMovement(held);
   Transform* t = transform();
   t->set_rotation(flight::TiltAndRoll(t->rotation(), held, tiltAngle, rotationSpeed, currentVerticalVelocity,

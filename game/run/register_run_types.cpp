@@ -13,6 +13,7 @@
 #include "game/player/register_player_types.h"
 #include "game/run/attempt_counter.h"
 #include "game/run/fail_progress_updater.h"
+#include "game/run/first_flight_hint.h"
 #include "game/run/finish_line_script.h"
 #include "game/run/game_manager.h"
 #include "game/run/level_manager.h"
@@ -37,6 +38,13 @@ void RegisterRunTypes() {
       .Field("runText", &AttemptCounter::runText)
       .Field("failText", &AttemptCounter::failText)
       .Field("showSeconds", &AttemptCounter::showSeconds);
+
+  Registry::Register<FirstFlightHint>("FirstFlightHint")
+      .Field("craft", &FirstFlightHint::craft)
+      .Field("hintRoot", &FirstFlightHint::hintRoot)
+      .Field("holdLabel", &FirstFlightHint::holdLabel)
+      .Field("releaseLabel", &FirstFlightHint::releaseLabel)
+      .Field("pressIcon", &FirstFlightHint::pressIcon);
 
   using GM = GameManager;
   Registry::Register<GM>("GameManager")

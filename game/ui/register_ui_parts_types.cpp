@@ -6,6 +6,7 @@
 #include "game/language/logo_switch_by_language.h"
 #include "game/language/set_language.h"
 #include "game/loading/loading_manager.h"
+#include "game/ui/device_hint.h"
 #include "game/ui/object_activator.h"
 #include "game/ui/player_follow_ui.h"
 #include "game/ui/rotator.h"
@@ -73,6 +74,11 @@ void RegisterUiHelpers() {
       .Field("ReverseZ", &Rotator::ReverseZ);
 
   Registry::Register<TweenBootstrap>("TweenBootstrap");
+
+  Registry::Register<DeviceHint>("DeviceHint")
+      .Field("touchObjects", &DeviceHint::touchObjects)
+      .Field("pointerObjects", &DeviceHint::pointerObjects)
+      .Field("controllerObjects", &DeviceHint::controllerObjects);
 
   Registry::Register<PlayerFollowUI>("PlayerFollowUI")
       .Field("target", &PlayerFollowUI::target)

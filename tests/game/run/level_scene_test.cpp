@@ -103,7 +103,9 @@ const char* kWatches[] = {
     "MenuCanvas/LevelPanel/Transform.activeSelf", "MenuCanvas/TitleView/Transform.activeSelf",
     "Player/PlayerController.canStart", "LoadingCanvas/LoadingPanel/CanvasGroup.alpha",
     "Canvas/HUD/AttemptText/Text.text", "Canvas/HUD/AttemptText/Transform.activeSelf",
-    "Canvas/FailScreen/Card/AttemptText/Text.text"};
+    "Canvas/FailScreen/Card/AttemptText/Text.text", "Canvas/HUD/FirstFlightHint/Transform.activeSelf",
+    "Canvas/HUD/FirstFlightHint/HoldLabel/Transform.activeSelf",
+    "Canvas/HUD/FirstFlightHint/ReleaseLabel/Transform.activeSelf", "Player/PlayerController.currentScore"};
 
 struct Frame {
   int frame = 0;
@@ -433,6 +435,40 @@ TEST_F(LevelScene, ThePauseMenuLeavesForTheMenuTitleView) {
   EXPECT_EQ(run.At(menu + 1)["MenuCanvas/TitleView/Transform.activeSelf"], true);
   EXPECT_EQ(run.At(menu + 1)["MenuCanvas/LevelPanel/Transform.activeSelf"], false);
   EXPECT_EQ(run.Count("The main menu scene \"MainMenu\" is not in the build list: reloading this scene instead"), 0);
+}
+
+// The first flight teaches the one input by the craft: "hold to climb" until the
+// player holds, "let go to dive" while they do, gone once they have done both and
+// passed the first ring; never once a level has been finished.
+TEST_F(LevelScene, TheFirstFlightHintTeachesHoldAndLetGoUntilTheFirstRing) {
+  const std::string hint = "Canvas/HUD/FirstFlightHint/";
+  SceneRun run = Play(CourseScript(), 900);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.At(2)[hint + "Transform.activeSelf"], true);
+  EXPECT_EQ(run.At(2)[hint + "HoldLabel/Transform.activeSelf"], true);
+  EXPECT_EQ(run.At(2)[hint + "ReleaseLabel/Transform.activeSelf"], false);
+  const int flying = run.First("Player/PlayerController.gameStarted", true);
+  ASSERT_GT(flying, 0);
+  // The course's first hold after the start: the label turns to letting go, and back.
+  const int release = run.First(hint + "ReleaseLabel/Transform.activeSelf", true, flying);
+  ASSERT_GT(release, flying);
+  EXPECT_EQ(run.At(release)[hint + "HoldLabel/Transform.activeSelf"], false);
+  EXPECT_GT(run.First(hint + "HoldLabel/Transform.activeSelf", true, release), release);
+  // Still there until the first ring is passed, gone from then on.
+  const int ring = run.First("Player/PlayerController.currentScore", 1);
+  ASSERT_GT(ring, release);
+  EXPECT_EQ(run.At(ring - 1)[hint + "Transform.activeSelf"], true);
+  EXPECT_EQ(run.First(hint + "Transform.activeSelf", false, flying), ring);
+  EXPECT_EQ(run.First(hint + "Transform.activeSelf", true, ring), -1);
+  EXPECT_EQ(run.LogFrame("[FirstFlightHint] learned: held, let go and passed the first ring"), ring);
+
+  // A level finished: never shown.
+  app::Options o = Base(CourseScript(), 200);
+  o.prefs.push_back({"LevelProgress_0", false, 0, 100.0f});
+  SceneRun done = Play(o);
+  ASSERT_EQ(done.exitCode, 0);
+  EXPECT_EQ(done.First(hint + "Transform.activeSelf", true), -1);
+  EXPECT_EQ(done.LogFrame("[FirstFlightHint] shown: no level finished yet"), -1);
 }
 
 // Each run of a level is counted when its craft first flies: "ATTEMPT N" shows
