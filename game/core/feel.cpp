@@ -11,7 +11,9 @@
 namespace hw::feel {
 namespace {
 
-std::string Milliseconds(float seconds) { return std::to_string(static_cast<int>(std::lround(seconds * 1000.0f))) + " ms"; }
+std::string Milliseconds(float seconds) {
+  return std::to_string(static_cast<int>(std::lround(seconds * 1000.0f))) + " ms";
+}
 
 }  // namespace
 

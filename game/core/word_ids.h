@@ -8,6 +8,7 @@
 
 namespace hw {
 
+// clang-format off
 enum class WordIDs : int {
   CORRECT = 0, CLASSIC = 1, ENDLESS = 2, RACING = 3, BEST = 4, PLAY = 5, SHOP = 6, Madeby = 7,
   LEVELCOMPLETED = 8, CONTINUE = 9,
@@ -41,6 +42,7 @@ enum class WordIDs : int {
   // Words of this game beside the original table, appended as they came.
   ATTEMPT = 135, NEARMISS = 136, HOLDTOCLIMB = 137, LETGOTODIVE = 138,
 };
+// clang-format on
 
 inline constexpr int kWordIDCount = 139;
 inline constexpr WordIDs kFirstLoadingHint = WordIDs::HINT_LOADING_001;

@@ -42,7 +42,8 @@ EM_JS(int, hw_page_hidden, (), { return document.visibilityState === 'hidden' ? 
 EM_JS(void, hw_vibrate, (int ms), {
   try {
     if (navigator.vibrate) navigator.vibrate(ms);
-  } catch (e) {}
+  } catch (e) {
+  }
 });
 
 EM_JS(void, hw_manage_audio, (), {
@@ -163,7 +164,9 @@ void CanvasCssSize(int* width, int* height) {
 double DevicePixelRatio() { return emscripten_get_device_pixel_ratio(); }
 
 void ManageAudio() { hw_manage_audio(); }
-void Vibrate(int milliseconds) { if (milliseconds > 0) hw_vibrate(milliseconds); }
+void Vibrate(int milliseconds) {
+  if (milliseconds > 0) hw_vibrate(milliseconds);
+}
 
 std::string UserAgent() {
   char* p = hw_user_agent();

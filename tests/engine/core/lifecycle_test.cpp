@@ -94,7 +94,7 @@ TEST_F(LifecycleTest, AHoldStopsGameTimeForItsRealSecondsThenGivesBackTheRest) {
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.Update"), 3);
   EXPECT_TRUE(Time::worldTimeHeld());
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);  // never written
-  Step(1, 1.0f / 60.0f);  // the hold ends 10 ms into this frame
+  Step(1, 1.0f / 60.0f);                     // the hold ends 10 ms into this frame
   EXPECT_FALSE(Time::worldTimeHeld());
   EXPECT_NEAR(Time::time(), 1.0f / 60.0f - 0.01f, 1e-5);
   Step(1, 1.0f / 60.0f);

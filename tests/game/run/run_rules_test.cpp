@@ -97,7 +97,9 @@ TEST(FirstFlightLesson, LearnedOnceHeldLetGoAndARingPassedWhileFlying) {
       {"ring first, then hold and let go", {{true, false, true}, {true, true, true}, {true, false, true}}, true},
       {"held but never let go", {{true, true, false}, {true, true, true}}, false},
       {"let go without holding", {{true, false, false}, {true, false, true}}, false},
-      {"pressed while waiting does not count", {{false, true, false}, {false, false, false}, {true, false, true}}, false},
+      {"pressed while waiting does not count",
+       {{false, true, false}, {false, false, false}, {true, false, true}},
+       false},
   };
   for (const Case& c : cases) {
     L lesson;
