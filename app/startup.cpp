@@ -22,6 +22,7 @@
 #include "game/levels/autopilot.h"
 #include "game/player/player_controller.h"
 #include "game/core/dev_mode.h"
+#include "game/ui/save_notice.h"
 #include "game/register_types.h"
 
 namespace hw::app {
@@ -89,6 +90,11 @@ bool Startup::Begin(const Options& o) {
   });
   sceneHooked_ = true;
   if (!SceneManager::LoadSceneNow(scene)) return false;
+  // A player whose progress will not be kept is told before any play.
+  if (Prefs::Current().State() != PrefStore::OpenState::Saving) {
+    Log::Warning("Progress will not be saved: " + Prefs::Current().Problem());
+    SaveNotice::Show(prefsPath + ": " + Prefs::Current().Problem());
+  }
   return true;
 }
 

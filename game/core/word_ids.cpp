@@ -146,6 +146,7 @@ constexpr std::array<std::string_view, kWordIDCount> kNames = {
     "NEARMISS",
     "HOLDTOCLIMB",
     "LETGOTODIVE",
+    "NOTSAVED",
 };
 
 }  // namespace

@@ -40,11 +40,11 @@ enum class WordIDs : int {
   HINT_LOADING_025 = 129,
   CONTROLS = 130, CLICKTOSTART = 131, TOUCHTOSTART = 132, CHECKPOINT = 133, XACTIVE = 134,
   // Words of this game beside the original table, appended as they came.
-  ATTEMPT = 135, NEARMISS = 136, HOLDTOCLIMB = 137, LETGOTODIVE = 138,
+  ATTEMPT = 135, NEARMISS = 136, HOLDTOCLIMB = 137, LETGOTODIVE = 138, NOTSAVED = 139,
 };
 // clang-format on
 
-inline constexpr int kWordIDCount = 139;
+inline constexpr int kWordIDCount = 140;
 inline constexpr WordIDs kFirstLoadingHint = WordIDs::HINT_LOADING_001;
 inline constexpr int kLoadingHintCount = 25;
 

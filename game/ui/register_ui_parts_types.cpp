@@ -5,6 +5,7 @@
 #include "game/ui/object_activator.h"
 #include "game/ui/player_follow_ui.h"
 #include "game/ui/rotator.h"
+#include "game/ui/save_notice.h"
 #include "game/ui/tween_bootstrap.h"
 #include "game/ui/ui_anim_show_animator.h"
 #include "game/ui/ui_show_animator.h"
@@ -59,6 +60,9 @@ void RegisterUiHelpers() {
       .Op("ActivateRandomObjects", &ObjectActivator::ActivateRandomObjects)
       .Op("ActivateObjectsInOrder", &ObjectActivator::ActivateObjectsInOrder);
 
+  Registry::Register<SaveNotice>("SaveNotice")
+      .Field("seconds", &SaveNotice::seconds)
+      .Field("detail", &SaveNotice::detail);
   Registry::Register<Rotator>("Rotator")
       .Field("speed", &Rotator::speed)
       .Field("ForwardX", &Rotator::ForwardX)

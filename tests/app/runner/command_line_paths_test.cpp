@@ -22,7 +22,10 @@
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "engine/core/file_read.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_text.h"
 #include "engine/scene/scene_manager.h"
 #include "tests/support/temp_content.h"
 
@@ -166,6 +169,36 @@ TEST_F(CommandLinePaths, AScreenshotRunEndsCleanlyOnSigtermAndSigint) {
     sqlite3_finalize(st);
     sqlite3_close(db);
   }
+}
+
+TEST_F(CommandLinePaths, AGameThatCannotSaveSaysSoOnScreenBeforePlay) {
+  // The default store's place holds a folder: the game plays on, in memory, and
+  // the first frame already shows the notice.
+  fs::create_directories(File("data/hoopwing/prefs.sqlite"));
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_DATA_HOME", File("data").c_str(), 1);
+  Options o;
+  o.headless = true;
+  o.scene = "MainMenu";
+  o.frames = 3;
+  std::string title, detail;
+  bool activeAtFirstFrame = false;
+  LogCapture log;
+  const int code = RunHeadless(o, [&](int frame) {
+    GameObject* notice = World::Current() ? World::Current()->FindByPath("SaveNotice") : nullptr;
+    if (frame == 0 && notice) activeAtFirstFrame = notice->activeInHierarchy();
+    if (GameObject* t = World::Current()->FindByPath("SaveNotice/Strip/Title")) title = t->GetComponent<Text>()->text;
+    if (GameObject* d = World::Current()->FindByPath("SaveNotice/Strip/Detail")) detail = d->GetComponent<Text>()->text;
+  });
+  if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(activeAtFirstFrame);
+  EXPECT_EQ(title, "PROGRESS WILL NOT BE SAVED");
+  EXPECT_NE(detail.find("prefs.sqlite"), std::string::npos) << detail;
+  EXPECT_TRUE(log.ContainsSubstring("Progress will not be saved"));
+  EXPECT_TRUE(fs::is_directory(File("data/hoopwing/prefs.sqlite")));
 }
 
 TEST(FileRead, CapsEveryKindOfFile) {
