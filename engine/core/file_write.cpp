@@ -83,8 +83,10 @@ bool WriteFileReplacing(const std::string& path, const std::function<bool(std::F
 }
 
 std::FILE* OpenOutputStream(const std::string& path, std::string* error) {
-  // O_NONBLOCK: a FIFO must not hold the open waiting for a reader (it is refused below).
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  // O_NONBLOCK: a FIFO must not hold the open waiting for a reader (it is refused
+  // below). O_TRUNC empties only a regular file (a FIFO or device ignores it), and
+  // O_NOFOLLOW keeps it from reaching one through a link.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
     const int e = errno;
     if (e == ELOOP) SetError(error, path + ": is a symbolic link, not a regular file; it is left as it is");
@@ -99,11 +101,6 @@ std::FILE* OpenOutputStream(const std::string& path, std::string* error) {
     return nullptr;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (ftruncate(fd, 0) != 0) {
-    SetError(error, path + ": cannot be emptied (" + std::strerror(errno) + ")");
-    close(fd);
-    return nullptr;
-  }
   std::FILE* out = fdopen(fd, "w");
   if (!out) {
     SetError(error, path + ": cannot be written (" + std::strerror(errno) + ")");
