@@ -37,7 +37,8 @@ inline std::vector<std::uint8_t> PngBytes(const Image& img) {
   return bytes;
 }
 
-inline std::vector<std::uint8_t> JpegBytes(const Image& img) {
+// A baseline JPEG, or a progressive one (several scans).
+inline std::vector<std::uint8_t> JpegBytes(const Image& img, bool progressive = false) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -51,6 +52,7 @@ inline std::vector<std::uint8_t> JpegBytes(const Image& img) {
   c.in_color_space = JCS_EXT_RGBA;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 90, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
   while (c.next_scanline < c.image_height) {
     JSAMPROW row = const_cast<std::uint8_t*>(img.pixels.data()) + static_cast<size_t>(c.next_scanline) * img.width * 4;
@@ -90,28 +92,7 @@ inline std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t 
 // A progressive JPEG of `img` whose last scan is repeated `repeats` more times
 // before its end marker.
 inline std::vector<std::uint8_t> JpegWithRepeatedLastScan(const Image& img, int repeats) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(img.width);
-  c.image_height = static_cast<JDIMENSION>(img.height);
-  c.input_components = 4;
-  c.in_color_space = JCS_EXT_RGBA;
-  jpeg_set_defaults(&c);
-  jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<std::uint8_t*>(img.pixels.data()) + static_cast<size_t>(c.next_scanline) * img.width * 4;
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<std::uint8_t> bytes(out, out + size);
-  jpeg_destroy_compress(&c);
-  std::free(out);
+  const std::vector<std::uint8_t> bytes = JpegBytes(img, /*progressive=*/true);
   // The last start-of-scan marker up to the end-of-image marker is the last scan.
   size_t lastScan = 0;
   for (size_t i = 2; i + 1 < bytes.size(); ++i)
