@@ -86,7 +86,7 @@ struct SortEntry {
 
 // What the GL is set to in the camera's pass, so unchanged state is not set again.
 struct PassState {
-  int blend = -1;   // BlendMode + 1, 0: blending off
+  int blend = -1;  // BlendMode + 1, 0: blending off
   int cull = -1;
   GLuint texture = ~0u;
   GLuint vao = ~0u;
@@ -175,11 +175,11 @@ struct Renderer::Backend {
   GLuint depthProgram = 0, prefilterProgram = 0, blurProgram = 0, compositeProgram = 0;
   GLint depthViewProj = -1;
   GLuint instanceUbo = 0;
-  int instanceAlign = 1;              // a batch's first instance is a multiple of this
-  std::vector<float> instanceData;    // 32 floats an instance (see gl_shaders.h)
+  int instanceAlign = 1;            // a batch's first instance is a multiple of this
+  std::vector<float> instanceData;  // 32 floats an instance (see gl_shaders.h)
   std::vector<SortEntry> entries;
-  std::vector<Batch> batches;         // the camera's
-  std::vector<Batch> shadowBatches;   // per cascade, one after the other
+  std::vector<Batch> batches;        // the camera's
+  std::vector<Batch> shadowBatches;  // per cascade, one after the other
   int shadowBatchEnd[2] = {0, 0};
   MainUniforms u{};
   SkyUniforms sky{};
@@ -224,10 +224,11 @@ struct Renderer::Backend {
     compositeProgram = BuildGlProgram(glsrc::kPostVertex, glsrc::kCompositeFragment, desktop, error);
     if (!compositeProgram) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(mainProgram, n); };
-    u = {loc("u_viewProj"), loc("u_material"), loc("u_tex"), loc("u_lightDir"), loc("u_lightColor"),
-         loc("u_ambient"), loc("u_cameraPos"), loc("u_fogMode"), loc("u_fogColor"), loc("u_fogParams"),
-         loc("u_skyTint"), loc("u_cameraFwd"), loc("u_alphaMode"), loc("u_shadowCascades"), loc("u_shadowMap"),
-         loc("u_shadowMatrix"), loc("u_shadowSplits"), loc("u_shadowParams"), loc("u_shadowTaps")};
+    u = {loc("u_viewProj"),     loc("u_material"),       loc("u_tex"),       loc("u_lightDir"),
+         loc("u_lightColor"),   loc("u_ambient"),        loc("u_cameraPos"), loc("u_fogMode"),
+         loc("u_fogColor"),     loc("u_fogParams"),      loc("u_skyTint"),   loc("u_cameraFwd"),
+         loc("u_alphaMode"),    loc("u_shadowCascades"), loc("u_shadowMap"), loc("u_shadowMatrix"),
+         loc("u_shadowSplits"), loc("u_shadowParams"),   loc("u_shadowTaps")};
     // Both programs read the instances from binding point 0.
     for (GLuint prog : {mainProgram, depthProgram}) {
       GLuint block = glGetUniformBlockIndex(prog, "Instances");
@@ -633,7 +634,8 @@ struct Renderer::CameraPass {
 namespace {
 
 float MaxAxisScale(const Mat4& m) {
-  return std::max({Vec3{m.at(0, 0), m.at(1, 0), m.at(2, 0)}.Magnitude(), Vec3{m.at(0, 1), m.at(1, 1), m.at(2, 1)}.Magnitude(),
+  return std::max({Vec3{m.at(0, 0), m.at(1, 0), m.at(2, 0)}.Magnitude(),
+                   Vec3{m.at(0, 1), m.at(1, 1), m.at(2, 1)}.Magnitude(),
                    Vec3{m.at(0, 2), m.at(1, 2), m.at(2, 2)}.Magnitude()});
 }
 
@@ -837,7 +839,8 @@ void Renderer::PlanShadows(const CameraView& cam, float aspect) {
     for (const SortEntry& e : g.entries) {
       const DrawItem& it = items_[e.item];
       GlMesh* gm = static_cast<GlMesh*>(it.mesh->gpu.get());
-      Batch* b = g.shadowBatches.size() > static_cast<size_t>(c ? g.shadowBatchEnd[0] : 0) ? &g.shadowBatches.back() : nullptr;
+      Batch* b =
+          g.shadowBatches.size() > static_cast<size_t>(c ? g.shadowBatchEnd[0] : 0) ? &g.shadowBatches.back() : nullptr;
       if (!b || b->mesh != gm || b->count >= static_cast<std::uint32_t>(glsrc::kMaxInstances)) {
         Batch nb;
         nb.mesh = gm;
@@ -893,7 +896,8 @@ void Renderer::DrawShadows() {
       const Batch& b = g.shadowBatches[static_cast<size_t>(i)];
       BindInstances(g.instanceUbo, b);
       if (b.mesh->vao != vao) glBindVertexArray(vao = b.mesh->vao);
-      glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+      glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(b.count));
       ++stats_.shadowDrawCalls;
     }
   }
@@ -1018,10 +1022,22 @@ void Renderer::DrawBatches(const CameraPass& pass) {
     }
     if (st.material != &m && !(st.material && st.material->SameAs(m))) {
       st.material = &m;
-      const float values[16] = {m.color.r,      m.color.g,      m.color.b,      m.color.a,
-                                m.texScale.x,   m.texScale.y,   m.texOffset.x,  m.texOffset.y,
-                                m.emission.r,   m.emission.g,   m.emission.b,   m.gloss,
-                                m.kind == ShaderKind::Lit ? 1.0f : 0.0f, m.blend == BlendMode::Additive ? 1.0f : 0.0f, 0, 0};
+      const float values[16] = {m.color.r,
+                                m.color.g,
+                                m.color.b,
+                                m.color.a,
+                                m.texScale.x,
+                                m.texScale.y,
+                                m.texOffset.x,
+                                m.texOffset.y,
+                                m.emission.r,
+                                m.emission.g,
+                                m.emission.b,
+                                m.gloss,
+                                m.kind == ShaderKind::Lit ? 1.0f : 0.0f,
+                                m.blend == BlendMode::Additive ? 1.0f : 0.0f,
+                                0,
+                                0};
       glUniform4fv(g.u.material, 4, values);
     }
     GlTexture* gt = g.Prepare(m.texture ? *m.texture : *g.white);

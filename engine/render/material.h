@@ -29,8 +29,8 @@ struct MaterialDrawState {
   Color color = Color::White();
   const Texture* texture = nullptr;  // the main texture; nullptr: white
   Vec2 texScale{1, 1}, texOffset{0, 0};
-  float gloss = 0.0f;                // 0..1
-  Color emission = Color::Black();   // lit shaders with "_EMISSION" on, else black
+  float gloss = 0.0f;               // 0..1
+  Color emission = Color::Black();  // lit shaders with "_EMISSION" on, else black
   // Equal states have equal keys (unequal ones almost always differ), so a sort by
   // it puts draws that can share their state next to each other.
   std::uint64_t key = 0;

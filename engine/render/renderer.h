@@ -28,8 +28,8 @@ struct DrawItem {
 
 struct RenderStats {
   int cameras = 0;
-  int drawCalls = 0;         // instanced draws count once
-  int instances = 0;         // items drawn (each copy of an instanced draw)
+  int drawCalls = 0;  // instanced draws count once
+  int instances = 0;  // items drawn (each copy of an instanced draw)
   std::int64_t triangles = 0;
   int shadowDrawCalls = 0;  // casters drawn into shadow maps
   int postPasses = 0;       // full-screen passes (resolve, bloom, tone map)

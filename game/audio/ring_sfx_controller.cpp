@@ -62,7 +62,8 @@ void RingSfxController::PlayCoinClip(const AudioClipPtr& clip, const char* label
   if (!audioSource) return;
   const float now = Time::unscaledTime();
   if (coinMinInterval > now - lastCoinPlayTime) {
-    Log::Format(LogLevel::Info, "[RingSfx] Coin blocked by coinMinInterval (%.3fs)", static_cast<double>(coinMinInterval));
+    Log::Format(LogLevel::Info, "[RingSfx] Coin blocked by coinMinInterval (%.3fs)",
+                static_cast<double>(coinMinInterval));
     return;
   }
   Log::Format(LogLevel::Info, "[RingSfx] Playing: %s - %.*s", label, NameLength(clip), NameText(clip));
@@ -100,7 +101,8 @@ void RingSfxController::PlayCountdownEnd() { PlaySingle(countdownEnd, "Countdown
 
 void RingSfxController::PlayComboActiveSound() {
   if (!audioSource || !ComboSound || !ComboSound2) return;
-  Log::Format(LogLevel::Info, "[RingSfx] Playing: ComboActiveSound - %.*s", NameLength(ComboSound), NameText(ComboSound));
+  Log::Format(LogLevel::Info, "[RingSfx] Playing: ComboActiveSound - %.*s", NameLength(ComboSound),
+              NameText(ComboSound));
   PlayClip(ComboSound);
   PlayClip(ComboSound2);
 }

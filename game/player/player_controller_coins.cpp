@@ -66,8 +66,7 @@ void PlayerController::LogCoinLine(const GameObject* pulledCoin) {
   if (pulledCoin)
     Log::Format(LogLevel::Info, "Coin:xxxxxxxx %.*s (Transform)", static_cast<int>(pulledCoin->name().size()),
                 pulledCoin->name().data());
-  else
-    Log::Format(LogLevel::Info, "Coin:xxxxxxxx %d", static_cast<int>(sharedCoins));
+  else Log::Format(LogLevel::Info, "Coin:xxxxxxxx %d", static_cast<int>(sharedCoins));
 }
 
 void PlayerController::CoinPickup(GameObject* coin) {

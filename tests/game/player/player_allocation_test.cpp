@@ -63,14 +63,13 @@ TEST_P(PlayerAllocationTest, NothingAfterTheFirstRing) {
   EXPECT_EQ(allocations, 0) << "most in one frame: " << worst << " at frame " << worstFrame;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flights, PlayerAllocationTest,
-    ::testing::Values(Flight{"FlightTestCourse", {"FlightTest", -1, false}},
-                      Flight{"LevelOneAutopilot", {"_Level_1-10", 0, true}},
-                      Flight{"LevelTwentyAutopilot", {"_Level_1-10", 19, true}},
-                      Flight{"LevelOneAutopilotLogRead", {"_Level_1-10", 0, true}, true},
-                      Flight{"LevelTwentyAutopilotLogRead", {"_Level_1-10", 19, true}, true}),
-    [](const ::testing::TestParamInfo<Flight>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flights, PlayerAllocationTest,
+                         ::testing::Values(Flight{"FlightTestCourse", {"FlightTest", -1, false}},
+                                           Flight{"LevelOneAutopilot", {"_Level_1-10", 0, true}},
+                                           Flight{"LevelTwentyAutopilot", {"_Level_1-10", 19, true}},
+                                           Flight{"LevelOneAutopilotLogRead", {"_Level_1-10", 0, true}, true},
+                                           Flight{"LevelTwentyAutopilotLogRead", {"_Level_1-10", 19, true}, true}),
+                         [](const ::testing::TestParamInfo<Flight>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace hw::test
