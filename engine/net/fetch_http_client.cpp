@@ -123,7 +123,8 @@ class FetchHttpClient : public HttpClient {
     HttpResult& r = results_[id];
     if (!IsOpenableUrl(url)) {
       r.status = HttpStatus::Failed;
-      r.error = "not an http or https address";
+      r.error =
+          UrlHasLogin(url) ? "addresses with a user name or password are not fetched" : "not an http or https address";
       return id;
     }
     r.status = HttpStatus::Pending;

@@ -39,6 +39,15 @@ void OverrideDevice(std::optional<DeviceReport> report) { DeviceOverride() = rep
 
 std::unique_ptr<EventPump> EventPump::Create(InputState& input) { return Platform::Get().OpenEventPump(input); }
 
+bool UrlHasLogin(std::string_view url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return false;
+  const size_t start = scheme + 3;
+  const size_t end = url.find_first_of("/?#", start);
+  return url.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start).find('@') !=
+         std::string_view::npos;
+}
+
 bool IsOpenableUrl(std::string_view url) {
   if (url.size() > 2048) return false;
   // The scheme in any case (it is case-insensitive), then a host.
@@ -53,12 +62,9 @@ bool IsOpenableUrl(std::string_view url) {
   else if (startsWith("http://")) rest = 7;
   else return false;
   if (url.size() == rest || url[rest] == '/') return false;
-  // A login in the address ("https://user:pw@host/") is refused: it can make a
-  // link read as one host and lead to another, and carries a secret in clear.
-  const size_t authorityEnd = url.find_first_of("/?#", rest);
-  if (url.substr(rest, authorityEnd == std::string_view::npos ? std::string_view::npos : authorityEnd - rest)
-          .find('@') != std::string_view::npos)
-    return false;
+  // A login in the address is refused: it can make a link read as one host and
+  // lead to another, and carries a secret in clear.
+  if (UrlHasLogin(url)) return false;
   for (char ch : url) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c <= 0x20 || c == 0x7f) return false;

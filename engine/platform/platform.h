@@ -91,5 +91,7 @@ void OverrideDevice(std::optional<DeviceReport> report);
 // "https://" (in any case) and a host, no spaces or control characters, at most
 // 2,048 bytes.
 bool IsOpenableUrl(std::string_view url);
+// True when the address carries a login before its host ("https://user:pw@host/").
+bool UrlHasLogin(std::string_view url);
 
 }  // namespace hw
