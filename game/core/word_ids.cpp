@@ -142,6 +142,18 @@ constexpr std::array<std::string_view, kWordIDCount> kNames = {
     "TOUCHTOSTART",
     "CHECKPOINT",
     "XACTIVE",
+    "SKIN_DART",
+    "SKIN_FALCON",
+    "SKIN_HORNET",
+    "SKIN_MANTA",
+    "SKIN_BIPLANE",
+    "SKIN_ROCKET",
+    "SKIN_SAUCER",
+    "SKIN_GLIDER",
+    "SKIN_TWINBOOM",
+    "SKIN_ARROWHEAD",
+    "SKIN_RINGWING",
+    "SKIN_DRAGONFLY",
 };
 
 }  // namespace

@@ -38,13 +38,16 @@ enum class WordIDs : int {
   HINT_LOADING_021 = 125, HINT_LOADING_022 = 126, HINT_LOADING_023 = 127, HINT_LOADING_024 = 128,
   HINT_LOADING_025 = 129,
   CONTROLS = 130, CLICKTOSTART = 131, TOUCHTOSTART = 132, CHECKPOINT = 133, XACTIVE = 134,
+  SKIN_DART = 135, SKIN_FALCON = 136, SKIN_HORNET = 137, SKIN_MANTA = 138, SKIN_BIPLANE = 139,
+  SKIN_ROCKET = 140, SKIN_SAUCER = 141, SKIN_GLIDER = 142, SKIN_TWINBOOM = 143, SKIN_ARROWHEAD = 144,
+  SKIN_RINGWING = 145, SKIN_DRAGONFLY = 146,
 };
 
-inline constexpr int kWordIDCount = 135;
+inline constexpr int kWordIDCount = 147;
 inline constexpr WordIDs kFirstLoadingHint = WordIDs::HINT_LOADING_001;
 inline constexpr int kLoadingHintCount = 25;
 
-// "LEVEL" for WordIDs::LEVEL; empty for a value outside 0..134.
+// "LEVEL" for WordIDs::LEVEL; empty for a value outside 0..kWordIDCount - 1.
 std::string_view WordIDName(WordIDs id);
 // Exact, case-sensitive match ("Madeby", not "MADEBY").
 std::optional<WordIDs> WordIDFromName(std::string_view name);

@@ -122,7 +122,8 @@ void MenuNavigator::ShowFocus() {
   frame->anchorMax = {1, 1};
   frame->pivot = {0.5f, 0.5f};
   frame->anchoredPosition = {0, 0};
-  frame->sizeDelta = {14, 14};
+  // Outside the element, clear of the yellow selection frames that sit inside tiles.
+  frame->sizeDelta = {18, 18};
   frame->transform()->set_localScale(Vec3::One());
   frame->gameObject()->SetActive(true);
 }

@@ -106,6 +106,8 @@ void RegisterMenuTypes() {
       .Op("ShowShopPanelForTwoPlayerWithLock", &MM::ShowShopPanelForTwoPlayerWithLock)
       .Op("ShowShopPanelForSinglePlayer", &MM::ShowShopPanelForSinglePlayer)
       .Op("ShowShopPanelForTwoPlayer", &MM::ShowShopPanelForTwoPlayer)
+      .Op("ShowShopPanelForNextLevel", &MM::ShowShopPanelForNextLevel)
+      .Op("ShowPlayerSelector", &MM::ShowPlayerSelector)
       .Op("SelectPlayerForShop", &MM::SelectPlayerForShop)
       .Op("StartEndlessGame", &MM::StartEndlessGame)
       .Op("StartGameFromShop", &MM::StartGameFromShop)

@@ -288,6 +288,15 @@ def level_scene_objects():
     return {o["name"]: o for o in L.scene()["objects"] if "name" in o}
 
 
+def two_player_customization():
+    """Both craft wear the skin and colour their player chose in the shop."""
+    c = L.customization()
+    f = c["components"][0]["fields"]
+    f.update({"player2": {"ref": "Player2"}, "player2SkinsParent": {"ref": "Player2/Skins"},
+              "player2AvailableColors": L.SKIN_COLORS})
+    return c
+
+
 def two_player_scene():
     shared = level_scene_objects()
     objects = [shared["Main Camera"], shared["Directional Light"]] + two_player_crafts() + [
@@ -296,6 +305,7 @@ def two_player_scene():
         two_player_level_manager(),
         two_player_game_manager(),
         two_player_multiplayer_controller(),
+        two_player_customization(),
         shared.get("Environment", {"name": "Environment"}),
         two_player_canvas(),
         {"name": "FinishPlexus", "position": [72, 2, 0], "active": False},
@@ -571,6 +581,7 @@ def endless_scene():
         light(),
         endless_craft(),
         endless_game_manager(),
+        L.customization(),  # the craft wears the skin and colour chosen in the endless shop
     ] + endless_objects() + [
         {"name": "Environment"},
         endless_canvas(),

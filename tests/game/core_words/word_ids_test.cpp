@@ -27,6 +27,7 @@ TEST(WordIDs, FixedValues) {
       {WordIDs::HINT_LOADING_001, 105, "HINT_LOADING_001"},
       {WordIDs::HINT_LOADING_025, 129, "HINT_LOADING_025"},
       {WordIDs::CONTROLS, 130, "CONTROLS"},     {WordIDs::XACTIVE, 134, "XACTIVE"},
+      {WordIDs::SKIN_DART, 135, "SKIN_DART"},   {WordIDs::SKIN_DRAGONFLY, 146, "SKIN_DRAGONFLY"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(static_cast<int>(c.id), c.value) << c.name;
@@ -45,7 +46,7 @@ TEST(WordIDs, ConsecutiveNamesRoundTrip) {
     EXPECT_EQ(static_cast<int>(*back), v);
   }
   EXPECT_EQ(WordIDNames().size(), static_cast<size_t>(kWordIDCount));
-  EXPECT_TRUE(WordIDName(static_cast<WordIDs>(135)).empty());
+  EXPECT_TRUE(WordIDName(static_cast<WordIDs>(kWordIDCount)).empty());
   EXPECT_TRUE(WordIDName(static_cast<WordIDs>(-1)).empty());
 }
 

@@ -300,30 +300,28 @@ TEST_F(MainMenuScene, AColourChosenForPlayerTwoDressesPlayerTwoInTheTwoPlayerSce
   EXPECT_FLOAT_EQ(sw.g, 1.0f);
   EXPECT_FLOAT_EQ(sw.r, 0.0f);
 
-  // The two-player scene's customization reads the same store.
-  NewWorld("TwoPlayer");
-  Json doc = Json::parse(R"({"objects": [
-    {"name": "Player", "children": [{"name": "Skins", "children": [
-      {"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"mesh": "skin/dart"}}}]},
-      {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"mesh": "skin/falcon"}}}]}]}]},
-    {"name": "Player2", "children": [{"name": "Skins", "children": [
-      {"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"mesh": "skin/dart"}}}]},
-      {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"mesh": "skin/falcon"}}}]}]}]},
-    {"name": "CustomizationManager", "components": [{"type": "CustomizationManager", "fields": {
-      "player1": {"ref": "Player"}, "player2": {"ref": "Player2"},
-      "player1SkinsParent": {"ref": "Player/Skins"}, "player2SkinsParent": {"ref": "Player2/Skins"},
-      "player1AvailableColors": [[1,0,0],[0,0,1],[0,1,0],[1,1,0],[0,1,1],[1,0,1],[1,1,1],[0,0,0],[0.5,0.5,0.5],[1,0.5,0],[0.5,0,1],[0,1,0.5]],
-      "player2AvailableColors": [[1,0,0],[0,0,1],[0,1,0],[1,1,0],[0,1,1],[1,0,1],[1,1,1],[0,0,0],[0.5,0.5,0.5],[1,0.5,0],[0.5,0,1],[0,1,0.5]]}}]}]})");
-  BuildResult r = SceneLoader::Build(doc, "TwoPlayerFixture.json", scene);
-  ASSERT_TRUE(r.ok) << r.error;
-  world->ActivateBuilt(r.roots);
-  Step();
-  Color p2 = world->FindByPath("Player2/Skins/A")->GetComponent<MeshRenderer>()->material()->GetMainColor();
+  // The shipped two-player scene dresses both craft from the same store.
+  Prefs::SetInt(keys::PlayerSkinIndex(1), 3);
+  Prefs::SetInt(keys::PlayerSkinIndex(2), 5);
+  SceneManager::SetBuildList({"MainMenu", "TwoPlayer"});
+  ASSERT_TRUE(SceneManager::LoadSceneNow("TwoPlayer"));
+  Step(2);
+  auto shownSkin = [&](const char* craft) {
+    std::string shown;
+    for (Transform* t : At(std::string(craft) + "/Skins")->transform()->children())
+      if (t->gameObject()->activeSelf()) shown += (shown.empty() ? "" : ",") + t->gameObject()->name();
+    return shown;
+  };
+  EXPECT_EQ(shownSkin("Player"), "Skin03");
+  EXPECT_EQ(shownSkin("Player2"), "Skin05");
+  Color p2 = Get<MeshRenderer>("Player2/Skins/Skin05")->material()->GetMainColor();
   EXPECT_FLOAT_EQ(p2.g, 1.0f);
   EXPECT_FLOAT_EQ(p2.r, 0.0f);
   EXPECT_FLOAT_EQ(p2.b, 0.0f);
-  Color p1 = world->FindByPath("Player/Skins/A")->GetComponent<MeshRenderer>()->material()->GetMainColor();
-  EXPECT_FLOAT_EQ(p1.b, 1.0f);  // player 1 keeps the default cyan
+  Color p1 = Get<MeshRenderer>("Player/Skins/Skin03")->material()->GetMainColor();
+  EXPECT_FLOAT_EQ(p1.r, 0.0f);  // player 1 keeps the default cyan
+  EXPECT_FLOAT_EQ(p1.g, 1.0f);
+  EXPECT_FLOAT_EQ(p1.b, 1.0f);
 }
 
 TEST_F(MainMenuScene, StoredValuesOutsideTheCataloguesNeitherThrowNorEmptyTheCraft) {
@@ -332,17 +330,45 @@ TEST_F(MainMenuScene, StoredValuesOutsideTheCataloguesNeitherThrowNorEmptyTheCra
   Prefs::SetInt(keys::PlayerColorIndex(1), 40);
   Prefs::SetInt(keys::kCoin, -30);  // a damaged balance buys nothing
   Open();
+  Prefs::SetInt(keys::PlayerColorIndex(2), -3);
   // Selector pictures clamp: the last skin for 99, the first for -4.
   menu->ShowShopPanelForTwoPlayer(0);
   Step();
   EXPECT_EQ(Get<UIImage>("MenuCanvas/PlayerSelector/Safe/Column/Player1/Skin")->sprite->name, "skin/dragonfly");
   EXPECT_EQ(Get<UIImage>("MenuCanvas/PlayerSelector/Safe/Column/Player2/Skin")->sprite->name, "skin/dart");
-  // The shop preview shows skin 0 instead of nothing, in the fallback colour.
-  menu->SelectPlayerForShop(1);
+  Color swatch1 = Get<UIImage>("MenuCanvas/PlayerSelector/Safe/Column/Player1/Swatch")->color;
+  Color swatch2 = Get<UIImage>("MenuCanvas/PlayerSelector/Safe/Column/Player2/Swatch")->color;
+  // The shop previews follow the same rule: the last skin in the last colour for
+  // player 1, the first skin in the first colour (red) for player 2.
+  const struct {
+    int player;
+    const char* model;
+    Color swatch;
+  } cases[] = {{1, "Preview1/Skins/Skin11", swatch1}, {2, "Preview2/Skins/Skin00", swatch2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    menu->SelectPlayerForShop(c.player);
+    Step(2);
+    EXPECT_TRUE(At(c.model)->activeSelf());
+    Color tint = Get<MeshRenderer>(c.model)->material()->GetMainColor();
+    EXPECT_FLOAT_EQ(tint.r, c.swatch.r);
+    EXPECT_FLOAT_EQ(tint.g, c.swatch.g);
+    EXPECT_FLOAT_EQ(tint.b, c.swatch.b);
+    (c.player == 1 ? menu->HideShopP1() : menu->HideShopP2());
+  }
+  EXPECT_FLOAT_EQ(swatch1.b, 0.5f);  // colour 11
+  EXPECT_FLOAT_EQ(swatch2.r, 1.0f);  // colour 0, red
+  EXPECT_FLOAT_EQ(swatch2.b, 0.0f);
+  // And so does the craft of every play scene (the level scene here).
+  SceneManager::SetBuildList({"MainMenu", "_Level_1-10"});
+  ASSERT_TRUE(SceneManager::LoadSceneNow("_Level_1-10"));
   Step(2);
-  EXPECT_TRUE(At("Preview1/Skins/Skin00")->activeSelf());
-  Color c = Get<MeshRenderer>("Preview1/Skins/Skin00")->material()->GetMainColor();
-  EXPECT_FLOAT_EQ(c.g, 0.92156863f);
+  EXPECT_TRUE(At("Player/Skins/Skin11")->activeSelf());
+  EXPECT_FALSE(At("Player/Skins/Body")->activeSelf());
+  EXPECT_FLOAT_EQ(Get<MeshRenderer>("Player/Skins/Skin11")->material()->GetMainColor().b, 0.5f);
+  Open();
+  menu->SelectPlayerForShop(1);
+  Step();
   Click("MenuCanvas/ShopP1/Safe/Column/SkinPage/Skin01");
   Click("MenuCanvas/ShopP1/Safe/Column/Actions/BuyCoin");
   EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), -30);
