@@ -154,6 +154,10 @@ constexpr std::array<std::string_view, kWordIDCount> kNames = {
     "SKIN_ARROWHEAD",
     "SKIN_RINGWING",
     "SKIN_DRAGONFLY",
+    "DISTANCE",
+    "WARMUP",
+    "WIN",
+    "LOSE",
 };
 
 }  // namespace

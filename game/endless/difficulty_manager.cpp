@@ -19,7 +19,11 @@ void DifficultyManager::Update() {
   if (at == currentPhaseIndex) return;
   currentPhaseIndex = at;
   currentPhaseName = at >= 0 ? phases[static_cast<size_t>(at)].phaseName : std::string();
-  if (Text* t = phaseText.Get()) t->text = currentPhaseName;
+  if (Text* t = phaseText.Get()) {
+    int word = at >= 0 ? phases[static_cast<size_t>(at)].phaseWordId : -1;
+    t->SetWordId(word);
+    if (word < 0) t->text = currentPhaseName;
+  }
 }
 
 }  // namespace hw

@@ -114,6 +114,7 @@ void RegisterModesTypes() {
       .Field("lastCheckpointPosition", &CM::lastCheckpointPosition);
 
   StructCodec<DifficultyPhase>::Field("phaseName", &DifficultyPhase::phaseName);
+  StructCodec<DifficultyPhase>::Field("phaseWordId", &DifficultyPhase::phaseWordId);
   StructCodec<DifficultyPhase>::Field("startDistance", &DifficultyPhase::startDistance);
   StructCodec<DifficultyPhase>::Field("playerSpeed", &DifficultyPhase::playerSpeed);
   StructCodec<DifficultyPhase>::Field("obstacleSpawnRate", &DifficultyPhase::obstacleSpawnRate);

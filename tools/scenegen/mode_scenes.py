@@ -107,6 +107,8 @@ def two_player_crafts():
     f.pop("comboText", None)
     f["scoreText"] = {"ref": "Canvas/HUD/P1Score/Value", "component": "Text"}
     f["coinPopupParent"] = {"ref": "Canvas/HUD/CoinPanel"}
+    # Below the score boxes of a narrow phone; player 2's show to the right, so both read at once.
+    f["coinPopupPrefabTransform"] = [-60, -110, 0]
     recolour_craft(p1, P1_COLOR)
 
     p2 = copy.deepcopy(p1)
@@ -116,6 +118,7 @@ def two_player_crafts():
     f2 = p2["components"][2]["fields"]
     f2["playerID"] = 2
     f2["scoreText"] = {"ref": "Canvas/HUD/P2Score/Value", "component": "Text"}
+    f2["coinPopupPrefabTransform"] = [60, -110, 0]
     for k in ("coinText", "comboFlashImage"):
         f2.pop(k, None)
     f2["defaultTrailColor"] = [0.6, 0.85, 1, 1]
@@ -125,7 +128,7 @@ def two_player_crafts():
 
 def score_box(name, ax, pivot_x, x, title, colour):
     return L.obj(name, [L.at(ax, 1, [x, -24], [230, 92], [pivot_x, 1]), L.image([0.05, 0.1, 0.2, 0.55])], [
-        lbl("Title", L.rect([0, 1], [1, 1], [0.5, 1], [0, -4], [0, 34]), title, 26, colour),
+        lbl("Title", L.rect([0, 1], [1, 1], [0.5, 1], [0, -4], [0, 34]), "", 26, colour, word=title),
         lbl("Value", L.rect([0, 0], [1, 0], [0.5, 0], [0, 4], [0, 56]), "0", 48, L.WHITE),
     ])
 
@@ -135,7 +138,7 @@ def hold_half(name, amin, amax, title, keys, colour):
     return L.obj(name, [L.rect(amin, amax, [0.5, 0.5], [0, 0], [0, 0]),
                         L.image(tint, "builtin/white", sliced=False, raycast=True)], [
         L.obj("Badge", [L.at(0.5, 0, [0, 24], [300, 86], [0.5, 0]), L.image(colour[:3] + [0.28])], [
-            lbl("Title", L.rect([0, 0.5], [1, 1], [0.5, 0.5], [0, -4], [0, 0]), title, 34, L.WHITE),
+            lbl("Title", L.rect([0, 0.5], [1, 1], [0.5, 0.5], [0, -4], [0, 0]), "", 34, L.WHITE, word=title),
             lbl("Keys", L.rect([0, 0], [1, 0.5], [0.5, 0.5], [0, 2], [0, 0]), keys, 22, [1, 1, 1, 0.85]),
         ]),
     ])
@@ -145,8 +148,8 @@ def two_player_hud():
     kids = [
         L.button("PauseButton", L.at(0, 1, [24, -128], [76, 76], [0, 1]), None, [0.05, 0.1, 0.2, 0.6],
                  [L.call(GM, "PauseGame")], 44, "II"),
-        score_box("P1Score", 0, 0, 24, "PLAYER 1", P1_UI),
-        score_box("P2Score", 1, 1, -24, "PLAYER 2", P2_UI),
+        score_box("P1Score", 0, 0, 24, "PLAYER1", P1_UI),
+        score_box("P2Score", 1, 1, -24, "PLAYER2", P2_UI),
         L.obj("CoinPanel", [L.at(0.5, 1, [0, -24], [196, 64], [0.5, 1]), L.image([0.05, 0.1, 0.2, 0.55])], [
             L.obj("CoinIcon", [L.rect([0, 0.5], [0, 0.5], [0, 0.5], [12, 0], [42, 42]),
                                L.image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False), L.outline(1.5, 0.5)]),
@@ -157,7 +160,7 @@ def two_player_hud():
             lbl("ProgressText", L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [96, 40]), "0.0%", 28, L.WHITE, 5),
             L.slider("Player2Bar", L.rect([0, 0], [1, 0], [0.5, 1], [-50, -2], [-100, 8]), P2_UI),
         ]),
-        L.obj("ComboIndicator", [L.at(0.5, 1, [0, -176], [300, 54], [0.5, 1]), L.image([0.85, 0.1, 0.15, 0.85])],
+        L.obj("ComboIndicator", [L.at(0.5, 1, [0, -204], [300, 54], [0.5, 1]), L.image([0.85, 0.1, 0.15, 0.85])],
               [lbl("ComboLabel", L.full(), "", 32, L.WHITE, word="XACTIVE")], active=False),
         L.obj("StartHint", [L.at(0.5, 0.56, [0, 0], [700, 150]), L.image([0.05, 0.1, 0.2, 0.55])], [
             lbl("Title", L.rect([0, 0.5], [1, 1], [0.5, 0.5], [0, -6], [0, 0]), "", 46, L.WHITE, word="TOUCHTOSTART"),
@@ -172,19 +175,19 @@ def two_player_hud():
 def badge_row(name, y, title, colour, prefix, lost=False):
     win = L.obj(prefix + "Win", [L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [170, 50]),
                                  L.image([0.2, 0.72, 0.38, 1])],
-                [lbl("Label", L.full(), "WIN", 30, L.WHITE)], active=False)
+                [lbl("Label", L.full(), "", 30, L.WHITE, word="WIN")], active=False)
     lose = L.obj(prefix + "Lose", [L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [170, 50]),
                                    L.image([0.75, 0.22, 0.22, 1])],
-                 [lbl("Label", L.full(), "LOSE", 30, L.WHITE)], active=lost)
+                 [lbl("Label", L.full(), "", 30, L.WHITE, word="LOSE")], active=lost)
     return L.obj(name, [L.at(0.5, 1, [0, y], [460, 56])], [
-        lbl("Name", L.rect([0, 0], [0.6, 1], [0, 0.5], [0, 0], [0, 0]), title, 32, colour, 3), win, lose])
+        lbl("Name", L.rect([0, 0], [0.6, 1], [0, 0.5], [0, 0], [0, 0]), "", 32, colour, 3, word=title), win, lose])
 
 
 def two_player_completed():
     return L.card("CompletedScreen", "LEVELCOMPLETED", [0.55, 1, 0.6, 1], 600, [
         lbl("LevelText", L.at(0.5, 1, [0, -116], [560, 46]), "LEVEL 1", 32, L.GOLD),
-        badge_row("P1Row", -170, "PLAYER 1", P1_UI, "P1"),
-        badge_row("P2Row", -232, "PLAYER 2", P2_UI, "P2"),
+        badge_row("P1Row", -170, "PLAYER1", P1_UI, "P1"),
+        badge_row("P2Row", -232, "PLAYER2", P2_UI, "P2"),
         L.coin_row("RunCoins", -298, "COLLECTEDGEMS", "CollectedText"),
         L.button("NextLevelButton", L.at(0.5, 1, [0, -380], [440, 76]), "NEXTLEVEL", L.GREEN_BTN,
                  [L.call(LM, "NextLevel")]),
@@ -198,8 +201,8 @@ def two_player_fail():
     # Both craft crashed: the fail screen's badges always read LOSE.
     return L.card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 560, [
         lbl("LevelText", L.at(0.5, 1, [0, -116], [560, 46]), "LEVEL 1", 32, L.GOLD),
-        badge_row("P1Row", -170, "PLAYER 1", P1_UI, "P1", lost=True),
-        badge_row("P2Row", -232, "PLAYER 2", P2_UI, "P2", lost=True),
+        badge_row("P1Row", -170, "PLAYER1", P1_UI, "P1", lost=True),
+        badge_row("P2Row", -232, "PLAYER2", P2_UI, "P2", lost=True),
         L.coin_row("RunCoins", -298, "COLLECTEDGEMS", "RunCoinsText"),
         L.obj("Progress", [L.at(0.5, 1, [0, -360], [520, 44])], [
             L.slider("ProgressSlider", L.rect([0, 0.5], [1, 0.5], [0.5, 0.5], [-60, 0], [-120, 24]),
@@ -228,8 +231,8 @@ def two_player_canvas():
     mobile = L.obj("MobileController", [L.full(), {"type": "MobileController", "fields": {
         "player1Half": {"ref": "Canvas/MobileController/Player1Half"},
         "player2Half": {"ref": "Canvas/MobileController/Player2Half"}}}], [
-        hold_half("Player1Half", [0, 0], [0.5, 1], "PLAYER 1", "hold: Space / W", P1_UI),
-        hold_half("Player2Half", [0.5, 0], [1, 1], "PLAYER 2", "hold: \u2191", P2_UI),
+        hold_half("Player1Half", [0, 0], [0.5, 1], "PLAYER1", "hold: Space / W", P1_UI),
+        hold_half("Player2Half", [0.5, 0], [1, 1], "PLAYER2", "hold: \u2191", P2_UI),
     ])
     c = L.obj("Canvas", [
         L.at(0.5, 0.5, [0, 0], [0, 0]),
@@ -448,17 +451,19 @@ def endless_hud():
                 lbl("BestText", L.rect([0.5, 0], [1, 1], [0, 0.5], [6, 0], [0, 0]), "0 m", 22, [0.55, 1, 0.6, 1], 3),
             ]),
         ]),
-        lbl("ScoreText", L.at(0, 1, [112, -30], [160, 60], [0, 1]), "0", 44, L.WHITE, 3),
+        # Under the pause button: the distance panel takes the top middle of a narrow phone.
+        lbl("ScoreText", L.at(0, 1, [24, -112], [200, 60], [0, 1]), "0", 44, L.WHITE, 3),
         L.obj("CoinPanel", [L.at(1, 1, [-24, -24], [196, 64], [1, 1]), L.image([0.05, 0.1, 0.2, 0.55])], [
             L.obj("CoinIcon", [L.rect([0, 0.5], [0, 0.5], [0, 0.5], [12, 0], [42, 42]),
                                L.image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False), L.outline(1.5, 0.5)]),
             lbl("CoinText", L.rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-76, 0]), "0", 40, [1, 0.86, 0.3, 1], 3),
         ]),
-        lbl("PhaseText", L.at(1, 1, [-24, -96], [300, 40], [1, 1]), "", 26, [1, 1, 1, 0.8], 5),
-        L.obj("ComboIndicator", [L.at(0.5, 1, [0, -132], [300, 54], [0.5, 1]), L.image([0.85, 0.1, 0.15, 0.85])],
+        # Below the coin popups (which show under the coin panel) and the distance panel.
+        lbl("PhaseText", L.at(1, 1, [-24, -150], [300, 40], [1, 1]), "", 26, [1, 1, 1, 0.8], 5, word="WARMUP"),
+        L.obj("ComboIndicator", [L.at(0.5, 1, [0, -200], [300, 54], [0.5, 1]), L.image([0.85, 0.1, 0.15, 0.85])],
               [lbl("ComboLabel", L.full(), "", 32, L.WHITE, word="XACTIVE")], active=False),
-        lbl("ComboText", L.at(0, 1, [200, -30], [140, 60], [0, 1]), "x2", 40, [1, 0.35, 0.3, 1], 3),
-        L.obj("CheckpointBanner", [L.at(0.5, 0.68, [0, 0], [500, 84]), L.image([0.05, 0.1, 0.2, 0.7])],
+        lbl("ComboText", L.at(0.5, 1, [160, -197], [140, 60], [0, 1]), "x2", 40, [1, 0.35, 0.3, 1], 3),
+        L.obj("CheckpointBanner", [L.at(0.5, 0.3, [0, 0], [500, 84]), L.image([0.05, 0.1, 0.2, 0.7])],
               [lbl("CheckpointLabel", L.full(), "", 44, [0.55, 1, 0.6, 1], word="CHECKPOINT")], active=False),
         lbl("StartHint", L.at(0.5, 0.3, [0, 0], [680, 90]), "", 50, L.WHITE, word="CLICKTOSTART"),
         lbl("StartHintMobile", L.at(0.5, 0.3, [0, 0], [680, 90]), "", 50, L.WHITE, word="TOUCHTOSTART"),
@@ -489,7 +494,7 @@ def endless_results():
         lbl(text_name, L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [240, 56]), "0 m", 40, colour, 5),
     ])
     return L.card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 600, [
-        row("Distance", -124, None, "DISTANCE", "DistanceText", L.WHITE),
+        row("Distance", -124, "DISTANCE", "", "DistanceText", L.WHITE),
         row("BestDistance", -184, "BEST", "", "BestText", [0.55, 1, 0.6, 1]),
         L.coin_row("RunCoins", -244, "COLLECTEDGEMS", "RunCoinsText"),
         L.button("RestartButton", L.at(0.5, 1, [0, -334], [440, 80]), "RESTART", L.GREEN_BTN,
@@ -497,9 +502,9 @@ def endless_results():
         L.button("DoubleButton", L.at(0.5, 1, [0, -424], [440, 76]), "XAWARD", L.ORANGE_BTN,
                  [L.call(GM, "RestartLevelEndless2X")]),
         L.button("MenuButton", L.at(0.5, 1, [0, -510], [440, 72]), "MAINMENU", L.GREY_BTN, [L.call(GM, "MainMenu")]),
-        lbl("KeysHint", L.at(0.5, 0, [0, 18], [560, 32]), "R / Enter   \u00b7   M", 24, [1, 1, 1, 0.6]),
+        lbl("KeysHint", L.at(0.5, 0, [0, 18], [560, 32]), "R / Enter   \u00b7   D   \u00b7   M", 24, [1, 1, 1, 0.6]),
     ], extra=[L.shortcuts([("R", [L.call(GM, "RestartLevel")]), ("Return", [L.call(GM, "RestartLevel")]),
-                           ("M", [L.call(GM, "MainMenu")])])])
+                           ("D", [L.call(GM, "RestartLevelEndless2X")]), ("M", [L.call(GM, "MainMenu")])])])
 
 
 def endless_canvas():
@@ -541,8 +546,8 @@ def endless_game_manager():
 def endless_objects():
     P = "Canvas/"
     ref = lambda p, comp="Text": {"ref": P + p, "component": comp}
-    phases = [("Warm-up", 0, 3.8), ("Easy", 100, 3.9), ("Medium", 200, 4.0), ("Hard", 300, 4.1),
-              ("Expert", 500, 4.3), ("Master", 1000, 4.8)]
+    phases = [("Warm-up", 0, 3.8, "WARMUP"), ("Easy", 100, 3.9, "EASY"), ("Medium", 200, 4.0, "NORMAL"),
+              ("Hard", 300, 4.1, "HARD"), ("Expert", 500, 4.3, "EXTREME"), ("Master", 1000, 4.8, "INSANE")]
     return [
         {"name": "EndlessManager", "components": [{"type": "EndlessManager", "fields": {
             "playerController": {"ref": "Player", "component": "PlayerController"},
@@ -555,8 +560,10 @@ def endless_objects():
             "checkpointTemplates": ["EndlessCheckpoint1", "EndlessCheckpoint2"], "piecesBeforeCheckpoint": 5}}]},
         {"name": "DifficultyManager", "components": [{"type": "DifficultyManager", "fields": {
             "phaseText": ref("HUD/PhaseText"),
-            "phases": [{"phaseName": n, "startDistance": d, "playerSpeed": s, "obstacleSpawnRate": 1 + i * 0.25,
-                        "coinSpawnRate": 1} for i, (n, d, s) in enumerate(phases)]}}]},
+            # The shown name is the phase's word in the player's language.
+            "phases": [{"phaseName": n, "phaseWordId": L.W[w], "startDistance": d, "playerSpeed": s,
+                        "obstacleSpawnRate": 1 + i * 0.25, "coinSpawnRate": 1}
+                       for i, (n, d, s, w) in enumerate(phases)]}}]},
         {"name": "Track", "components": [{"type": "EndlessLevelGenerator", "fields": {
             "startPieceTemplate": "EndlessStart", "startPieceLength": START_LENGTH,
             "tutorialPieces": pool_names("Tutorial"), "easyPieces": pool_names("Easy"),
