@@ -10,6 +10,7 @@
 #include "engine/render/render_quality.h"
 #include "engine/core/paths.h"
 #include "engine/core/time.h"
+#include "engine/l10n/localization.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene_render/mesh_renderer.h"
@@ -21,8 +22,10 @@
 #include "engine/scene/scene_loader.h"
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
+#include "game/core/word_ids.h"
 #include "game/menu/color_manager.h"
 #include "game/menu/menu_manager.h"
+#include "game/menu/menu_navigation.h"
 #include "game/menu/preview_manager.h"
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
@@ -176,6 +179,101 @@ TEST_F(MainMenuScene, TwoPlayerAndEndlessRunsGoThroughTheOverlayByName) {
   // The endless shop's start never starts a level.
   menu->StartGameFromShop();
   EXPECT_FALSE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=_Level_1-10, min=4"));
+}
+
+TEST_F(MainMenuScene, TheTitlesShopStartsTheLevelThatBreathes) {
+  // The level started from the title's shop is the next one to play: the one
+  // whose button breathes on the level panel.
+  struct Case {
+    int completed;  // levels 0..completed-1 finished
+    int started;
+  };
+  for (Case c : {Case{0, 0}, Case{3, 3}, Case{20, 19}}) {
+    SCOPED_TRACE(c.completed);
+    Prefs::Use(nullptr);
+    for (int i = 0; i < c.completed; ++i) Prefs::SetFloat(keys::LevelProgress(i), 100.0f);
+    NewWorld("Test");
+    Open();
+    Click("MenuCanvas/TitleView/Safe/Column/Shop");
+    EXPECT_TRUE(At("MenuCanvas/ShopSingle")->activeSelf());
+    Click("MenuCanvas/ShopSingle/Safe/Column/Actions/Start");
+    EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -1), c.started);
+    EXPECT_EQ(MenuManager::BreathingLevel(), c.started);
+    EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=_Level_1-10, min=4"));
+    log.Clear();
+  }
+}
+
+TEST_F(MainMenuScene, TwoPlayerStartAfterAPlayersShopStillStartsTheRace) {
+  Prefs::SetFloat(keys::LevelProgress(0), 100.0f);
+  Open();
+  Click("MenuCanvas/TitleView/Safe/Column/TwoPlayers");
+  Click(LevelPath(kMulti, 1));
+  for (const char* player : {"Player1", "Player2"}) {
+    Click(std::string("MenuCanvas/PlayerSelector/Safe/Column/") + player + "/Customize");
+    std::string shop = std::string("MenuCanvas/ShopP") + player[6];
+    EXPECT_TRUE(At(shop)->activeSelf());
+    Click(shop + "/Safe/Column/Back");
+    EXPECT_FALSE(At(shop)->activeSelf());
+    EXPECT_TRUE(At("MenuCanvas/PlayerSelector")->activeSelf());
+  }
+  Click("MenuCanvas/PlayerSelector/Safe/Column/Start");
+  EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -1), 1);
+  EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=TwoPlayer, min=4"));
+}
+
+TEST_F(MainMenuScene, TheTitleShowsTheLanguageInForceAndItsLogo) {
+  l10n::Localization& words = l10n::Localization::Global();
+  words.SetIdentifierNames(WordIDNames());
+  ASSERT_TRUE(words.LoadTable(std::string(HW_TEST_CONTENT_DIR) + "/text/words.tsv"));
+  Open();
+  const std::string title = "MenuCanvas/TitleView/Safe/Column/";
+  struct Case {
+    const char* button;
+    const char* name;
+    const char* flag;
+    const char* logo;
+  };
+  const Case cases[] = {{"Lang_ar", "العربية", "flag/ar", "Logo_Arabic"},
+                        {"Lang_ru", "Русский", "flag/ru", "Logo_Russian"},
+                        {"Lang_por", "Português", "flag/pt", "Logo_English"},
+                        {"Lang_en", "English", "flag/en", "Logo_English"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Click(title + "Language");  // the language button opens the settings
+    ASSERT_TRUE(At("MenuCanvas/SettingsPanel")->activeSelf());
+    Click(std::string("MenuCanvas/SettingsPanel/Safe/Column/") + c.button);
+    Click("MenuCanvas/SettingsPanel/Safe/Column/Back");
+    StepSeconds(0.4f);  // past a re-apply of the chosen language
+    EXPECT_EQ(Get<Text>(title + "Language/Name")->text, c.name);
+    EXPECT_EQ(Get<UIImage>(title + "Language/Flag")->sprite->name, c.flag);
+    for (Transform* logo : At(title + "Logo")->transform()->children())
+      EXPECT_EQ(logo->gameObject()->activeSelf(), logo->gameObject()->name() == c.logo) << logo->gameObject()->name();
+  }
+}
+
+TEST_F(MainMenuScene, TheKeyboardFocusIsNotTheEquippedSkinsFrame) {
+  Open();
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step(2);
+  const std::string tile = "MenuCanvas/ShopSingle/Safe/Column/SkinPage/Skin00";
+  auto* nav = FindObjectOfType<MenuNavigator>();
+  nav->Focus(Get<Button>(tile));
+  Step();
+  GameObject* focus = At(tile + "/FocusFrame");  // the frame follows the focus into the element
+  GameObject* selected = At(tile + "/Selected");
+  ASSERT_TRUE(focus && selected);
+  EXPECT_TRUE(focus->activeSelf());
+  EXPECT_TRUE(selected->activeSelf());  // skin 0 is equipped
+  Color f = focus->GetComponent<UIImage>()->color, e = selected->GetComponent<UIImage>()->color;
+  EXPECT_GT(std::fabs(f.r - e.r) + std::fabs(f.g - e.g) + std::fabs(f.b - e.b), 0.5f) << "two frames of one colour";
+  // The focus lies outside the tile, the selection inside it.
+  UiRect t = At(tile)->GetComponent<RectTransformUI>()->ScreenRect();
+  UiRect fr = focus->GetComponent<RectTransformUI>()->ScreenRect(), sr = selected->GetComponent<RectTransformUI>()->ScreenRect();
+  EXPECT_LT(fr.x, t.x);
+  EXPECT_GT(fr.xMax(), t.xMax());
+  EXPECT_GT(sr.x, t.x);
+  EXPECT_LT(sr.xMax(), t.xMax());
 }
 
 TEST_F(MainMenuScene, HandOffOpensTheTwoPlayerPanelOnce) {

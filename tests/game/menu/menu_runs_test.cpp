@@ -154,6 +154,29 @@ TEST_F(MenuRuns, TheHandOffOpensTheTwoPlayerPanelExactlyOnce) {
   EXPECT_EQ(second.frames.back()[w[1]], true);
 }
 
+TEST_F(MenuRuns, BackFromTheLevelPanelOpenedAfterARunShowsTheTitle) {
+  // NEXT LEVEL hands the menu over with a level panel open and no title under it.
+  const int kBack[] = {395, 70};
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    fs::remove(dir_ / "prefs.db");
+    const std::string panel = mode == 2 ? "MenuCanvas/TwoPlayerLevelPanel" : "MenuCanvas/LevelPanel";
+    std::vector<std::string> w = {panel + "/Transform.activeSelf", "MenuCanvas/TitleView/Transform.activeSelf"};
+    if (mode == 2) w.push_back("MenuCanvas/LevelPanel/Transform.activeSelf");
+    app::Options o = Base(Click(10, kBack) + Click(30, kPlay), 50, w);
+    Pref(o, keys::kReturnFromGame, 1);
+    Pref(o, keys::kOpenPanelMode, mode);
+    MenuRun run = Play(o);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.frames[5][w[0]], true);
+    EXPECT_EQ(run.frames[5][w[1]], false);
+    EXPECT_EQ(run.frames[20][w[0]], false);
+    EXPECT_EQ(run.frames[20][w[1]], true);  // the title with its buttons
+    // and its PLAY works.
+    EXPECT_EQ(run.frames.back()["MenuCanvas/LevelPanel/Transform.activeSelf"], true);
+  }
+}
+
 TEST_F(MenuRuns, BuyingASkinTakesItsPriceAndUnlocksItForBothPlayers) {
   std::string script = Click(5, kShop) + Click(20, kSkin1) + Click(35, kShopAction);
   app::Options o = Base(script, 60, {"MenuCanvas/ShopSingle/Safe/Column/Coins/Text/Text.text"});
