@@ -158,6 +158,9 @@ constexpr std::array<std::string_view, kWordIDCount> kNames = {
     "WARMUP",
     "WIN",
     "LOSE",
+    "HOLDKEYS_P1",
+    "HOLDKEYS_P2",
+    "TWOPLAYERKEYS",
 };
 
 }  // namespace

@@ -41,9 +41,10 @@ enum class WordIDs : int {
   SKIN_DART = 135, SKIN_FALCON = 136, SKIN_HORNET = 137, SKIN_MANTA = 138, SKIN_BIPLANE = 139,
   SKIN_ROCKET = 140, SKIN_SAUCER = 141, SKIN_GLIDER = 142, SKIN_TWINBOOM = 143, SKIN_ARROWHEAD = 144,
   SKIN_RINGWING = 145, SKIN_DRAGONFLY = 146, DISTANCE = 147, WARMUP = 148, WIN = 149, LOSE = 150,
+  HOLDKEYS_P1 = 151, HOLDKEYS_P2 = 152, TWOPLAYERKEYS = 153,
 };
 
-inline constexpr int kWordIDCount = 151;
+inline constexpr int kWordIDCount = 154;
 inline constexpr WordIDs kFirstLoadingHint = WordIDs::HINT_LOADING_001;
 inline constexpr int kLoadingHintCount = 25;
 

@@ -122,8 +122,9 @@ void MenuNavigator::ShowFocus() {
   frame->anchorMax = {1, 1};
   frame->pivot = {0.5f, 0.5f};
   frame->anchoredPosition = {0, 0};
-  // Outside the element, clear of the yellow selection frames that sit inside tiles.
-  frame->sizeDelta = {18, 18};
+  // Outside the element, beyond the yellow frame that marks what is equipped (which
+  // hugs the element's edge), so the two never read as one.
+  frame->sizeDelta = {16, 16};
   frame->transform()->set_localScale(Vec3::One());
   frame->gameObject()->SetActive(true);
 }

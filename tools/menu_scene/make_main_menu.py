@@ -75,6 +75,12 @@ def text(value="", size=28, word=None, align=4, color=WHITE, bold=True, wrap=Fal
     return {"type": "Text", "fields": f}
 
 
+def frame(color):
+    """A thin outline (the menu's own 6-pixel frame picture): what is equipped or chosen
+    wears a yellow one hugging its edge, the keyboard focus a light cyan one further out."""
+    return image(color, "menu/frame", True, fillCenter=False, type=2)
+
+
 def obj(name, comps, children=None, active=True, **kw):
     o = {"name": name, "components": comps}
     if children:
@@ -184,12 +190,12 @@ def shop_panel(name, player):
              obj("Locked", [stretch(), image([0.02, 0.03, 0.06, 0.6])],
                  [obj("Tag", [rect((1, 1), pivot=(1, 1), pos=(-4, -4), size=(26, 26)), image([0.85, 0.87, 0.9, 1], "builtin/circle", False)])],
                  active=False),
-             obj("Selected", [rect((0, 0), (1, 1), size=(-6, -6)), image(ACCENT, fillCenter=False)], active=False)]))
+             obj("Selected", [rect((0, 0), (1, 1), size=(2, 2)), frame(ACCENT)], active=False)]))
     for i, (cname, value) in enumerate(COLORS):
         col, row = i % 6, i // 6
         colour_buttons.append(button(
             f"Color{i:02d}", rect(pos=((col - 2.5) * 104, 52 - row * 108), size=(92, 92)), [], value,
-            [obj("Selected", [rect((0, 0), (1, 1), size=(-6, -6)), image(ACCENT, fillCenter=False)], active=False)]))
+            [obj("Selected", [rect((0, 0), (1, 1), size=(2, 2)), frame(ACCENT)], active=False)]))
     skin_data = []
     for i, (sid, sname, price, ads) in enumerate(SKINS):
         skin_data.append({"skinName": sname, "skinImage": f"skin/{sid}", "skinIndex": i,
@@ -327,7 +333,7 @@ def settings_panel():
     for i, word in enumerate(["LOW", "MID", "HIGH"]):
         q.append(button(f"Quality{i}", rect((0.5, 0.5), pos=((i - 1) * 180, -30), size=(170, 60)),
                         [call("MenuManager", "SetQualityLevel", i), call("MenuCanvas/SettingsPanel/Safe/Quality", "ShowOption", i)],
-                        INK, [obj("Active", [rect((0, 0), (1, 1), size=(-6, -6)), image(ACCENT, fillCenter=False)], active=(i == 0)),
+                        INK, [obj("Active", [rect((0, 0), (1, 1), size=(2, 2)), frame(ACCENT)], active=(i == 0)),
                               label("", 24, word, color=WHITE, name="Label")]))
     quality = obj("Quality", [rect((0.5, 0.5), pos=(0, 0), size=(600, 140)),
                               {"type": "QualityButtonVisuals", "fields": {"currentIndex": 0, "options": [
@@ -430,7 +436,7 @@ def main():
     for i, name in enumerate(["ShopSingle", "ShopP1", "ShopP2", "ShopEndless"]):
         canvas_children.append(wrap_centre(shop_panel(name, 2 if name == "ShopP2" else 1)))
     canvas_children += [wrap_centre(player_selector()), preview_images(), wrap_centre(gems_panel(), 600, 340),
-                        obj("FocusFrame", [rect(size=(10, 10)), image(FOCUS, fillCenter=False)], active=False)]
+                        obj("FocusFrame", [rect(size=(10, 10)), frame(FOCUS)], active=False)]
     for c in canvas_children:
         fix_refs(c, f"MenuCanvas/{c['name']}/Safe/", f"MenuCanvas/{c['name']}/Safe/Column/")
     # Panels opened and closed through an always-active switch object each (settings, player selector).

@@ -139,7 +139,7 @@ def hold_half(name, amin, amax, title, keys, colour):
                         L.image(tint, "builtin/white", sliced=False, raycast=True)], [
         L.obj("Badge", [L.at(0.5, 0, [0, 24], [300, 86], [0.5, 0]), L.image(colour[:3] + [0.28])], [
             lbl("Title", L.rect([0, 0.5], [1, 1], [0.5, 0.5], [0, -4], [0, 0]), "", 34, L.WHITE, word=title),
-            lbl("Keys", L.rect([0, 0], [1, 0.5], [0.5, 0.5], [0, 2], [0, 0]), keys, 22, [1, 1, 1, 0.85]),
+            lbl("Keys", L.rect([0, 0], [1, 0.5], [0.5, 0.5], [0, 2], [0, 0]), "", 22, [1, 1, 1, 0.85], word=keys),
         ]),
     ])
 
@@ -164,8 +164,8 @@ def two_player_hud():
               [lbl("ComboLabel", L.full(), "", 32, L.WHITE, word="XACTIVE")], active=False),
         L.obj("StartHint", [L.at(0.5, 0.56, [0, 0], [700, 150]), L.image([0.05, 0.1, 0.2, 0.55])], [
             lbl("Title", L.rect([0, 0.5], [1, 1], [0.5, 0.5], [0, -6], [0, 0]), "", 46, L.WHITE, word="TOUCHTOSTART"),
-            lbl("Keys", L.rect([0, 0], [1, 0.5], [0.5, 0.5], [0, 6], [0, 0]),
-                "P1: Space / W / left half    P2: \u2191 / right half", 24, [1, 1, 1, 0.85]),
+            lbl("Keys", L.rect([0, 0], [1, 0.5], [0.5, 0.5], [0, 6], [0, 0]), "", 24, [1, 1, 1, 0.85],
+                word="TWOPLAYERKEYS"),
         ]),
         L.obj("ComboFlash", [L.full(), L.image([1, 1, 1, 0], "builtin/white", sliced=False)], active=False),
     ]
@@ -231,8 +231,8 @@ def two_player_canvas():
     mobile = L.obj("MobileController", [L.full(), {"type": "MobileController", "fields": {
         "player1Half": {"ref": "Canvas/MobileController/Player1Half"},
         "player2Half": {"ref": "Canvas/MobileController/Player2Half"}}}], [
-        hold_half("Player1Half", [0, 0], [0.5, 1], "PLAYER1", "hold: Space / W", P1_UI),
-        hold_half("Player2Half", [0.5, 0], [1, 1], "PLAYER2", "hold: \u2191", P2_UI),
+        hold_half("Player1Half", [0, 0], [0.5, 1], "PLAYER1", "HOLDKEYS_P1", P1_UI),
+        hold_half("Player2Half", [0.5, 0], [1, 1], "PLAYER2", "HOLDKEYS_P2", P2_UI),
     ])
     c = L.obj("Canvas", [
         L.at(0.5, 0.5, [0, 0], [0, 0]),

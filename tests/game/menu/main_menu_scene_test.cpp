@@ -267,13 +267,14 @@ TEST_F(MainMenuScene, TheKeyboardFocusIsNotTheEquippedSkinsFrame) {
   EXPECT_TRUE(selected->activeSelf());  // skin 0 is equipped
   Color f = focus->GetComponent<UIImage>()->color, e = selected->GetComponent<UIImage>()->color;
   EXPECT_GT(std::fabs(f.r - e.r) + std::fabs(f.g - e.g) + std::fabs(f.b - e.b), 0.5f) << "two frames of one colour";
-  // The focus lies outside the tile, the selection inside it.
+  // The selection hugs the tile's edge; the focus runs clear outside it.
   UiRect t = At(tile)->GetComponent<RectTransformUI>()->ScreenRect();
   UiRect fr = focus->GetComponent<RectTransformUI>()->ScreenRect(), sr = selected->GetComponent<RectTransformUI>()->ScreenRect();
-  EXPECT_LT(fr.x, t.x);
-  EXPECT_GT(fr.xMax(), t.xMax());
-  EXPECT_GT(sr.x, t.x);
-  EXPECT_LT(sr.xMax(), t.xMax());
+  EXPECT_NEAR(sr.x, t.x, 2.0f);
+  EXPECT_NEAR(sr.xMax(), t.xMax(), 2.0f);
+  EXPECT_LT(fr.x, sr.x - 4.0f);
+  EXPECT_GT(fr.xMax(), sr.xMax() + 4.0f);
+  EXPECT_GT(fr.yMax(), sr.yMax() + 4.0f);
 }
 
 TEST_F(MainMenuScene, HandOffOpensTheTwoPlayerPanelOnce) {

@@ -172,7 +172,7 @@ TEST_F(ShippedScenes, EverySceneOfTheBuildListIsWired) {
 // A text the player reads must come from the word table. Shown in Arabic, a
 // Latin letter on screen is English left behind, except where a text is no
 // word: the names of the languages on their buttons (each in its own language),
-// the logo art of each language, the keys of the keyboard in the key hints, the
+// the logo art of each language, the names of keyboard keys in the key hints, the
 // developer panel (with --dev only), a multiplier ("x2"), a distance in metres
 // ("120 m") and the pause sign. A label bound to a word shows that word.
 bool Digits(const std::string& s) {
@@ -186,8 +186,22 @@ bool AllowedLatin(const Text* t, const std::vector<const GameObject*>& art) {
   if (t->wordId >= 0 || s == "II") return true;
   if (s.size() >= 2 && s[0] == 'x' && Digits(s.substr(1))) return true;
   if (EndsWith(s, " m") && Digits(s.substr(0, s.size() - 2))) return true;
+  // A key hint may name keys as they are written on the keyboard, and nothing else in Latin letters.
   const std::string& n = t->gameObject()->name();
-  if (EndsWith(n, "KeysHint") || EndsWith(n, "KeyHint") || n == "Keys") return true;
+  if (EndsWith(n, "KeysHint") || EndsWith(n, "KeyHint") || n == "Keys") {
+    static const std::set<std::string> keys = {"Space", "Enter", "Esc", "W", "P", "R", "M", "D", "N"};
+    std::string word;
+    for (size_t i = 0; i <= s.size(); ++i) {
+      char c = i < s.size() ? s[i] : ' ';
+      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+        word += c;
+      } else if (!word.empty()) {
+        if (!keys.count(word)) return false;
+        word.clear();
+      }
+    }
+    return true;
+  }
   if (UnderAny(t->gameObject(), art)) return true;
   for (SupportedLanguages l : AllSupportedLanguages())
     if (s == l10n::Localization::Global().Text(static_cast<int>(WordIDs::LANGNAMES), static_cast<int>(l))) return true;
