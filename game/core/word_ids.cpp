@@ -154,13 +154,6 @@ constexpr std::array<std::string_view, kWordIDCount> kNames = {
     "SKIN_ARROWHEAD",
     "SKIN_RINGWING",
     "SKIN_DRAGONFLY",
-    "DISTANCE",
-    "WARMUP",
-    "WIN",
-    "LOSE",
-    "HOLDKEYS_P1",
-    "HOLDKEYS_P2",
-    "TWOPLAYERKEYS",
 };
 
 }  // namespace

@@ -19,7 +19,6 @@ struct DifficultyPhase {
   float playerSpeed = 3.8f;
   float obstacleSpawnRate = 1.0f;
   float coinSpawnRate = 1.0f;
-  int phaseWordId = -1;  // the word shown for the phase (in the player's language); -1: the name itself
 };
 
 class DifficultyManager : public Component {
@@ -27,7 +26,7 @@ class DifficultyManager : public Component {
   std::vector<DifficultyPhase> phases;
   std::int32_t currentPhaseIndex = -1;
   std::string currentPhaseName;
-  Ref<Text> phaseText;  // optional: shows the current phase's word (or its name without one)
+  Ref<Text> phaseText;  // optional: shows the current phase's name
 
   void Update() override;
   // The last phase, in table order, whose start distance is at most the distance (-1: none).

@@ -19,10 +19,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # Word identifiers (row numbers of content/text/words.tsv).
 W = dict(LEVELCOMPLETED=8, CONTINUE=9, XAWARD=10, SPACE=11, NEXTLEVEL=12, MAINMENU=13, LEVEL=14,
          RESTART=16, PAUSED=17, REVIVAL=18, GET2X=61, BEST=4, COLLECTEDGEMS=99, FAILED=100,
-         REVIVE=101, CLICKTOSTART=131, TOUCHTOSTART=132, CHECKPOINT=133, XACTIVE=134, PAUSEP=53,
-         EASY=34, NORMAL=36, HARD=37, EXTREME=38, INSANE=39, PLAYER1=46, PLAYER2=47,
-         DISTANCE=147, WARMUP=148, WIN=149, LOSE=150,
-         HOLDKEYS_P1=151, HOLDKEYS_P2=152, TWOPLAYERKEYS=153)
+         REVIVE=101, CLICKTOSTART=131, TOUCHTOSTART=132, CHECKPOINT=133, XACTIVE=134, PAUSEP=53)
 
 # Key codes as the input layer numbers them (engine/input/input.h).
 KEY = dict(D=4, R=18, M=13, N=14, Return=38, Escape=39, Space=37)

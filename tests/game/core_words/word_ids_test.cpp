@@ -28,8 +28,6 @@ TEST(WordIDs, FixedValues) {
       {WordIDs::HINT_LOADING_025, 129, "HINT_LOADING_025"},
       {WordIDs::CONTROLS, 130, "CONTROLS"},     {WordIDs::XACTIVE, 134, "XACTIVE"},
       {WordIDs::SKIN_DART, 135, "SKIN_DART"},   {WordIDs::SKIN_DRAGONFLY, 146, "SKIN_DRAGONFLY"},
-      {WordIDs::DISTANCE, 147, "DISTANCE"},     {WordIDs::LOSE, 150, "LOSE"},
-      {WordIDs::TWOPLAYERKEYS, 153, "TWOPLAYERKEYS"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(static_cast<int>(c.id), c.value) << c.name;

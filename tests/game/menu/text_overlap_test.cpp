@@ -23,6 +23,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/core/supported_languages.h"
 #include "game/core/word_ids.h"
+#include "game/endless/difficulty_manager.h"
 #include "game/menu/menu_navigation.h"
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
@@ -206,6 +207,10 @@ TEST_F(TextOverlap, PlayScreensAtFourSizes) {
     screens.push_back({"flight", [this, set, banners] {
                          for (const char* p : {"Canvas/HUD/StartHint", "Canvas/HUD/StartHintMobile"}) set(p, false);
                          for (const char* p : banners) set(p, true);
+                         // The endless phase at its longest name.
+                         for (DifficultyManager* d : world->FindObjectsOfType<DifficultyManager>())
+                           if (d->phaseText)
+                             d->phaseText->text = std::string(l10n::Localization::Global().Text(static_cast<int>(WordIDs::EXTREME)));
                          // A coin popup where the craft shows them.
                          for (PlayerController* pc : world->FindObjectsOfType<PlayerController>()) {
                            if (pc->coinPopupPrefab.empty() || !pc->coinPopupParent) continue;
