@@ -109,8 +109,9 @@ def two_player_crafts():
     f.pop("comboText", None)
     f["scoreText"] = {"ref": "Canvas/HUD/P1Score/Value", "component": "Text"}
     f["coinPopupParent"] = {"ref": "Canvas/HUD/CoinPanel"}
-    # Below the score boxes of a narrow phone; player 2's show to the right, so both read at once.
-    f["coinPopupPrefabTransform"] = [-60, -110, 0]
+    # Under the progress bars (the top row is full on a narrow phone); player 2's show to the
+    # right, so both read at once.
+    f["coinPopupPrefabTransform"] = [-60, -200, 0]
     recolour_craft(p1, P1_COLOR)
 
     p2 = copy.deepcopy(p1)
@@ -120,7 +121,7 @@ def two_player_crafts():
     f2 = p2["components"][2]["fields"]
     f2["playerID"] = 2
     f2["scoreText"] = {"ref": "Canvas/HUD/P2Score/Value", "component": "Text"}
-    f2["coinPopupPrefabTransform"] = [60, -110, 0]
+    f2["coinPopupPrefabTransform"] = [60, -200, 0]
     for k in ("coinText", "comboFlashImage"):
         f2.pop(k, None)
     f2["defaultTrailColor"] = [0.6, 0.85, 1, 1]
@@ -178,13 +179,14 @@ def two_player_hud():
                                L.image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False), L.outline(1.5, 0.5)]),
             lbl("CoinText", L.rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-76, 0]), "0", 40, [1, 0.86, 0.3, 1], 3),
         ]),
-        # A bar for each player and the level's best, kept by the ProgressBarManager.
-        L.obj("ProgressBarContainer", [L.at(0.5, 1, [0, -98], [560, 96], [0.5, 1]), progress_bar_manager()], [
+        # A bar for each player and the level's best, kept by the ProgressBarManager; below the
+        # score boxes, which meet the middle on a narrow phone.
+        L.obj("ProgressBarContainer", [L.at(0.5, 1, [0, -128], [560, 96], [0.5, 1]), progress_bar_manager()], [
             progress_row("Player1Row", 0, P1_UI),
             progress_row("Player2Row", -34, P2_UI),
             lbl("BestText", L.rect([0, 1], [1, 1], [0.5, 1], [0, -68], [0, 28]), "", 22, [0.55, 1, 0.6, 1]),
         ]),
-        L.obj("ComboIndicator", [L.at(0.5, 1, [0, -204], [300, 54], [0.5, 1]), L.image([0.85, 0.1, 0.15, 0.85])],
+        L.obj("ComboIndicator", [L.at(0.5, 1, [0, -292], [300, 54], [0.5, 1]), L.image([0.85, 0.1, 0.15, 0.85])],
               [lbl("ComboLabel", L.full(), "", 32, L.WHITE, word="XACTIVE")], active=False),
         L.obj("StartHint", [L.at(0.5, 0.56, [0, 0], [700, 150]), L.image([0.05, 0.1, 0.2, 0.55])], [
             lbl("Title", L.rect([0, 0.5], [1, 1], [0.5, 0.5], [0, -6], [0, 0]), "", 46, L.WHITE, word="TOUCHTOSTART"),
