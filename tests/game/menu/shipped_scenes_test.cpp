@@ -36,6 +36,7 @@
 #include "game/register_types.h"
 #include "game/run/game_manager.h"
 #include "game/ui/ui_shortcuts.h"
+#include "tests/support/shipped_content.h"
 #include "tests/support/world_fixture.h"
 
 namespace hw::test {
@@ -44,17 +45,8 @@ namespace {
 class ShippedScenes : public WorldTest {
  protected:
   ShippedScenes() {
-    Prefs::Use(nullptr);
-    Paths::SetContentDir(HW_TEST_CONTENT_DIR);
-    Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
-    l10n::Localization& words = l10n::Localization::Global();
-    words.SetIdentifierNames(WordIDNames());
-    words.LoadTable(std::string(HW_TEST_CONTENT_DIR) + "/text/words.tsv");
+    UseShippedContent();
     SetLanguage(SupportedLanguages::English);
-    RegisterAllTypes();
-    std::string error;
-    EXPECT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-    Time::setTimeScale(1.0f);
   }
   ~ShippedScenes() override {
     world.reset();

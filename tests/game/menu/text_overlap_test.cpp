@@ -28,6 +28,7 @@
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
 #include "game/run/game_manager.h"
+#include "tests/support/shipped_content.h"
 #include "tests/support/world_fixture.h"
 
 namespace hw::test {
@@ -87,17 +88,7 @@ bool Cover(const UiRect& a, const UiRect& b) {
 
 class TextOverlap : public WorldTest {
  protected:
-  TextOverlap() {
-    Prefs::Use(nullptr);
-    Paths::SetContentDir(HW_TEST_CONTENT_DIR);
-    Paths::SetGeneratedContentDir(HW_TEST_GENERATED_CONTENT_DIR);
-    l10n::Localization& words = l10n::Localization::Global();
-    words.SetIdentifierNames(WordIDNames());
-    words.LoadTable(std::string(HW_TEST_CONTENT_DIR) + "/text/words.tsv");
-    RegisterAllTypes();
-    SceneManager::LoadBuildList();
-    Time::setTimeScale(1.0f);
-  }
+  TextOverlap() { UseShippedContent(); }
   ~TextOverlap() override {
     world.reset();
     Prefs::Use(nullptr);
