@@ -288,6 +288,9 @@ TEST(CustomizationRules, StoredIndexesOutsideTheCatalogueAreClampedToIt) {
   EXPECT_FLOAT_EQ(CustomizationManager::ColorFor(2, 3, {}).b, 1.0f);
 }
 
+// A craft built here with a chosen number of models: the clamp at the ends of a
+// short list (4 models, index 5) shows better than with the shipped twelve; the
+// shipped scenes' craft are checked in main_menu_scene_test and shipped_scenes_test.
 class CustomizationScene : public ShopTest {
  protected:
   // A craft with a "Skins" child of `models` renderers.
