@@ -20,8 +20,8 @@ W = dict(ENDLESS=2, BEST=4, PLAY=5, SHOP=6, LEVEL=14, START=19, SELECTED=20, NOT
          WATCHADS=22, NOTHANKS=23, SELECTLEVELS=35, SELECT=42, CUSTOMIZE=44, PLAYER1=46, PLAYER2=47,
          LOCKED=55, PLAY2PLAYER=58, MOREGAMES=59, WATCHAD=80, SETTINGS=86, GRAPHICQUALITY=87, LOW=88, MID=89, HIGH=90,
          LANGUAGES=91, SOUND=92, MUSIC=93, BACK=94, COLOR=95, Test_ID=82, LANGNAMES=104)
-# New words, appended to the word table from 135 on (the skins' names first, in skin order).
-W.update({f"SKIN_{n.upper()}": 135 + i for i, n in enumerate(
+# The skins' names, words 139.. of the word table, in skin order.
+W.update({f"SKIN_{n.upper()}": 139 + i for i, n in enumerate(
     ["Dart", "Falcon", "Hornet", "Manta", "Biplane", "Rocket", "Saucer", "Glider", "Twinboom", "Arrowhead",
      "Ringwing", "Dragonfly"])})
 

@@ -48,6 +48,9 @@ TEST(PrefOption, KeysAndValuesByTheirType) {
       {"CheckpointY=-2.5", false, 0, -2.5f},
       {"MM_OpenPanelMode=2", true, 2, 0},
       {"BestScoreMeter=1e3", false, 0, 1000},
+      {"LevelAttempts_0=6", true, 6, 0},
+      {"TwoPlayerAttempts_19=2", true, 2, 0},
+      {"EndlessAttempts=40", true, 40, 0},
   };
   for (const Case& c : good) {
     std::string error;
