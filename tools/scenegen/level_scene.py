@@ -277,8 +277,10 @@ def coin_row(name, y, word, text_name):
 
 def fail_screen():
     return card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 640, [
-        label("LevelText", at(0.5, 1, [0, -122], [560, 50]), "LEVEL 1", 34, GOLD),
-        label("AttemptText", at(1, 1, [-22, -18], [240, 40], [1, 1]), "ATTEMPT 1", 24, [1, 1, 1, 0.75], 5),
+        # The level and the attempt side by side under the title (a long title in German
+        # fills the card's top row).
+        label("LevelText", at(0.5, 1, [-140, -122], [270, 50]), "LEVEL 1", 34, GOLD),
+        label("AttemptText", at(0.5, 1, [140, -126], [270, 40]), "ATTEMPT 1", 24, [1, 1, 1, 0.75]),
         coin_row("RunCoins", -184, "COLLECTEDGEMS", "RunCoinsText"),
         obj("Progress", [at(0.5, 1, [0, -252], [520, 44])], [
             slider("ProgressSlider", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [-60, 0], [-120, 24]), [1, 0.45, 0.4, 1]),

@@ -166,7 +166,7 @@ TEST_F(ShippedScenes, EverySceneOfTheBuildListIsWired) {
 // word: the names of the languages on their buttons (each in its own language),
 // the logo art of each language, the names of keyboard keys in the key hints, the
 // developer panel (with --dev only), a multiplier ("x2"), a distance in metres
-// ("120 m") and the pause sign. A label bound to a word shows that word.
+// ("120 m"), the pause sign and the letter on a key or a controller's button. A label bound to a word shows that word.
 bool Digits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -176,6 +176,7 @@ bool EndsWith(const std::string& s, const std::string& end) {
 bool AllowedLatin(const Text* t, const std::vector<const GameObject*>& art) {
   const std::string& s = t->text;
   if (t->wordId >= 0 || s == "II") return true;
+  if (s.size() == 1 && s[0] >= 'A' && s[0] <= 'Z') return true;  // a key cap or a controller's button
   if (s.size() >= 2 && s[0] == 'x' && Digits(s.substr(1))) return true;
   if (EndsWith(s, " m") && Digits(s.substr(0, s.size() - 2))) return true;
   // A key hint may name keys as they are written on the keyboard, and nothing else in Latin letters.

@@ -17,6 +17,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/template_pool.h"
+#include "engine/scene_render/camera.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_mesh.h"
 #include "engine/ui/ui_system.h"
@@ -93,6 +94,7 @@ class TextOverlap : public WorldTest {
     world.reset();
     Prefs::Use(nullptr);
     l10n::Localization::Global().SetCurrentLanguage(static_cast<int>(SupportedLanguages::English));
+    Camera::SetScreenSize(1280, 720);
   }
   void Load(const std::string& name) {
     NewWorld("Test");
@@ -117,6 +119,7 @@ class TextOverlap : public WorldTest {
         s.show();
         for (auto size : sizes) {
           UiSystem::Current().SetScreenSize(size.w, size.h);
+          Camera::SetScreenSize(size.w, size.h);  // where world-following labels land
           Step(2);  // columns fit themselves to the new size in their update
           std::vector<Ink> inks;
           for (const std::string& path : s.roots) {
@@ -197,6 +200,8 @@ TEST_F(TextOverlap, PlayScreensAtFourSizes) {
     std::vector<Screen> screens;
     screens.push_back({"flight", [this, set, banners] {
                          for (const char* p : {"Canvas/HUD/StartHint", "Canvas/HUD/StartHintMobile"}) set(p, false);
+                         // The first flight's lesson goes at the first ring, before any combo or checkpoint.
+                         set("Canvas/HUD/FirstFlightHint", false);
                          for (const char* p : banners) set(p, true);
                          // The endless phase at its longest name.
                          for (DifficultyManager* d : world->FindObjectsOfType<DifficultyManager>())
@@ -214,6 +219,7 @@ TEST_F(TextOverlap, PlayScreensAtFourSizes) {
                        {"Canvas/HUD"}});
     screens.push_back({"start, keyboard", [this, set, banners] {
                          for (const char* p : banners) set(p, false);
+                         set("Canvas/HUD/FirstFlightHint", true);
                          for (PlayerController* pc : world->FindObjectsOfType<PlayerController>())
                            if (pc->coinPopupParent)
                              for (Transform* c : pc->coinPopupParent->transform()->children())
