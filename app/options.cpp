@@ -77,8 +77,10 @@ const char* UsageText() {
          "                [--trace FILE] [--watch \"Object/Path/Component.field\"]... [--prefs PATH]\n"
          "                [--time-frames]\n"
          "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE]\n"
+         "       hoopwing --replay FILE [--headless [--trace FILE] [--watch ...]]\n"
          "every mode: [--ads house|none|scripted:PLAN] [--pref KEY=VALUE]... [--dev] [--size WxH]\n"
-         "            [--net on|off] [--autopilot (the craft of every play scene flies itself)]\n";
+         "            [--net on|off] [--autopilot (the craft of every play scene flies itself)]\n"
+         "            [--record FILE (each run's recording is written to FILE too)]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -128,6 +130,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       const char* v = value("--input");
       if (!v) return std::nullopt;
       o.inputFile = v;
+    } else if (a == "--replay") {
+      const char* v = value("--replay");
+      if (!v) return std::nullopt;
+      o.replayFile = v;
+    } else if (a == "--record") {
+      const char* v = value("--record");
+      if (!v) return std::nullopt;
+      o.recordFile = v;
     } else if (a == "--trace") {
       const char* v = value("--trace");
       if (!v) return std::nullopt;
@@ -192,6 +202,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.prefs.push_back(*pref);
     } else {
       error = "unknown argument \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  if (!o.replayFile.empty()) {
+    // A replay brings its own scene, stored values, input and frame times.
+    const char* clash = !o.inputFile.empty() ? "--input" : !o.prefs.empty() ? "--pref" : o.autopilot ? "--autopilot"
+                        : !o.scene.empty() ? "--scene" : !o.screenshot.empty() ? "--screenshot" : nullptr;
+    if (clash) {
+      error = std::string("--replay plays a recorded run as it was: it does not take ") + clash;
       return std::nullopt;
     }
   }

@@ -20,6 +20,8 @@ inline constexpr const char* kMusicVolume = "SM_Music01";
 inline constexpr const char* kSfxVolume = "SM_Sfx01";
 inline constexpr const char* kQualityLevel = "QualityLevel";
 inline constexpr const char* kSfxVol = "SfxVol";
+// 0: no ghost of the best run flies beside the craft (absent: ghosts on).
+inline constexpr const char* kReplayGhosts = "Replay_Ghosts";
 
 // Defaults readers pass for absent keys.
 inline constexpr float kDefaultMusicVolume = 0.8f;
