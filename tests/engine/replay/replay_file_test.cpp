@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/replay/replay.h"
+#include "tests/support/browser_skip.h"
 #include "tests/support/temp_content.h"
 
 namespace hw::replay {
@@ -183,14 +184,6 @@ TEST(ReplayFile, WritesWholeFilesAndRefusesWhatIsNotAFile) {
   ASSERT_TRUE(WriteFile(path, other, error)) << error;
   ASSERT_TRUE(ReadFile(path, back, error));
   EXPECT_EQ(back.scene, "Endless");
-  // A FIFO where the replay goes is neither replaced nor written through.
-  const std::string fifo = dir.Path("pipe");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_FALSE(WriteFile(fifo, Sample(), error));
-  EXPECT_NE(error.find("not a regular file"), std::string::npos);
-  struct stat st {};
-  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
   // A symlink in the way of the temporary file is not followed.
   const std::string victim = dir.Path("victim.txt");
   std::ofstream(victim) << "keep me";
@@ -199,6 +192,19 @@ TEST(ReplayFile, WritesWholeFilesAndRefusesWhatIsNotAFile) {
   std::ifstream in(victim);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "keep me");
+}
+
+TEST(ReplayFile, AFifoWhereTheReplayGoesIsNeitherReplacedNorWrittenThrough) {
+  HW_SKIP_IN_BROWSER("the page's file system has no FIFOs");
+  test::TempContent dir;
+  std::string error;
+  const std::string fifo = dir.Path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(WriteFile(fifo, Sample(), error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(ReplayFile, ReadingIsCappedAndSaysWhichFile) {
