@@ -34,7 +34,7 @@ class Startup {
   std::function<void()> afterStoreSync_;
   int audioHook_ = -1;
   int exitCode_ = 0;
-  bool autopilotHooked_ = false;
+  bool sceneHooked_ = false;
   const replay::Replay* replay_ = nullptr;
   replay::Playback playback_;
   bool replayHooked_ = false;

@@ -16,7 +16,19 @@ const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 await pageTest('phone', process.argv[2], async ({ server, logs, newPage }) => {
   const { context, page } = await newPage({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, hasTouch: true });
   const cdp = await context.newCDPSession(page);
-  await openGame(page, server.url + 'hoopwing.html?scene=FlightTest');
+  const opened = await openGame(page, server.url + 'hoopwing.html?scene=FlightTest');
+  // A touch screen is known from the first frame, before any touch.
+  assert.equal(opened.touch, '1', 'the first frame does not know the phone takes touches');
+
+  // --- Safe area: the page's env(safe-area-inset-*) reach the game (a notch at
+  // the top and a home bar below, then the phone on its side).
+  for (const insets of [{ top: 47, bottom: 34, left: 0, right: 0 }, { top: 0, bottom: 21, left: 47, right: 47 }]) {
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    const want = [insets.left, insets.top, insets.right, insets.bottom].join(',');
+    await waitForStatus(page, new Function('s', `return s.insets === '${want}'`), 5000);
+  }
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+  await waitForStatus(page, (s) => s.insets === '0,0,0,0', 5000);
 
   // --- Gestures: the canvas takes no browser touch handling; menus, selection,
   // dragging, pinch and scrolling are refused wherever they start.
@@ -95,13 +107,14 @@ await pageTest('phone', process.argv[2], async ({ server, logs, newPage }) => {
   }
 
   // --- Size: the canvas fills the page, its drawing buffer is the CSS size times
-  // the pixel ratio, and the game's screen is the drawing buffer.
+  // the pixel ratio (at most 2), and the game's screen is the drawing buffer.
   const sizes = () => page.evaluate(() => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
     return { css: [r.width, r.height], buffer: [c.width, c.height], game: document.getElementById('status').dataset.size };
   });
-  const follows = async (w, h, ratio) => {
+  const follows = async (w, h, deviceRatio) => {
+    const ratio = Math.min(deviceRatio, 2);
     const want = { css: [w, h], buffer: [w * ratio, h * ratio], game: `${w * ratio}x${h * ratio}` };
     try {
       await page.waitForFunction((wantText) => {
@@ -118,7 +131,8 @@ await pageTest('phone', process.argv[2], async ({ server, logs, newPage }) => {
     [640, 360, 2],  // as opened
     [800, 450, 2],  // a larger window
     [360, 640, 2],  // a phone turned upright
-    [360, 640, 3],  // a denser screen
+    [360, 640, 3],  // a denser screen: drawn at ratio 2
+    [390, 844, 3],  // a phone at ratio 3: 780x1688, not 1170x2532
     [700, 400, 1],
   ];
   for (const [w, h, ratio] of table) {
