@@ -207,8 +207,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   }
   if (!o.replayFile.empty()) {
     // A replay brings its own scene, stored values, input and frame times.
-    const char* clash = !o.inputFile.empty() ? "--input" : !o.prefs.empty() ? "--pref" : o.autopilot ? "--autopilot"
-                        : !o.scene.empty() ? "--scene" : !o.screenshot.empty() ? "--screenshot" : nullptr;
+    const char* clash = !o.inputFile.empty()    ? "--input"
+                        : !o.prefs.empty()      ? "--pref"
+                        : o.autopilot           ? "--autopilot"
+                        : !o.scene.empty()      ? "--scene"
+                        : !o.screenshot.empty() ? "--screenshot"
+                                                : nullptr;
     if (clash) {
       error = std::string("--replay plays a recorded run as it was: it does not take ") + clash;
       return std::nullopt;

@@ -38,7 +38,9 @@ bool PrepareReplay(Options& o, replay::Replay& r) {
   }
   // The package the run was made with; a card a player watched completes at once here.
   const auto ads = r.Meta("ads");
-  o.ads = ads && ads->rfind("scripted:", 0) == 0 ? std::string(*ads) : ads && *ads == "none" ? "none" : Options::kUnwatchedAds;
+  o.ads = ads && ads->rfind("scripted:", 0) == 0 ? std::string(*ads)
+          : ads && *ads == "none"                ? "none"
+                                                 : Options::kUnwatchedAds;
   return true;
 }
 

@@ -98,7 +98,6 @@ void Startup::AddAutopilots() {
     if (!pc->GetComponent<Autopilot>()) pc->gameObject()->AddComponent<Autopilot>();
 }
 
-
 void Startup::StartReplays(const Options& o, const std::string& prefsPath) {
   if (replay_) {
     // The run starts again where its scene was built: the clock and the random

@@ -182,7 +182,8 @@ void InputState::ControllerRemoved(std::int32_t instanceId) {
 }
 
 void InputState::ControllerButton(std::int32_t instanceId, bool down) {
-  Heard(down ? InputEvent::Kind::ControllerButtonDown : InputEvent::Kind::ControllerButtonUp, KeyCode::None, instanceId);
+  Heard(down ? InputEvent::Kind::ControllerButtonDown : InputEvent::Kind::ControllerButtonUp, KeyCode::None,
+        instanceId);
   for (auto& c : controllers_)
     if (c.id == instanceId) {
       c.held = down ? c.held + 1 : (c.held > 0 ? c.held - 1 : 0);

@@ -38,8 +38,20 @@ const char* KeyName(KeyCode key);
 // backend call and its arguments. Key repeats are not events.
 struct InputEvent {
   enum class Kind : std::uint8_t {
-    KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, TouchDown, TouchUp, TouchMove,
-    ControllerAdded, ControllerRemoved, ControllerButtonDown, ControllerButtonUp, ReleaseAll, FocusLost,
+    KeyDown,
+    KeyUp,
+    PointerMove,
+    PointerDown,
+    PointerUp,
+    TouchDown,
+    TouchUp,
+    TouchMove,
+    ControllerAdded,
+    ControllerRemoved,
+    ControllerButtonDown,
+    ControllerButtonUp,
+    ReleaseAll,
+    FocusLost,
     Count
   };
   Kind kind = Kind::KeyDown;

@@ -2,7 +2,8 @@
 
 namespace hw::replay {
 
-void Recorder::Begin(std::string scene, World& world, InputState& input, std::size_t reserveFrames, std::size_t crafts) {
+void Recorder::Begin(std::string scene, World& world, InputState& input, std::size_t reserveFrames,
+                     std::size_t crafts) {
   End();
   replay_ = Replay{};
   replay_.scene = std::move(scene);

@@ -191,7 +191,8 @@ class Reader {
     const std::uint64_t n = U();
     if (!ok()) return 0;
     if (n > cap) return Fail(std::string(what) + ": " + std::to_string(n) + " is more than " + std::to_string(cap)), 0;
-    if (minBytes && n > left() / minBytes) return Fail(std::string(what) + ": " + std::to_string(n) + " cannot fit in the file"), 0;
+    if (minBytes && n > left() / minBytes)
+      return Fail(std::string(what) + ": " + std::to_string(n) + " cannot fit in the file"), 0;
     return static_cast<std::size_t>(n);
   }
   std::int32_t S32(const char* what) {
@@ -338,7 +339,8 @@ bool DecodePayload(std::string_view payload, Replay& r, std::string& error) {
     if (HasPosition(e.event.kind)) {
       e.event.x = rd.F32();
       e.event.y = rd.F32();
-      if (rd.ok() && !(std::isfinite(e.event.x) && std::isfinite(e.event.y))) rd.Fail("an input event is at no position");
+      if (rd.ok() && !(std::isfinite(e.event.x) && std::isfinite(e.event.y)))
+        rd.Fail("an input event is at no position");
     }
     r.events.push_back(e);
   }
@@ -367,8 +369,9 @@ bool DecodePayload(std::string_view payload, Replay& r, std::string& error) {
         rd.Fail("a pose of track " + std::to_string(t) + " is out of range");
         break;
       }
-      track.push_back({static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]), static_cast<std::int32_t>(v[2]),
-                       static_cast<std::int16_t>(v[3]), static_cast<std::int16_t>(v[4]), static_cast<std::int16_t>(v[5]),
+      track.push_back({static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
+                       static_cast<std::int32_t>(v[2]), static_cast<std::int16_t>(v[3]),
+                       static_cast<std::int16_t>(v[4]), static_cast<std::int16_t>(v[5]),
                        static_cast<std::int16_t>(v[6])});
     }
     r.tracks.push_back(std::move(track));
@@ -394,7 +397,9 @@ std::uint16_t Le16(std::string_view b, std::size_t at) {
 
 Pose Pose::From(const Vec3& p, const Quat& q) {
   constexpr float kInt32 = 2.0e9f;
-  return {Quantize(p.x, 1000.0f, kInt32), Quantize(p.y, 1000.0f, kInt32), Quantize(p.z, 1000.0f, kInt32),
+  return {Quantize(p.x, 1000.0f, kInt32),
+          Quantize(p.y, 1000.0f, kInt32),
+          Quantize(p.z, 1000.0f, kInt32),
           static_cast<std::int16_t>(Quantize(q.x, 32767.0f, 32767.0f)),
           static_cast<std::int16_t>(Quantize(q.y, 32767.0f, 32767.0f)),
           static_cast<std::int16_t>(Quantize(q.z, 32767.0f, 32767.0f)),
@@ -443,7 +448,8 @@ std::string Encode(const Replay& r) {
   w.Byte(r.simulationVersion >> 8);
   w.Fixed32(static_cast<std::uint32_t>(payload.size()));
   w.Fixed32(static_cast<std::uint32_t>(packed.size()));
-  w.Fixed32(static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(packed.data()), static_cast<uInt>(packed.size()))));
+  w.Fixed32(static_cast<std::uint32_t>(
+      crc32(0L, reinterpret_cast<const Bytef*>(packed.data()), static_cast<uInt>(packed.size()))));
   out += packed;
   return out;
 }
@@ -461,7 +467,8 @@ bool Decode(std::string_view bytes, Replay& out, std::string& error) {
   }
   const std::uint16_t format = Le16(bytes, 4);
   if (format != kFormatVersion) {
-    error = "replay format " + std::to_string(format) + " is not one this build reads (" + std::to_string(kFormatVersion) + ")";
+    error = "replay format " + std::to_string(format) + " is not one this build reads (" +
+            std::to_string(kFormatVersion) + ")";
     return false;
   }
   out.simulationVersion = Le16(bytes, 6);
@@ -483,8 +490,8 @@ bool Decode(std::string_view bytes, Replay& out, std::string& error) {
   }
   std::string payload(rawSize, '\0');
   uLongf got = rawSize;
-  const int rc = uncompress(reinterpret_cast<Bytef*>(payload.data()), &got, reinterpret_cast<const Bytef*>(packed.data()),
-                            static_cast<uLong>(packed.size()));
+  const int rc = uncompress(reinterpret_cast<Bytef*>(payload.data()), &got,
+                            reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size()));
   if (rc != Z_OK || got != rawSize) {
     error = "the compressed run is damaged";
     return false;

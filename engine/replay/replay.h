@@ -32,9 +32,9 @@
 namespace hw::replay {
 
 inline constexpr std::uint16_t kFormatVersion = 1;
-inline constexpr std::size_t kMaxFileBytes = 1u << 20;    // refused above 1 MiB on disk
+inline constexpr std::size_t kMaxFileBytes = 1u << 20;      // refused above 1 MiB on disk
 inline constexpr std::size_t kMaxPayloadBytes = 32u << 20;  // and above 32 MiB inflated
-inline constexpr std::size_t kMaxFrames = 2'000'000;         // over nine hours at 60 fps
+inline constexpr std::size_t kMaxFrames = 2'000'000;        // over nine hours at 60 fps
 inline constexpr std::size_t kMaxEvents = 4'000'000;
 inline constexpr std::size_t kMaxTracks = 4;
 inline constexpr std::size_t kMaxSteps = 2'000'000;  // physics steps of one craft
@@ -77,8 +77,8 @@ struct Replay {
   Random::RunState random;
   Time::State clock;
   std::int32_t screenWidth = 0, screenHeight = 0;
-  std::vector<float> frameTimes;  // one per frame
-  std::vector<TimedEvent> events;  // in frame order
+  std::vector<float> frameTimes;          // one per frame
+  std::vector<TimedEvent> events;         // in frame order
   std::vector<std::vector<Pose>> tracks;  // one per craft, a pose per physics step
 
   // The value of a metadata key, or nullopt.

@@ -38,7 +38,7 @@ bool MatchesIndexed(std::string_view key, std::string_view prefix, std::string_v
 }  // namespace
 
 std::optional<KeyType> TypeOfKey(std::string_view key) {
-  static constexpr std::array<std::string_view, 9> kInts = {kCoin,          kLevelIndex,   kBestScore,
+  static constexpr std::array<std::string_view, 9> kInts = {kCoin,           kLevelIndex,    kBestScore,
                                                             kReturnFromGame, kOpenPanelMode, kQualityLevel,
                                                             kSfxVol,         kFrameRate,     kReplayGhosts};
   static constexpr std::array<std::string_view, 5> kFloats = {kCheckpointX, kCheckpointY, kBestScoreMeter,

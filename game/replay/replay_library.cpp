@@ -61,7 +61,7 @@ void KeepInFolder(const std::string& folder, const replay::Replay& r) {
   const bool haveBest = fs::exists(bestPath, ec) && replay::ReadFile(bestPath, best, why);
   const RunResult run = ResultOf(r);
   const bool better = !haveBest || (scenes::IsEndless(r.scene) ? BetterEndlessRun(run, ResultOf(best))
-                                                                : BetterLevelRun(run, ResultOf(best)));
+                                                               : BetterLevelRun(run, ResultOf(best)));
   if (better && !replay::WriteFile(bestPath, r, error)) Log::Warning("The best run could not be kept: " + error);
 }
 

@@ -33,7 +33,8 @@ template <typename Fn>
 void ForEachRunKey(Fn fn) {
   for (const char* k : {keys::kCoin, keys::kLevelIndex, keys::kBestScore, keys::kQualityLevel, keys::kSfxVol})
     fn(std::string(k));
-  for (const char* k : {keys::kCheckpointX, keys::kCheckpointY, keys::kBestScoreMeter, keys::kMusicVolume, keys::kSfxVolume})
+  for (const char* k :
+       {keys::kCheckpointX, keys::kCheckpointY, keys::kBestScoreMeter, keys::kMusicVolume, keys::kSfxVolume})
     fn(std::string(k));
   for (int i = 0; i < 64; ++i) fn(keys::LevelProgress(i));
   for (int p = 1; p <= 2; ++p) {

@@ -39,10 +39,23 @@ TEST_F(RecordingTest, APlaybackSeesEveryFrameAsTheRunDid) {
       case 1: s.KeyDown(KeyCode::Space); break;
       case 3: s.KeyDown(KeyCode::Space, /*isRepeat=*/true); break;
       case 4: s.KeyUp(KeyCode::Space); break;
-      case 6: s.PointerMove(30, 40); s.PointerDown(31, 41); break;
-      case 8: s.PointerUp(32, 42); s.TouchDown(7, 5, 6); break;
-      case 9: s.TouchMove(7, 8, 9); s.ControllerAdded(3, "pad"); s.ControllerButton(3, true); break;
-      case 11: s.ReleaseAll(); s.FocusLost(); break;
+      case 6:
+        s.PointerMove(30, 40);
+        s.PointerDown(31, 41);
+        break;
+      case 8:
+        s.PointerUp(32, 42);
+        s.TouchDown(7, 5, 6);
+        break;
+      case 9:
+        s.TouchMove(7, 8, 9);
+        s.ControllerAdded(3, "pad");
+        s.ControllerButton(3, true);
+        break;
+      case 11:
+        s.ReleaseAll();
+        s.FocusLost();
+        break;
       default: break;
     }
   });
@@ -50,7 +63,8 @@ TEST_F(RecordingTest, APlaybackSeesEveryFrameAsTheRunDid) {
     seen.push_back(Seen());
     clock.push_back(Time::unscaledTimeAsDouble());
   });
-  const float dts[] = {0.016f, 0.021f, 0.009f, 0.033f, 0.016f, 0.017f, 0.05f, 0.016f, 0.012f, 0.02f, 0.016f, 0.016f, 0.016f};
+  const float dts[] = {0.016f, 0.021f, 0.009f, 0.033f, 0.016f, 0.017f, 0.05f,
+                       0.016f, 0.012f, 0.02f,  0.016f, 0.016f, 0.016f};
   for (float dt : dts) world->RunFrame(dt);
   rec.End();
   world->RemoveHook(backend);
@@ -58,7 +72,9 @@ TEST_F(RecordingTest, APlaybackSeesEveryFrameAsTheRunDid) {
   const Replay r = rec.replay();
   ASSERT_EQ(r.frameTimes.size(), std::size(dts));
   EXPECT_EQ(r.frameTimes[3], 0.033f);
-  EXPECT_EQ(r.events.size(), 12u);  // where the pointer was, then the events; the repeat is no event; ReleaseAll's own key releases neither
+  EXPECT_EQ(
+      r.events.size(),
+      12u);  // where the pointer was, then the events; the repeat is no event; ReleaseAll's own key releases neither
 
   // Played again from the same point, in a new world, from the file's bytes.
   Replay played;

@@ -9,14 +9,16 @@
 namespace hw::replays {
 namespace {
 
-RunResult Result(float progress, bool finished, int score, int coins) { return {progress, finished, score, coins, 0.0f}; }
+RunResult Result(float progress, bool finished, int score, int coins) {
+  return {progress, finished, score, coins, 0.0f};
+}
 
 TEST(ReplayRules, TheBestLevelRunGoesFurthestThenScoresThenCollects) {
   const struct {
     RunResult run, best;
     bool better;
   } cases[] = {
-      {Result(40, false, 10, 5), Result(30, false, 99, 99), true},    // further beats a higher score
+      {Result(40, false, 10, 5), Result(30, false, 99, 99), true},  // further beats a higher score
       {Result(30, false, 99, 99), Result(40, false, 10, 5), false},
       {Result(40, false, 10, 5), Result(40, false, 9, 9), false},     // a tie in progress keeps the old one
       {Result(100, true, 5, 0), Result(99.9f, false, 50, 50), true},  // finishing beats anything unfinished

@@ -167,7 +167,8 @@ TEST_F(ReplayRunTest, TheGhostFliesTheBestPathAndTouchesNothing) {
     if (fs::exists(dir_ / f)) fs::copy_file(dir_ / f, dir_ / "start" / f);
   ASSERT_EQ(app::RunHeadless(Recorded(1500, "first.jsonl")), 0);
   for (const char* f : {"prefs.db", "prefs.db-writelog"})
-    if (fs::exists(dir_ / "start" / f)) fs::copy_file(dir_ / "start" / f, dir_ / f, fs::copy_options::overwrite_existing);
+    if (fs::exists(dir_ / "start" / f))
+      fs::copy_file(dir_ / "start" / f, dir_ / f, fs::copy_options::overwrite_existing);
   replay::Replay best;
   ASSERT_TRUE(replays::LoadBest((dir_ / "replays").string(), "_Level_1-10", 0, best));
   ASSERT_GT(best.tracks.at(0).size(), 500u);
