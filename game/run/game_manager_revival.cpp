@@ -107,8 +107,8 @@ void GameManager::Revive() {
 
   Vec3 target = spawnPosition;
   if (craft->hasCheckpoint)
-    target = {Prefs::GetFloat(keys::kCheckpointX, spawnPosition.x),
-              Prefs::GetFloat(keys::kCheckpointY, spawnPosition.y), 0.0f};
+    target = {Prefs::GetFloat(keys::kCheckpointX, spawnPosition.x), Prefs::GetFloat(keys::kCheckpointY, spawnPosition.y),
+              0.0f};
   craft->transform()->set_position(target);
   craft->transform()->set_rotation(Quat::Identity());
   if (rb) {

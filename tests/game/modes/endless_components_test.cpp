@@ -69,8 +69,8 @@ class EndlessParts : public CraftTest {
 
 TEST_F(EndlessParts, TheTrackStartsWithTheStartPieceFourTutorialPiecesAndACheckpoint) {
   Step(1);
-  EXPECT_EQ(Pieces(),
-            (std::vector<std::string>{"TStart@0", "TTut@100", "TTut@150", "TTut@200", "TTut@250", "TCheck@300"}));
+  EXPECT_EQ(Pieces(), (std::vector<std::string>{"TStart@0", "TTut@100", "TTut@150", "TTut@200", "TTut@250",
+                                                "TCheck@300"}));
   EXPECT_TRUE(track->hasSpawnedStartPiece);
   EXPECT_EQ(track->nextSpawnX, 350.0f);
   EXPECT_EQ(checkpoints->currentPieceCount, 5);
