@@ -2,7 +2,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "game/core/pref_keys.h"
-#include "game/player/player_controller.h"
+#include "game/core/coin_bank.h"
 
 namespace hw::progress {
 
@@ -11,14 +11,19 @@ bool IsLevelUnlocked(int levelIndex) {
   return Prefs::GetFloat(keys::LevelProgress(levelIndex - 1), 0.0f) >= 100.0f;
 }
 
+bool AnyLevelFinished() {
+  for (int i = 0; i < kTotalLevels; ++i)
+    if (Prefs::GetFloat(keys::LevelProgress(i), 0.0f) >= 100.0f) return true;
+  return false;
+}
+
 void UnlockAllLevels() {
   for (int i = 0; i < kTotalLevels; ++i) Prefs::SetFloat(keys::LevelProgress(i), 100.0f);
   Prefs::Flush();
 }
 
 void BankCoins(int n) {
-  PlayerController::sharedCoins += n;
-  Prefs::SetInt(keys::kCoin, PlayerController::sharedCoins);
+  coins::Credit(n);
   Prefs::Flush();
 }
 

@@ -8,10 +8,12 @@ inline constexpr int kTotalLevels = 20;
 
 // Level 0 is always open; level i opens when level i-1's best progress is 100 or more.
 bool IsLevelUnlocked(int levelIndex);
+// Whether any level has been finished (its best progress is 100 or more).
+bool AnyLevelFinished();
 // Developer action: every level's progress set to 100.
 void UnlockAllLevels();
 
-// A credit of n coins during a run: the in-scene mirror first, then the store.
+// A credit of n coins during a run (coins::Credit), flushed.
 void BankCoins(int n);
 
 // Written by a play scene returning to the level panel (two-player: mode 2).

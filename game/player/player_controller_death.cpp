@@ -12,8 +12,10 @@
 #include "engine/scene_render/camera.h"
 #include "engine/tween/tweens.h"
 #include "game/audio/ring_sfx_controller.h"
+#include "game/core/coin_bank.h"
 #include "game/loading/loading_manager.h"
 #include "game/player/camera_follow.h"
+#include "game/core/feel.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/endless/endless_manager.h"
@@ -33,15 +35,20 @@ void PlayerController::HandleCollisionObject(GameObject* other) {
 void PlayerController::Die() {
   isDead = true;
   alivePlayerCount -= 1;
-  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayExplode();
+  if (RingSfxController* sfx = ringSfx.Get()) {
+    sfx->PlayExplode();
+    sfx->PlayImpact();
+  }
   PlayDieParticle();
   ShakeMainCamera();
+  // The impact is felt: the world stops for a moment and the controller kicks.
+  feel::HitStop(feel::kCrashHitStopSeconds);
+  feel::Rumble(feel::kCrashRumbleStrength, feel::kCrashRumbleSeconds);
   // The run's coins were banked one by one as they were collected; a death adds
   // them to the balance once more.
-  sharedCoins += gameCoins;
-  Prefs::SetInt(keys::kCoin, sharedCoins);
+  coins::Credit(gameCoins);
   LogCoinLine();
-  if (scenes::IsEndlessExact(scenes::ActiveSceneName())) {
+  if (endlessScene_) {
     Log::Info("bestScore: " + std::to_string(bestScore));
     Prefs::SetInt(keys::kBestScore, bestScore);
   }
@@ -52,7 +59,7 @@ void PlayerController::Die() {
   if (Rigidbody* body = rb.Get()) body->isKinematic = true;
   // Runs the disable step: the combo stops, the breath stops where it is.
   set_enabled(false);
-  if (scenes::IsEndlessExact(scenes::ActiveSceneName()))
+  if (endlessScene_)
     if (EndlessManager* endless = EndlessManager::Instance()) endless->UpdateBestScore();
 }
 
@@ -87,8 +94,9 @@ void PlayerController::ResetCheckpoint() {
 void PlayerController::ShakeMainCamera() {
   Camera* cam = Camera::main();
   if (!cam) return;
-  // A short hard jolt: no snapping to whole units, no fading out.
-  Tweens::DOShakePosition(cam->transform(), 0.25f, {0.6f, 0.6f, 0.0f}, 20, 180.0f, false, false);
+  // A short hard jolt: no snapping to whole units, no fading out. On real time, so
+  // that it starts at the impact, while the hit-stop holds the world.
+  Tweens::DOShakePosition(cam->transform(), 0.25f, {0.6f, 0.6f, 0.0f}, 20, 180.0f, false, false).SetUpdate(true);
 }
 
 void PlayerController::Finish() {
@@ -100,7 +108,7 @@ void PlayerController::Finish() {
     Prefs::Flush();
   }
   if (MultiplayerController* mc = multiplayerController.Get()) mc->PlayerReachedFinish(playerID);
-  Prefs::SetInt(keys::kCoin, sharedCoins);
+  coins::StoreMirror();
   LogCoinLine();
   Prefs::Flush();
   // The camera stays where it is while the craft glides on.
@@ -139,7 +147,7 @@ void PlayerController::RestartGame() { StartRoutine(RestartRoutine()); }
 Routine PlayerController::RestartRoutine() {
   KillOwnTweens();
   co_await NextFrame();
-  run::ReloadActiveScene();
+  run::RestartActiveScene();
 }
 
 }  // namespace hw
