@@ -99,10 +99,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   cli.add_flag("--dev", o.dev);
   // Options with a value, in the order their values are checked. The last of a
   // repeated option counts, except for those that collect every value.
-  static constexpr const char* kValued[] = {"--scene", "--frames", "--dt",      "--input", "--trace",
-                                            "--watch", "--prefs",  "--content", "--seed",  "--screenshot",
-                                            "--net",   "--size",   "--ads",     "--pref",  "--replay",
-                                            "--record"};
+  static constexpr const char* kValued[] = {"--scene", "--frames",  "--dt",     "--input",      "--trace", "--watch",
+                                            "--prefs", "--content", "--seed",   "--screenshot", "--net",   "--size",
+                                            "--ads",   "--pref",    "--replay", "--record"};
   std::vector<std::string> values[std::size(kValued)];
   for (std::size_t k = 0; k < std::size(kValued); ++k) {
     const std::string name = kValued[k];
