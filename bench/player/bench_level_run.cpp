@@ -11,7 +11,8 @@
 // --replays records every flight into a scratch replays folder, so the runs after
 // the first fly beside the ghost of the best one (what recording and a ghost cost).
 //
-//   bench_level_run [--scene FlightTest|_Level_1-10] [--level N] [--autopilot] [--info] [--replays] [--where] [--runs N]
+//   bench_level_run [--scene FlightTest|_Level_1-10] [--level N] [--autopilot] [--info] [--replays] [--where] [--runs
+//   N]
 #include "bench/support/alloc_counter.h"
 #include "bench/support/game_content.h"
 

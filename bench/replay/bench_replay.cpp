@@ -33,9 +33,8 @@ void BM_Frame(benchmark::State& state) {
   int hook = -1;
   if (mode >= 1) {
     recorder.Begin("Bench", world, Input::State(), 60 * 60 * 6, 1);
-    hook = world.AddHook(FrameStage::AfterFixedStep, [&] {
-      recorder.AddPose(0, craft->transform()->position(), craft->transform()->rotation());
-    });
+    hook = world.AddHook(FrameStage::AfterFixedStep,
+                         [&] { recorder.AddPose(0, craft->transform()->position(), craft->transform()->rotation()); });
   }
   if (mode >= 2) {
     std::vector<replay::Pose> path;
@@ -61,8 +60,8 @@ void BM_Frame(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before - restarts) / static_cast<double>(frames));
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - before - restarts) / static_cast<double>(frames));
   if (hook >= 0) world.RemoveHook(hook);
   recorder.End();
 }
