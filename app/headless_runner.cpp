@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/replay_run.h"
 #include "app/startup.h"
 #include "engine/core/file_read.h"
 #include "engine/core/file_write.h"
@@ -98,8 +99,13 @@ nlohmann::json ReadWatch(const std::string& path) {
 
 int RunHeadless(const Options& o) { return RunHeadless(o, {}); }
 
-int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFrame, FrameLoopTime* loopTime) {
+int RunHeadless(const Options& given, const std::function<void(int frame)>& afterFrame, FrameLoopTime* loopTime) {
   if (loopTime) *loopTime = {};
+  // --replay: the run's file decides the scene, the frames and their times.
+  replay::Replay replayed;
+  Options o = given;
+  if (!o.replayFile.empty() && !PrepareReplay(o, replayed)) return 2;
+  const bool replaying = !o.replayFile.empty();
   // Refused paths are the player's mistyped options: exit code 2, nothing touched.
   struct TraceFile {
     std::FILE* file = nullptr;
@@ -147,6 +153,7 @@ int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFra
 
   World world;
   Startup startup;
+  if (replaying) startup.SetReplay(&replayed);
   if (!startup.Begin(o)) return startup.FailureCode();
   world.AddHook(FrameStage::Input, [&] { script.Apply(frame, Input::State()); });
 
@@ -155,7 +162,7 @@ int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFra
   bool traceFailed = false;
   std::chrono::steady_clock::time_point loopStart;
   for (frame = 0; frame < frames && !traceFailed; ++frame) {
-    world.RunFrame(static_cast<float>(o.dt));
+    world.RunFrame(replaying ? replayed.frameTimes[static_cast<size_t>(frame)] : static_cast<float>(o.dt));
     if (loopTime && (frame == 0 || frame == frames - 1)) {
       const auto now = std::chrono::steady_clock::now();
       if (frame == 0) {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/input/input.h"
+#include "engine/replay/replay.h"
 
 namespace hw {
 class EventPump;
@@ -66,6 +68,8 @@ class WindowedRunner {
   bool QuitRequested() const { return quit_; }
   // The exit code when Open failed (2: a file on the command line was refused).
   int FailureCode() const { return failureCode_; }
+  // True when Open refused the --replay file (exit code 2).
+  bool replayRefused() const { return replayRefused_; }
   Window* window() const { return window_.get(); }
 
  private:
@@ -80,6 +84,11 @@ class WindowedRunner {
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Startup> startup_;
+  // --replay: the run played, frame by frame at its own frame times; the player's
+  // own input goes to a state nobody reads (closing the window still quits).
+  std::unique_ptr<replay::Replay> replay_;
+  InputState unread_;
+  bool replayRefused_ = false;
   int frame_ = 0;
   bool quit_ = false;
   bool windowFailed_ = false;
