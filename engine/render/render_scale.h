@@ -33,7 +33,7 @@ class RenderScaleGovernor {
   int step_ = 0;  // 0: full resolution
   double windowTime_ = 0;
   int windowFrames_ = 0, longFrames_ = 0, roomyFrames_ = 0, veryRoomyFrames_ = 0;
-  int roomyWindows_ = 0;   // in a row, under the raise threshold of the next step up
+  int roomyWindows_ = 0;  // in a row, under the raise threshold of the next step up
   bool settling_ = false;
   int failures_[kSteps] = {};  // how often each step was lowered from
   int changes_ = 0;

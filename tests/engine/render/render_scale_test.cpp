@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <algorithm>
 
 #include "engine/render/render_scale.h"
 
@@ -12,7 +12,8 @@ constexpr double kBudget = 1.0 / 60.0;
 // Feeds `seconds` of frames of this cost; returns the scale changes they caused.
 int Feed(RenderScaleGovernor& g, double cost, double seconds) {
   int changes = 0;
-  for (double t = 0; t < seconds; t += cost > kBudget ? cost : kBudget) changes += g.AddFrame(cost, kBudget) ? 1 : 0;
+  const double frame = std::max(cost, kBudget);
+  for (double t = 0; t < seconds; t += frame) changes += g.AddFrame(cost, kBudget) ? 1 : 0;
   return changes;
 }
 
