@@ -38,6 +38,8 @@ void FirstFlightHint::Update() {
     Hide();
     return;
   }
+  // Not by a wreck: away while the craft is down, back when it is revived.
+  if (GameObject* root = hintRoot.Get(); root && root->activeSelf() == pc->isDead) root->SetActive(!pc->isDead);
   const bool flying = pc->gameStarted && !pc->isDead;
   lesson_ = Step(lesson_, flying, pc->IsHolding(), pc->currentScore > 0);
   if (lesson_.Learned()) {
