@@ -36,9 +36,11 @@ void ComboEdgeGlow::Flare() {
   if (fade_.IsActive()) fade_.Kill();
   g->alpha = 0.0f;
   Sequence sequence = Sequence::Create();
-  sequence.Append(Tweens::To(g, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 1.0f, fadeInSeconds));
+  sequence.Append(Tweens::To(
+      g, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 1.0f, fadeInSeconds));
   sequence.AppendInterval(holdSeconds);
-  sequence.Append(Tweens::To(g, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 0.0f, fadeOutSeconds));
+  sequence.Append(Tweens::To(
+      g, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 0.0f, fadeOutSeconds));
   sequence.SetUpdate(true);
   fade_ = sequence;
 }
