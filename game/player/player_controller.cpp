@@ -12,7 +12,6 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_text.h"
-#include "game/audio/ring_sfx_controller.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
@@ -27,7 +26,7 @@ PlayerController::PlayerController() = default;
 PlayerController::~PlayerController() = default;
 
 void PlayerController::Awake() {
-  if (!ringSfx) ringSfx = FindObjectOfType<RingSfxController>(/*includeInactive=*/true);
+  if (!ringSfx) ringSfx = FindObjectOfType<CraftSounds>(/*includeInactive=*/true);
 }
 
 void PlayerController::Start() {
@@ -36,7 +35,7 @@ void PlayerController::Start() {
     SceneManager::AddSceneLoaded(this, [this](Scene* s, LoadSceneMode) { OnSceneLoadedName(s ? s->name() : ""); });
     sceneLoadedSubscribed_ = true;
   }
-  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayStartPlayer();
+  if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayStartPlayer();
   const std::string& scene = scenes::ActiveSceneName();
   twoPlayerScene_ = scenes::IsTwoPlayer(scene);
   endlessScene_ = scenes::IsEndlessExact(scene);
@@ -159,7 +158,7 @@ void PlayerController::DisableStartObjectIfNeeded() {
   if (hint->activeSelf()) {
     hint->SetActive(false);
     if (GameObject* second = objectToDisableOnMove2Mobile.Get()) second->SetActive(false);
-    if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayObjectToDisableMove();
+    if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayObjectToDisableMove();
   }
   hasDisabledOnStart = true;
 }

@@ -23,6 +23,7 @@
 #include "engine/render/gradient.h"
 #include "engine/tween/tween.h"
 #include "game/core/shared_counters.h"
+#include "game/player/craft_effects.h"
 
 namespace hw {
 
@@ -33,7 +34,6 @@ class MeshRenderer;
 class MultiplayerController;
 class ParticleSystem;
 class RectTransformUI;
-class RingSfxController;
 class Rigidbody;
 class Text;
 class TrailRenderer;
@@ -56,7 +56,7 @@ class PlayerController : public Component {
   // --- Identity and collaborators
   std::int32_t playerID = 1;
   Ref<Rigidbody> rb;
-  Ref<RingSfxController> ringSfx;  // the scene's first one (inactive included) when empty
+  Ref<CraftSounds> ringSfx;  // the scene's first one (inactive included) when empty
   Ref<GameObject> MobileController;  // on-screen hold buttons (two-player scene)
   Ref<MultiplayerController> multiplayerController;  // found at start; empty outside the two-player scene
   Ref<GameObject> spawnEffect;       // moved to the craft and switched on at set-up

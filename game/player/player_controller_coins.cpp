@@ -20,8 +20,6 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
-#include "game/effects/flash_effect.h"
-#include "game/audio/ring_sfx_controller.h"
 #include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/tags.h"
@@ -81,7 +79,7 @@ void PlayerController::CoinPickup(GameObject* coin) {
   int n = CalculateCoinAmount(BaseAmountOf(coin));
   CreditCoins(n, nullptr);
   SpawnCoinPopup(n, coin->transform()->position(), bigger);
-  if (RingSfxController* sfx = ringSfx.Get()) {
+  if (CraftSounds* sfx = ringSfx.Get()) {
     if (coin->CompareTag(tags::kCoin10x)) sfx->PlayCoin10x();
     else sfx->PlayCoin(coin->CompareTag(tags::kCoin5x));
   }
@@ -221,7 +219,7 @@ void PlayerController::TriggerCoinCollectEffect(Transform* coinTransform, bool i
 }
 
 void PlayerController::CoinEffect() {
-  if (FlashEffect* flash = GetComponent<FlashEffect>()) flash->StartFlash();
+  if (CraftFlash* flash = GetComponent<CraftFlash>()) flash->StartFlash();
 }
 
 }  // namespace hw

@@ -11,7 +11,6 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene_render/camera.h"
 #include "engine/tween/tweens.h"
-#include "game/audio/ring_sfx_controller.h"
 #include "game/core/coin_bank.h"
 #include "game/loading/loading_manager.h"
 #include "game/player/camera_follow.h"
@@ -35,7 +34,7 @@ void PlayerController::HandleCollisionObject(GameObject* other) {
 void PlayerController::Die() {
   isDead = true;
   alivePlayerCount -= 1;
-  if (RingSfxController* sfx = ringSfx.Get()) {
+  if (CraftSounds* sfx = ringSfx.Get()) {
     sfx->PlayExplode();
     sfx->PlayImpact();
   }
@@ -71,7 +70,7 @@ void PlayerController::Checkpoint() {
   Prefs::SetFloat(keys::kCheckpointX, p.x);
   Prefs::SetFloat(keys::kCheckpointY, p.y);
   Prefs::Flush();
-  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayCheckpointSound();
+  if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayCheckpointSound();
   StartRoutine(ShowCheckpointUI());
 }
 
@@ -100,7 +99,7 @@ void PlayerController::ShakeMainCamera() {
 }
 
 void PlayerController::Finish() {
-  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayLevelComplete();
+  if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayLevelComplete();
   hasFinished = true;
   PlayFinishPlexus();
   if (FindObjectOfType<GameManager>()) {

@@ -12,8 +12,6 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "game/audio/ring_sfx_controller.h"
-#include "game/effects/crack_parts_rings.h"
 #include "game/player/camera_follow.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
@@ -62,7 +60,7 @@ void PlayerController::OwnRingPass() {
     if (consecutiveRingCount >= 5) {
       comboActive = true;
       StartRingComboVisualsExternal();
-      if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayComboActiveSound();
+      if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayComboActiveSound();
       // A subscriber of the start event may have ended the combo again.
       if (comboActive) {
         ShowComboTrail();
@@ -73,7 +71,7 @@ void PlayerController::OwnRingPass() {
       }
     }
   }
-  if (RingSfxController* sfx = ringSfx.Get()) {
+  if (CraftSounds* sfx = ringSfx.Get()) {
     if (comboActive) sfx->PlayRing(5, true);
     else sfx->PlayRing(std::clamp(consecutiveRingCount, 1, 5), false);
   }
@@ -93,7 +91,7 @@ void PlayerController::RingPass(GameObject* ring) {
       UpdateScore(1);
     }
     if (after > before)
-      if (RingSfxController* sfx = ringSfx.Get()) {
+      if (CraftSounds* sfx = ringSfx.Get()) {
         if (gm->IsTwoPlayerComboActive()) sfx->PlayRing(5, true);
         else sfx->PlayRing(std::clamp(after, 1, 5), false);
       }
@@ -102,7 +100,7 @@ void PlayerController::RingPass(GameObject* ring) {
   }
   // The ring's reaction (in both scenes): a pass inside the force-break window after a graze breaks
   // it, from the point of its volume nearest the craft; a suppressed ring stays still.
-  CrackPartsRings* cr = ring->GetComponentInParent<CrackPartsRings>(true);
+  CrackableRing* cr = ring->GetComponentInParent<CrackableRing>(true);
   if (cr && cr->IsForceBreakActive()) {
     Collider* col = ring->GetComponent<Collider>();
     Vec3 at = transform()->position();
@@ -114,7 +112,7 @@ void PlayerController::RingPass(GameObject* ring) {
 }
 
 GameObject* PlayerController::RingOf(GameObject* volume) {
-  CrackPartsRings* cr = volume->GetComponentInParent<CrackPartsRings>(true);
+  CrackableRing* cr = volume->GetComponentInParent<CrackableRing>(true);
   return cr ? cr->gameObject() : volume;
 }
 
@@ -128,7 +126,7 @@ void PlayerController::RingOut(GameObject* ringOut) {
     grazedRingId_ = ringId;
     grazedRingUntil_ = now + kGrazeWindow;
   }
-  CrackPartsRings* cr = ringOut->GetComponentInParent<CrackPartsRings>(true);
+  CrackableRing* cr = ringOut->GetComponentInParent<CrackableRing>(true);
   if (cr) {
     cr->FlashRingRedImmediate();
     cr->SuppressRingScaleFor(0.6f);
@@ -137,7 +135,7 @@ void PlayerController::RingOut(GameObject* ringOut) {
     if (!gm) cr->DisableHideCollidersFor(0.6f);
     cr->MarkForceBreakWindow(0.6f);
   }
-  if (RingSfxController* sfx = ringSfx.Get()) {
+  if (CraftSounds* sfx = ringSfx.Get()) {
     sfx->PlayRingOut();
     sfx->PlayRingOutFail();
   }
@@ -194,7 +192,7 @@ void PlayerController::StopRingComboVisualsExternal() {
 void PlayerController::StartRingVisualsExternal() {
   comboActive = true;
   StartRingComboVisualsExternal();
-  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayComboActiveSound();
+  if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayComboActiveSound();
   ShowComboTrail();
   SetObjectActive(defaultTrail, false);
   SetTrailGradient(comboGradient);
