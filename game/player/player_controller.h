@@ -56,7 +56,7 @@ class PlayerController : public Component {
   // --- Identity and collaborators
   std::int32_t playerID = 1;
   Ref<Rigidbody> rb;
-  Ref<CraftSounds> ringSfx;  // the scene's first one (inactive included) when empty
+  Ref<CraftSounds> ringSfx;          // the scene's first one (inactive included) when empty
   Ref<GameObject> MobileController;  // on-screen hold buttons (two-player scene)
   Ref<MultiplayerController> multiplayerController;  // found at start; empty outside the two-player scene
   Ref<GameObject> spawnEffect;       // moved to the craft and switched on at set-up
