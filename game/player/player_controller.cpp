@@ -16,8 +16,6 @@
 #include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
-#include "game/modes/multiplayer_controller.h"
-#include "game/run/game_manager.h"
 #include "game/effects/tween_animation.h"
 
 namespace hw {
@@ -59,12 +57,12 @@ void PlayerController::Start() {
     alivePlayerCount = 2;
     coins::LoadMirror();
   }
-  multiplayerController = FindObjectOfType<MultiplayerController>();
+  multiplayerController = FindObjectOfType<CraftRace>();
 }
 
-GameManager* PlayerController::TwoPlayerManager() {
+CraftRun* PlayerController::TwoPlayerManager() {
   if (!twoPlayerScene_) return nullptr;
-  if (!twoPlayerManager_) twoPlayerManager_ = FindObjectOfType<GameManager>();
+  if (!twoPlayerManager_) twoPlayerManager_ = FindObjectOfType<CraftRun>();
   return twoPlayerManager_.Get();
 }
 
@@ -129,7 +127,7 @@ void PlayerController::Update() {
   // The magnet pulls plain coins while the combo lasts (the shared one in the two-player scene).
   if (comboActive) {
     ApplyCoinMagnetEffect();
-  } else if (GameManager* gm = TwoPlayerManager(); gm && gm->IsTwoPlayerComboActive()) {
+  } else if (CraftRun* gm = TwoPlayerManager(); gm && gm->IsTwoPlayerComboActive()) {
     ApplyCoinMagnetEffect();
   }
 }

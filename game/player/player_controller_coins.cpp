@@ -23,9 +23,7 @@
 #include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/tags.h"
-#include "game/modes/multiplayer_controller.h"
 #include "game/player/player_controller.h"
-#include "game/run/game_manager.h"
 
 namespace hw {
 namespace {
@@ -47,7 +45,7 @@ void ShowBalance(Text* label) { label->text = std::to_string(coins::Balance()); 
 
 int PlayerController::CalculateCoinAmount(int baseAmount) {
   // In the two-player scene the shared combo decides, whatever this craft's own flag.
-  if (GameManager* gm = TwoPlayerManager()) return gm->ApplyTwoPlayerCoinMultiplier(baseAmount);
+  if (CraftRun* gm = TwoPlayerManager()) return gm->ApplyTwoPlayerCoinMultiplier(baseAmount);
   return comboActive ? baseAmount * 2 : baseAmount;
 }
 
@@ -84,7 +82,7 @@ void PlayerController::CoinPickup(GameObject* coin) {
     else sfx->PlayCoin(coin->CompareTag(tags::kCoin5x));
   }
   PlayCoinCollectSequence(coin, /*fromMagnet=*/false);
-  if (MultiplayerController* mc = multiplayerController.Get()) mc->AddSharedCoin();
+  if (CraftRace* mc = multiplayerController.Get()) mc->AddSharedCoin();
   UpdateCoin();
 }
 
@@ -151,7 +149,7 @@ void PlayerController::UpdateCoin() {
   if (playerID != 1) return;
   Text* label = coinText.Get();
   if (!label) return;
-  GameManager* gm = TwoPlayerManager();
+  CraftRun* gm = TwoPlayerManager();
   const bool sharedCombo = gm && gm->IsTwoPlayerComboActive();
   if (sharedCombo || comboActive) {
     // During a combo the label catches up 0.8 real seconds after the last credit.

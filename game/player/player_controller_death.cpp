@@ -18,9 +18,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/endless/endless_manager.h"
-#include "game/modes/multiplayer_controller.h"
 #include "game/player/player_controller.h"
-#include "game/run/game_manager.h"
 #include "game/run/scene_change.h"
 
 namespace hw {
@@ -52,7 +50,7 @@ void PlayerController::Die() {
     Prefs::SetInt(keys::kBestScore, bestScore);
   }
   Prefs::Flush();
-  if (GameManager* gm = FindObjectOfType<GameManager>()) gm->OnPlayerDeath();
+  if (CraftRun* gm = FindObjectOfType<CraftRun>()) gm->OnPlayerDeath();
   HideCraftRenderers();
   DisableOwnCollider();
   if (Rigidbody* body = rb.Get()) body->isKinematic = true;
@@ -102,11 +100,11 @@ void PlayerController::Finish() {
   if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayLevelComplete();
   hasFinished = true;
   PlayFinishPlexus();
-  if (FindObjectOfType<GameManager>()) {
+  if (FindObjectOfType<CraftRun>()) {
     Prefs::SetFloat(keys::LevelProgressKey(Prefs::GetInt(keys::kLevelIndex, 0)), 100.0f);
     Prefs::Flush();
   }
-  if (MultiplayerController* mc = multiplayerController.Get()) mc->PlayerReachedFinish(playerID);
+  if (CraftRace* mc = multiplayerController.Get()) mc->PlayerReachedFinish(playerID);
   coins::StoreMirror();
   LogCoinLine();
   Prefs::Flush();

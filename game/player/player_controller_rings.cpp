@@ -16,9 +16,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/core/tags.h"
-#include "game/modes/multiplayer_controller.h"
 #include "game/player/player_controller.h"
-#include "game/run/game_manager.h"
 
 namespace hw {
 namespace {
@@ -78,12 +76,12 @@ void PlayerController::OwnRingPass() {
 }
 
 void PlayerController::RingPass(GameObject* ring) {
-  if (GameManager* gm = TwoPlayerManager()) {
+  if (CraftRun* gm = TwoPlayerManager()) {
     // The shared streak and combo live in the game manager; this craft only reports.
     const std::int32_t ringId = RingOf(ring)->GetInstanceID();
-    const std::int32_t before = gm->sharedConsecutiveRings;
+    const std::int32_t before = gm->GetSharedRingStreak();
     gm->OnTwoPlayerRingHit(ringId, playerID);
-    const std::int32_t after = gm->sharedConsecutiveRings;
+    const std::int32_t after = gm->GetSharedRingStreak();
     // The race's score: the rings this craft flew through, whoever was first; a
     // second contact with the ring it has just passed is the same pass.
     if (ringId != lastPassedRingId_) {
@@ -117,7 +115,7 @@ GameObject* PlayerController::RingOf(GameObject* volume) {
 }
 
 void PlayerController::RingOut(GameObject* ringOut) {
-  GameManager* gm = TwoPlayerManager();
+  CraftRun* gm = TwoPlayerManager();
   const std::int32_t ringId = RingOf(ringOut)->GetInstanceID();
   if (gm) {
     // One graze per ring and craft: the other volumes of a ring just grazed do not count again.
@@ -173,7 +171,7 @@ void PlayerController::ResetComboState() {
 }
 
 void PlayerController::ShowScore() {
-  if (MultiplayerController* mc = multiplayerController.Get()) mc->UpdateUI();
+  if (CraftRace* mc = multiplayerController.Get()) mc->UpdateUI();
   else if (Text* score = scoreText.Get()) score->text = std::to_string(currentScore);
 }
 
