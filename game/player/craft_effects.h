@@ -47,6 +47,14 @@ class CrackableRing : public Component {
   virtual void FlashRingRedImmediate() = 0;
 };
 
+// The animation played on the craft at set-up and again after a revival
+// (game/effects TweenAnimation).
+class CraftAnimation : public Component {
+ public:
+  virtual void DOPlay() = 0;
+  virtual void DORestart() = 0;
+};
+
 // The emission flash of the craft's own object (a coin's pickup).
 class CraftFlash : public Component {
  public:

@@ -33,4 +33,27 @@ class CraftRace : public Component {
   virtual void AddSharedCoin() = 0;
 };
 
+// The run's process-wide single instances the craft tells something: the music
+// manager (game/audio SoundManager) steps the music back when a run starts; the
+// endless manager (game/endless EndlessManager) takes a new best score. Each
+// class answers with its own Instance() (nullptr when there is none), set here
+// when its code is part of the program.
+class RunMusic {
+ public:
+  virtual void ApplyTemporaryMusicLimit() = 0;
+  static inline RunMusic* (*Instance)() = nullptr;
+
+ protected:
+  ~RunMusic() = default;
+};
+
+class BestScoreKeeper {
+ public:
+  virtual void UpdateBestScore() = 0;
+  static inline BestScoreKeeper* (*Instance)() = nullptr;
+
+ protected:
+  ~BestScoreKeeper() = default;
+};
+
 }  // namespace hw

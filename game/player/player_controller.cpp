@@ -12,11 +12,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_text.h"
-#include "game/audio/sound_manager.h"
 #include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
-#include "game/effects/tween_animation.h"
 
 namespace hw {
 
@@ -82,7 +80,7 @@ void PlayerController::SetupGame() {
   }
   ShowScore();
   if (Text* combo = comboText.Get()) combo->gameObject()->SetActive(false);
-  if (TweenAnimation* spawn = spawnTweenAnimation.Get()) spawn->DOPlay();
+  if (CraftAnimation* spawn = spawnTweenAnimation.Get()) spawn->DOPlay();
   StartIdleBreath();
   if (GameObject* fx = spawnEffect.Get()) {
     fx->transform()->set_position(transform()->position());
@@ -146,7 +144,7 @@ void PlayerController::StartGameNow() {
   StopIdleBreath(true);
   DisableStartObjectIfNeeded();
   // The music steps back while the run is flown, until a result screen restores it.
-  if (SoundManager* music = SoundManager::Instance()) music->ApplyTemporaryMusicLimit();
+  if (RunMusic* music = RunMusic::Instance ? RunMusic::Instance() : nullptr) music->ApplyTemporaryMusicLimit();
 }
 
 void PlayerController::DisableStartObjectIfNeeded() {

@@ -36,7 +36,6 @@ class RectTransformUI;
 class Rigidbody;
 class Text;
 class TrailRenderer;
-class TweenAnimation;
 class UIImage;
 
 class PlayerController : public Component {
@@ -59,7 +58,7 @@ class PlayerController : public Component {
   Ref<GameObject> MobileController;  // on-screen hold buttons (two-player scene)
   Ref<CraftRace> multiplayerController;  // found at start; empty outside the two-player scene
   Ref<GameObject> spawnEffect;       // moved to the craft and switched on at set-up
-  Ref<TweenAnimation> spawnTweenAnimation;  // played at set-up, restarted after a revival
+  Ref<CraftAnimation> spawnTweenAnimation;  // played at set-up, restarted after a revival
 
   // --- Flight tuning and state
   float moveSpeed = 3.0f;

@@ -17,7 +17,6 @@
 #include "game/core/feel.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
-#include "game/endless/endless_manager.h"
 #include "game/player/player_controller.h"
 #include "game/run/scene_change.h"
 
@@ -57,7 +56,8 @@ void PlayerController::Die() {
   // Runs the disable step: the combo stops, the breath stops where it is.
   set_enabled(false);
   if (endlessScene_)
-    if (EndlessManager* endless = EndlessManager::Instance()) endless->UpdateBestScore();
+    if (BestScoreKeeper* endless = BestScoreKeeper::Instance ? BestScoreKeeper::Instance() : nullptr)
+      endless->UpdateBestScore();
 }
 
 void PlayerController::Checkpoint() {

@@ -7,7 +7,6 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_types.h"
-#include "game/effects/tween_animation.h"
 #include "game/player/player_controller.h"
 
 namespace hw {

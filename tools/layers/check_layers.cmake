@@ -23,12 +23,8 @@
 
 set(KNOWN
   "game/loading/skybox_manager.cpp -> game/run/level_manager.h"
-  "game/player/player_controller.cpp -> game/audio/sound_manager.h"
-  "game/player/player_controller.cpp -> game/effects/tween_animation.h"
-  "game/player/player_controller_death.cpp -> game/endless/endless_manager.h"
   "game/player/player_controller_death.cpp -> game/loading/loading_manager.h"
   "game/player/player_controller_death.cpp -> game/run/scene_change.h"
-  "game/player/register_player_types.cpp -> game/effects/tween_animation.h"
 )
 
 # -DKNOWN_EXCEPTIONS=OFF checks a tree without them (the check's own tests).
