@@ -50,7 +50,9 @@ try {
   const page = await context.newPage();
   await page.addInitScript(installCounters);
   await page.goto(server.url + 'hoopwing.html?' + new URLSearchParams({ scene }));
-  await waitForStatus(page, (s) => s.state === 'running' && s.scene === scene, 60000);
+  // The test runs in the page, where `scene` is not known: it goes in as text.
+  const ready = new Function('s', `return s.state === 'running' && s.scene === ${JSON.stringify(scene)};`);
+  await waitForStatus(page, ready, 60000);
   await page.waitForTimeout(3000);  // the environment scene and the first uploads
   const read = () => page.evaluate(() => ({
     ...window.__glCounts,
