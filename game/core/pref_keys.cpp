@@ -16,6 +16,8 @@ std::string PlayerSkinIndex(int player) { return "Player" + std::to_string(playe
 std::string PlayerColorIndex(int player) { return "Player" + std::to_string(player) + "_ColorIndex"; }
 std::string Player1SkinUnlocked(int skinIndex) { return "Player1_Skin" + std::to_string(skinIndex) + "_Unlocked"; }
 std::string Player2SkinUnlocked(int skinIndex) { return "Player2_Skin" + std::to_string(skinIndex) + "_Unlocked"; }
+std::string AssistInputMode(int player) { return "AssistInputMode_" + std::to_string(player); }
+std::string AssistClimbKey(int player) { return "AssistClimbKey_" + std::to_string(player); }
 
 namespace {
 
@@ -41,6 +43,9 @@ std::optional<KeyType> TypeOfKey(std::string_view key) {
   static constexpr std::array<std::string_view, 8> kInts = {kCoin,          kLevelIndex,   kBestScore,
                                                             kReturnFromGame, kOpenPanelMode, kQualityLevel,
                                                             kSfxVol,         kFrameRate};
+  static constexpr std::array<std::string_view, 6> kAssistInts = {kAssistGameSpeed,     kAssistReduceMotion,
+                                                                  kAssistReduceFlashing, kAssistHighContrast,
+                                                                  kAssistTextSize,      kAssistSoundCues};
   static constexpr std::array<std::string_view, 5> kFloats = {kCheckpointX, kCheckpointY, kBestScoreMeter,
                                                               kMusicVolume, kSfxVolume};
   for (std::string_view k : kInts)
@@ -48,6 +53,11 @@ std::optional<KeyType> TypeOfKey(std::string_view key) {
   for (std::string_view k : kFloats)
     if (key == k) return KeyType::Float;
   if (MatchesIndexed(key, "LevelProgress_", "")) return KeyType::Float;
+  for (std::string_view k : kAssistInts)
+    if (key == k) return KeyType::Int;
+  if (key == kAssistPauseKey) return KeyType::String;
+  if (key == "AssistInputMode_1" || key == "AssistInputMode_2") return KeyType::Int;
+  if (key == "AssistClimbKey_1" || key == "AssistClimbKey_2") return KeyType::String;
   for (std::string_view player : {std::string_view("Player1_"), std::string_view("Player2_")}) {
     if (key.substr(0, player.size()) != player) continue;
     std::string_view rest = key.substr(player.size());

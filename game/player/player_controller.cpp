@@ -14,6 +14,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/audio/ring_sfx_controller.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/assist_settings.h"
 #include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
@@ -110,6 +111,10 @@ void PlayerController::BeginStartDelay() {
 
 void PlayerController::Update() {
   SanitizeTransforms();
+  // Toggle mode: each flight (the first, after a revival, after a scene load) begins
+  // diving; a press in a frame without a physics step counts too.
+  if (!gameStarted) toggleClimbing_ = false;
+  else if (assist::Current().ModeOf(playerID) == assist::InputMode::Toggle) PollToggle();
   if (gameStarted) {
     if (IsIdleBreathRunning()) StopIdleBreath(true);
   } else if (canStart) {
@@ -137,6 +142,10 @@ void PlayerController::Update() {
 
 void PlayerController::OnTouchDown() {
   touchHeld = true;
+  // Toggle mode: the on-screen button (the two-player scene's halves) flips at once,
+  // whenever in the frame the press arrives.
+  if (gameStarted && assist::Current().ModeOf(playerID) == assist::InputMode::Toggle)
+    toggleClimbing_ = !toggleClimbing_;
   if (!gameStarted && canStart && !startDelayActive) BeginStartDelay();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene_render/camera.h"
 #include "engine/tween/tweens.h"
 #include "game/audio/ring_sfx_controller.h"
+#include "game/core/assist_settings.h"
 #include "game/core/coin_bank.h"
 #include "game/loading/loading_manager.h"
 #include "game/player/camera_follow.h"
@@ -86,7 +87,7 @@ void PlayerController::ResetCheckpoint() {
 
 void PlayerController::ShakeMainCamera() {
   Camera* cam = Camera::main();
-  if (!cam) return;
+  if (!cam || assist::Current().reduceMotion) return;
   // A short hard jolt: no snapping to whole units, no fading out.
   Tweens::DOShakePosition(cam->transform(), 0.25f, {0.6f, 0.6f, 0.0f}, 20, 180.0f, false, false);
 }

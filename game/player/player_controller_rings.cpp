@@ -13,6 +13,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/audio/ring_sfx_controller.h"
+#include "game/core/assist_settings.h"
 #include "game/effects/crack_parts_rings.h"
 #include "game/player/camera_follow.h"
 #include "game/core/pref_keys.h"
@@ -206,7 +207,8 @@ void PlayerController::StartRingVisualsExternal() {
 
 void PlayerController::FlashComboImage() {
   UIImage* flash = comboFlashImage.Get();
-  if (!flash) return;
+  // Reduce flashing: no white flash (the combo indicator and trail still change).
+  if (!flash || assist::Current().reduceFlashing) return;
   Tweens::Kill(flash);
   flash->color = {1, 1, 1, 1};
   flash->gameObject()->SetActive(true);

@@ -38,7 +38,8 @@ class RingTally : public Component {
 
 }  // namespace
 
-TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSeconds, const CourseFrame& frame) {
+TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSeconds, const CourseFrame& frame,
+                     const assist::Settings& assistSettings) {
   TrialResult r;
   RegisterAllTypes();
   Prefs::Use(nullptr);
@@ -48,6 +49,8 @@ TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSe
   auto world = std::make_unique<World>();
   Scene* scene = world->CreateScene("_Level_1-10");
   world->SetActiveScene(scene);
+  assist::Use(assistSettings);
+  Time::setWorldTimeFactor(assistSettings.GameSpeedFactor());
   int inputHook = -1, frameNo = 0;
   {
     GameObject* level = InstantiateTemplate(templateName);
@@ -74,14 +77,17 @@ TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSe
     const float length = r.layout.finishX - r.layout.startX;
     Ref<PlayerController> craft(pc);
     Ref<RingTally> tallyRef(tally);
-    double flightStart = -1;
+    double flightStart = -1, realStart = -1;
     // Start delay plus the level at cruise speed, with room for a slow run.
-    const double limit = 1.5 + 2.0 * length / 3.0;
+    const double limit = 1.5 + 2.0 * length / 3.0 / assistSettings.GameSpeedFactor();
     for (frameNo = 0; frameNo < 1000000; ++frameNo) {
       world->RunFrame(frameSeconds);
       PlayerController* p = craft.Get();
       if (!p) break;
-      if (p->gameStarted && flightStart < 0) flightStart = Time::timeAsDouble();
+      if (p->gameStarted && flightStart < 0) {
+        flightStart = Time::timeAsDouble();
+        realStart = Time::unscaledTimeAsDouble();
+      }
       float x = p->transform()->position().x;
       r.progress = std::max(r.progress, (x - r.layout.startX) / length);
       if (p->isDead || p->hasFinished) break;
@@ -91,7 +97,10 @@ TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSe
       r.dead = p->isDead;
       r.finished = p->hasFinished;
     }
-    if (flightStart >= 0) r.flownSeconds = static_cast<float>(Time::timeAsDouble() - flightStart);
+    if (flightStart >= 0) {
+      r.flownSeconds = static_cast<float>(Time::timeAsDouble() - flightStart);
+      r.realSeconds = static_cast<float>(Time::unscaledTimeAsDouble() - realStart);
+    }
     if (RingTally* t = tallyRef.Get()) {
       r.ringsPassed = static_cast<int>(t->rings.size());
       r.ringOuts = t->ringOuts;
@@ -101,6 +110,8 @@ TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSe
   world.reset();
   Input::State().ReleaseAll();
   Time::setTimeScale(1.0f);
+  Time::setWorldTimeFactor(1.0f);
+  assist::Use({});
   return r;
 }
 
