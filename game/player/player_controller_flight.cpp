@@ -39,9 +39,11 @@ void PlayerController::SetUpBody() {
 
 void PlayerController::FixedUpdate() {
   SanitizeTransforms();
+  holding_ = false;
   if (!gameStarted) return;
   SetObjectActive(MobileController, twoPlayerScene_);
   const bool held = ClimbInput();
+  holding_ = held;
   HandleMovement(held);
   Transform* t = transform();
   t->set_rotation(flight::TiltAndRoll(t->rotation(), held, tiltAngle, rotationSpeed, currentVerticalVelocity,
