@@ -101,8 +101,9 @@ void Startup::WritePrefs(const Options& o) {
     if (p.isString) Prefs::SetString(p.key, p.stringValue);
     else if (p.isInt) Prefs::SetInt(p.key, p.intValue);
     else Prefs::SetFloat(p.key, p.floatValue);
-    const std::string shown =
-        p.isString ? p.stringValue : p.isInt ? std::to_string(p.intValue) : std::to_string(p.floatValue);
+    const std::string shown = p.isString ? p.stringValue
+                              : p.isInt  ? std::to_string(p.intValue)
+                                         : std::to_string(p.floatValue);
     Log::Info("Preference " + p.key + " set to " + shown + " from the command line");
   }
   Prefs::Flush();

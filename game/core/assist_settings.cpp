@@ -18,9 +18,7 @@ Settings& State() {
   return s;
 }
 
-void Warn(std::string_view key, const std::string& what) {
-  Log::Warning("[Assist] " + std::string(key) + " " + what);
-}
+void Warn(std::string_view key, const std::string& what) { Log::Warning("[Assist] " + std::string(key) + " " + what); }
 
 // The choice nearest to v (the lower one on a tie).
 template <std::size_t N>
@@ -98,12 +96,11 @@ bool IsDefault(const Settings& s) {
 
 std::string Describe(const Settings& s) {
   auto key = [](KeyCode k) { return k == KeyCode::None ? std::string("as shipped") : std::string(KeyName(k)); };
-  return "[Assist] game speed " + std::to_string(s.gameSpeedPercent) + " %, input " + ModeName(s.inputMode[0]) +
-         " / " + ModeName(s.inputMode[1]) + ", climb keys " + key(s.climbKey[0]) + " / " + key(s.climbKey[1]) +
-         ", pause key " + key(s.pauseKey) + ", reduce motion " + (s.reduceMotion ? "on" : "off") +
-         ", reduce flashing " + (s.reduceFlashing ? "on" : "off") + ", high contrast " +
-         (s.highContrast ? "on" : "off") + ", text " + std::to_string(s.textSizePercent) + " %, sound cues shown " +
-         (s.soundCuesShown ? "on" : "off");
+  return "[Assist] game speed " + std::to_string(s.gameSpeedPercent) + " %, input " + ModeName(s.inputMode[0]) + " / " +
+         ModeName(s.inputMode[1]) + ", climb keys " + key(s.climbKey[0]) + " / " + key(s.climbKey[1]) + ", pause key " +
+         key(s.pauseKey) + ", reduce motion " + (s.reduceMotion ? "on" : "off") + ", reduce flashing " +
+         (s.reduceFlashing ? "on" : "off") + ", high contrast " + (s.highContrast ? "on" : "off") + ", text " +
+         std::to_string(s.textSizePercent) + " %, sound cues shown " + (s.soundCuesShown ? "on" : "off");
 }
 
 }  // namespace
@@ -139,8 +136,7 @@ std::optional<std::string> KeyConflict(KeyCode climb1, KeyCode climb2, KeyCode p
     for (std::size_t j = i + 1; j < std::size(uses); ++j)
       for (KeyCode a : uses[i].keys)
         for (KeyCode b : uses[j].keys)
-          if (a == b)
-            return std::string(KeyName(a)) + " cannot be both " + uses[i].what + " and " + uses[j].what;
+          if (a == b) return std::string(KeyName(a)) + " cannot be both " + uses[i].what + " and " + uses[j].what;
   return std::nullopt;
 }
 

@@ -45,9 +45,9 @@ std::optional<KeyType> TypeOfKey(std::string_view key) {
   static constexpr std::array<std::string_view, 9> kInts = {kCoin,           kLevelIndex,    kBestScore,
                                                             kReturnFromGame, kOpenPanelMode, kQualityLevel,
                                                             kSfxVol,         kFrameRate,     kEndlessAttempts};
-  static constexpr std::array<std::string_view, 6> kAssistInts = {kAssistGameSpeed,     kAssistReduceMotion,
+  static constexpr std::array<std::string_view, 6> kAssistInts = {kAssistGameSpeed,      kAssistReduceMotion,
                                                                   kAssistReduceFlashing, kAssistHighContrast,
-                                                                  kAssistTextSize,      kAssistSoundCues};
+                                                                  kAssistTextSize,       kAssistSoundCues};
   static constexpr std::array<std::string_view, 5> kFloats = {kCheckpointX, kCheckpointY, kBestScoreMeter,
                                                               kMusicVolume, kSfxVolume};
   for (std::string_view k : kInts)

@@ -24,13 +24,13 @@ inline constexpr const char* kSfxVol = "SfxVol";
 // 0 for the display's own rate. Absent: each scene's own target (the craft's 60).
 inline constexpr const char* kFrameRate = "FrameRate";
 // The assist and accessibility settings (this build's own keys, game/core/assist_settings.h).
-inline constexpr const char* kAssistGameSpeed = "AssistGameSpeed";          // int, percent 50..100 by 10
-inline constexpr const char* kAssistPauseKey = "AssistPauseKey";            // string, a key name
-inline constexpr const char* kAssistReduceMotion = "AssistReduceMotion";    // int, 0 or 1
+inline constexpr const char* kAssistGameSpeed = "AssistGameSpeed";            // int, percent 50..100 by 10
+inline constexpr const char* kAssistPauseKey = "AssistPauseKey";              // string, a key name
+inline constexpr const char* kAssistReduceMotion = "AssistReduceMotion";      // int, 0 or 1
 inline constexpr const char* kAssistReduceFlashing = "AssistReduceFlashing";  // int, 0 or 1
-inline constexpr const char* kAssistHighContrast = "AssistHighContrast";    // int, 0 or 1
-inline constexpr const char* kAssistTextSize = "AssistTextSize";            // int, percent 100, 125 or 150
-inline constexpr const char* kAssistSoundCues = "AssistSoundCues";          // int, 0 or 1
+inline constexpr const char* kAssistHighContrast = "AssistHighContrast";      // int, 0 or 1
+inline constexpr const char* kAssistTextSize = "AssistTextSize";              // int, percent 100, 125 or 150
+inline constexpr const char* kAssistSoundCues = "AssistSoundCues";            // int, 0 or 1
 
 // Defaults readers pass for absent keys.
 inline constexpr float kDefaultMusicVolume = 0.8f;

@@ -74,7 +74,8 @@ void PlayerController::PollToggle() {
   togglePolledFrame_ = frame;
   const Action hold = playerID == 1 ? Action::HoldPlayer1 : Action::HoldPlayer2;
   // The two-player scene's pointer presses a half of the screen (OnTouchDown), not the action.
-  if (Actions::Pressed(hold, twoPlayerScene_ ? kFromKeys : kFromKeys | kFromPointer)) toggleClimbing_ = !toggleClimbing_;
+  if (Actions::Pressed(hold, twoPlayerScene_ ? kFromKeys : kFromKeys | kFromPointer))
+    toggleClimbing_ = !toggleClimbing_;
 }
 
 void PlayerController::HandleMovement(bool isThrusting) {

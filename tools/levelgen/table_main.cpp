@@ -39,7 +39,10 @@ int AssistTable(float dt, const hw::levelgen::CourseFrame& frame) {
     for (const Column& c : columns) {
       levelgen::TrialResult r = levelgen::FlyLevel(name, levelgen::Pilot::Autopilot, dt, frame, c.settings);
       float pct = r.rings ? 100.0f * static_cast<float>(r.ringsPassed) / static_cast<float>(r.rings) : 0.0f;
-      std::printf(" %s in %.0f s, %.0f %% rings |", r.finished ? "finished" : r.dead ? "crashed" : "timed out",
+      std::printf(" %s in %.0f s, %.0f %% rings |",
+                  r.finished ? "finished"
+                  : r.dead   ? "crashed"
+                             : "timed out",
                   r.realSeconds, pct);
       std::fflush(stdout);
       if (!r.finished) ++bad;

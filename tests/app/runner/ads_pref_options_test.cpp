@@ -132,13 +132,31 @@ TEST(PrefOption, KeysAndValuesByTheirType) {
 }
 
 TEST(PrefOption, RefusesUnknownKeysAndWrongValuesByName) {
-  const char* bad[] = {"Nope=1",          "coin=1",           "LevelProgress_03=1", "LevelProgress_=1",
-                       "LevelProgress_x=1", "Player3_SkinIndex=1", "Player1_Skin_Unlocked=1", "Coin=1.5",
-                       "Coin=abc",         "Coin=",            "LevelIndex=99999999999", "SM_Music01=loud",
-                       "SM_Music01=nan",   "=5",               "Coin",               "CheckpointX=1,5",
-                       "AssistGameSpeed=fast", "AssistGameSpeed=0.5", "AssistInputMode_1=toggle",
-                       "AssistInputMode_3=1", "AssistInputMode_01=1", "AssistReduceMotion=yes", "AssistClimbKey_1=",
-                       "AssistClimbKey_3=Space", "assistgamespeed=70"};
+  const char* bad[] = {"Nope=1",
+                       "coin=1",
+                       "LevelProgress_03=1",
+                       "LevelProgress_=1",
+                       "LevelProgress_x=1",
+                       "Player3_SkinIndex=1",
+                       "Player1_Skin_Unlocked=1",
+                       "Coin=1.5",
+                       "Coin=abc",
+                       "Coin=",
+                       "LevelIndex=99999999999",
+                       "SM_Music01=loud",
+                       "SM_Music01=nan",
+                       "=5",
+                       "Coin",
+                       "CheckpointX=1,5",
+                       "AssistGameSpeed=fast",
+                       "AssistGameSpeed=0.5",
+                       "AssistInputMode_1=toggle",
+                       "AssistInputMode_3=1",
+                       "AssistInputMode_01=1",
+                       "AssistReduceMotion=yes",
+                       "AssistClimbKey_1=",
+                       "AssistClimbKey_3=Space",
+                       "assistgamespeed=70"};
   for (const char* arg : bad) {
     std::string error;
     EXPECT_FALSE(Parse({"--pref", arg}, error)) << arg;
@@ -169,8 +187,8 @@ TEST(AdsOption, ChoicesAndDefaults) {
 
 TEST(PrefOption, TheGameExitsWithCodeTwoOnABadPreference) {
   std::string bin = std::string(HW_TEST_BINARY_DIR) + "/app/hoopwing";
-  for (const char* args :
-       {" --headless --pref Nope=1", " --headless --pref Coin=x", " --ads nowhere", " --headless --pref AssistGameSpeed=x"}) {
+  for (const char* args : {" --headless --pref Nope=1", " --headless --pref Coin=x", " --ads nowhere",
+                           " --headless --pref AssistGameSpeed=x"}) {
     int rc = std::system((bin + args + " >/dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(rc)) << args;
     EXPECT_EQ(WEXITSTATUS(rc), 2) << args;

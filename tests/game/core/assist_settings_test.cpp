@@ -10,6 +10,7 @@
 #include "engine/input/actions.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/assist_settings.h"
+#include "game/core/feel.h"
 #include "game/core/pref_keys.h"
 
 namespace hw {
@@ -133,7 +134,8 @@ TEST_F(AssistSettingsTest, ASceneLoadBindsTheKeysAndSetsTheSpeedInPlayScenesOnly
     if (b.action == Action::Back) EXPECT_NE(b.key, KeyCode::Q) << "back keeps Escape";
   }
   int pointer = 0;
-  for (const ActionBinding& b : Actions::Bindings()) pointer += b.action == Action::HoldPlayer1 && b.source == kFromPointer;
+  for (const ActionBinding& b : Actions::Bindings())
+    pointer += b.action == Action::HoldPlayer1 && b.source == kFromPointer;
   EXPECT_EQ(pointer, 1) << "the mouse and touches still hold player 1";
   assist::Apply(false);  // the menu
   EXPECT_EQ(Time::worldTimeFactor(), 1.0f);
@@ -153,6 +155,18 @@ TEST_F(AssistSettingsTest, ASceneLoadBindsTheKeysAndSetsTheSpeedInPlayScenesOnly
   EXPECT_TRUE(log2.ContainsSubstring("AssistClimbKey_2 \"Banana\" names no key"));
   EXPECT_EQ(Actions::FirstKey(Action::HoldPlayer1), KeyCode::K);
   EXPECT_EQ(Actions::FirstKey(Action::HoldPlayer2), KeyCode::Up);
+}
+
+TEST_F(AssistSettingsTest, ReducedMotionLeavesOutTheHitStop) {
+  assist::Settings calm;
+  calm.reduceMotion = true;
+  assist::Use(calm);
+  feel::HitStop(feel::kCrashHitStopSeconds);
+  EXPECT_FALSE(Time::worldTimeHeld());
+  assist::Use({});
+  feel::HitStop(feel::kCrashHitStopSeconds);
+  EXPECT_TRUE(Time::worldTimeHeld()) << "as shipped it holds";
+  Time::Reset();
 }
 
 }  // namespace

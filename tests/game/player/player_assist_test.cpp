@@ -112,7 +112,7 @@ TEST_F(PlayerAssistTest, TogglePressesCountOnceAFrameAtAnyGameSpeed) {
 TEST_F(PlayerAssistTest, InTwoPlayerEachPlayersModeAndKeysAreTheirsAlone) {
   UseScene("TwoPlayer");
   Prefs::Use(PrefStore::OpenInMemory());
-  Prefs::SetInt(keys::AssistInputMode(1), 1);  // player 1 toggles
+  Prefs::SetInt(keys::AssistInputMode(1), 1);      // player 1 toggles
   Prefs::SetString(keys::AssistClimbKey(2), "L");  // player 2 holds L
   assist::Apply(true);
   PlayerController* p1 = MakeCraft(1, {0, 5, 0});
