@@ -52,14 +52,26 @@ class Text : public Graphic {
   int LayoutCount() const { return layoutCount_; }
   float PixelScale() const { return pixelScale_; }
 
+  // The player's text size, a factor on every label's font size (1 as designed; the
+  // accessibility setting offers 1.25 and 1.5). A label whose text would no longer
+  // fit its rectangle at that size (wider than it, or taller than its height) takes
+  // the largest size in steps of 0.125 down to the designed one that fits.
+  static void SetSizeFactor(float f) { sizeFactor_ = f >= 1.0f && f <= 4.0f ? f : 1.0f; }
+  static float SizeFactor() { return sizeFactor_; }
+  // The factor this label was last laid out at (1 when it is the designed size).
+  float LaidSizeFactor() const { return laidFactor_; }
+
  private:
   void Subscribe();
   void Unsubscribe();
-  text::TextStyle CurrentStyle(float scale, const UiRect& r) const;
+  text::TextStyle CurrentStyle(float scale, const UiRect& r, float sizeFactor) const;
+  static bool Fits(const text::TextLayout& l, const text::TextStyle& s, float roomWidth);
+  static inline float sizeFactor_ = 1.0f;
 
   text::TextLayout layout_;
   std::string laidText_;
-  text::TextStyle laidStyle_;
+  text::TextStyle laidStyle_;  // as asked for (at the full size factor)
+  float laidFactor_ = 1.0f;
   bool laidOnce_ = false;
   int layoutCount_ = 0;
   float pixelScale_ = 1.0f;

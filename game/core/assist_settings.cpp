@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/input/actions.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/ui_text.h"
 #include "game/core/pref_keys.h"
 
 namespace hw::assist {
@@ -152,6 +153,7 @@ void Apply(bool playScene) {
   Rebind(table, Action::Pause, s.pauseKey);
   Actions::SetBindings(std::move(table));
   Time::setWorldTimeFactor(playScene ? s.GameSpeedFactor() : 1.0f);
+  Text::SetSizeFactor(s.TextScale());
   if (!IsDefault(s)) Log::Info(Describe(s));
   Use(s);
 }
