@@ -24,6 +24,7 @@
 #include "game/player/player_controller.h"
 #include "game/core/dev_mode.h"
 #include "game/register_types.h"
+#include "game/ui/sound_cue_captions.h"
 
 namespace hw::app {
 
@@ -79,7 +80,9 @@ bool Startup::Begin(const Options& o) {
     ApplyFrameRateSetting();
     // The assist settings too; the game speed holds in play scenes only.
     const std::string& active = scenes::ActiveSceneName();
-    assist::Apply(!active.empty() && active != scenes::kMainMenu);
+    const bool playScene = !active.empty() && active != scenes::kMainMenu;
+    assist::Apply(playScene);
+    if (playScene && assist::Current().soundCuesShown) SoundCueCaptions::AddTo();
     // Every craft of every scene loaded from now on gets one, before its Start.
     if (autopilot) AddAutopilots();
   });
