@@ -78,14 +78,6 @@ void Rebind(std::vector<ActionBinding>& table, Action a, KeyCode key) {
   table.push_back({a, kFromKeys, key, 0});
 }
 
-const char* ModeName(InputMode m) {
-  switch (m) {
-    case InputMode::Toggle: return "toggle";
-    case InputMode::AnyKey: return "any key";
-    default: return "hold";
-  }
-}
-
 bool IsDefault(const Settings& s) {
   const Settings d;
   return s.gameSpeedPercent == d.gameSpeedPercent && s.inputMode[0] == d.inputMode[0] &&
@@ -97,14 +89,23 @@ bool IsDefault(const Settings& s) {
 
 std::string Describe(const Settings& s) {
   auto key = [](KeyCode k) { return k == KeyCode::None ? std::string("as shipped") : std::string(KeyName(k)); };
-  return "[Assist] game speed " + std::to_string(s.gameSpeedPercent) + " %, input " + ModeName(s.inputMode[0]) + " / " +
-         ModeName(s.inputMode[1]) + ", climb keys " + key(s.climbKey[0]) + " / " + key(s.climbKey[1]) + ", pause key " +
+  return "[Assist] game speed " + std::to_string(s.gameSpeedPercent) + " %, input " + InputModeName(s.inputMode[0]) + " / " +
+         InputModeName(s.inputMode[1]) + ", climb keys " + key(s.climbKey[0]) + " / " + key(s.climbKey[1]) + ", pause key " +
          key(s.pauseKey) + ", reduce motion " + (s.reduceMotion ? "on" : "off") + ", reduce flashing " +
          (s.reduceFlashing ? "on" : "off") + ", high contrast " + (s.highContrast ? "on" : "off") + ", text " +
          std::to_string(s.textSizePercent) + " %, sound cues shown " + (s.soundCuesShown ? "on" : "off");
 }
 
 }  // namespace
+
+const char* InputModeName(InputMode m) {
+  switch (m) {
+    case InputMode::Toggle: return "toggle";
+    case InputMode::AnyKey: return "any key";
+    case InputMode::Hold: break;
+  }
+  return "hold";
+}
 
 const Settings& Current() { return State(); }
 void Use(const Settings& s) { State() = s; }

@@ -22,6 +22,9 @@ enum class InputMode : int {
   AnyKey = 2,  // every key, mouse button, touch and controller button holds
 };
 
+// "hold", "toggle" or "any key".
+const char* InputModeName(InputMode m);
+
 // The choices the settings panel offers.
 inline constexpr int kGameSpeedChoices[] = {50, 60, 70, 80, 90, 100};
 inline constexpr int kTextSizeChoices[] = {100, 125, 150};
