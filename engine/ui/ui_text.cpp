@@ -80,11 +80,10 @@ text::TextStyle Text::CurrentStyle(float scale, const UiRect& r, float sizeFacto
   return s;
 }
 
-bool Text::Fits(const text::TextLayout& l, const text::TextStyle& s, float roomWidth) {
+bool Text::Fits(const text::TextLayout& l, float roomWidth, int lines) {
   // Half a pixel of slack for rounding.
   if (roomWidth > 0 && l.width > roomWidth + 0.5f) return false;
-  if (s.boxHeight > 0 && l.height > s.boxHeight + 0.5f) return false;
-  return true;
+  return l.LineCount() <= lines;
 }
 
 const text::TextLayout& Text::Layout() {
@@ -94,10 +93,17 @@ const text::TextLayout& Text::Layout() {
   float scale = c ? c->ScaleFactor() : 1.0f;
   text::TextStyle style = CurrentStyle(scale, r, sizeFactor_);
   if (!laidOnce_ || style != laidStyle_ || laidText_ != text) {
-    UiTextServices::Get().shaper.Layout(text, style, layout_);
     laidFactor_ = sizeFactor_;
-    // A bigger text size steps down until the text fits its rectangle again.
-    while (laidFactor_ > 1.0f && !Fits(layout_, style, r.width * scale)) {
+    int lines = 0;
+    if (laidFactor_ > 1.0f) {
+      // The lines the designed size breaks the text into.
+      UiTextServices::Get().shaper.Layout(text, CurrentStyle(scale, r, 1.0f), layout_);
+      lines = layout_.LineCount();
+    }
+    UiTextServices::Get().shaper.Layout(text, style, layout_);
+    // A bigger text size steps down until the text is no wider than its rectangle
+    // and keeps the lines it has at the designed size.
+    while (laidFactor_ > 1.0f && !Fits(layout_, r.width * scale, lines)) {
       laidFactor_ = std::max(1.0f, laidFactor_ - 0.125f);
       UiTextServices::Get().shaper.Layout(text, CurrentStyle(scale, r, laidFactor_), layout_);
     }

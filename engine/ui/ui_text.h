@@ -54,8 +54,9 @@ class Text : public Graphic {
 
   // The player's text size, a factor on every label's font size (1 as designed; the
   // accessibility setting offers 1.25 and 1.5). A label whose text would no longer
-  // fit its rectangle at that size (wider than it, or taller than its height) takes
-  // the largest size in steps of 0.125 down to the designed one that fits.
+  // fit at that size (a line wider than its rectangle, or more lines than at the
+  // designed size) takes the largest size in steps of 0.125 down to the designed
+  // one that fits. Taller lines may reach past the rectangle's height.
   static void SetSizeFactor(float f) { sizeFactor_ = f >= 1.0f && f <= 4.0f ? f : 1.0f; }
   static float SizeFactor() { return sizeFactor_; }
   // The factor this label was last laid out at (1 when it is the designed size).
@@ -65,7 +66,7 @@ class Text : public Graphic {
   void Subscribe();
   void Unsubscribe();
   text::TextStyle CurrentStyle(float scale, const UiRect& r, float sizeFactor) const;
-  static bool Fits(const text::TextLayout& l, const text::TextStyle& s, float roomWidth);
+  static bool Fits(const text::TextLayout& l, float roomWidth, int lines);
   static inline float sizeFactor_ = 1.0f;
 
   text::TextLayout layout_;

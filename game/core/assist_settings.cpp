@@ -89,11 +89,12 @@ bool IsDefault(const Settings& s) {
 
 std::string Describe(const Settings& s) {
   auto key = [](KeyCode k) { return k == KeyCode::None ? std::string("as shipped") : std::string(KeyName(k)); };
-  return "[Assist] game speed " + std::to_string(s.gameSpeedPercent) + " %, input " + InputModeName(s.inputMode[0]) + " / " +
-         InputModeName(s.inputMode[1]) + ", climb keys " + key(s.climbKey[0]) + " / " + key(s.climbKey[1]) + ", pause key " +
-         key(s.pauseKey) + ", reduce motion " + (s.reduceMotion ? "on" : "off") + ", reduce flashing " +
-         (s.reduceFlashing ? "on" : "off") + ", high contrast " + (s.highContrast ? "on" : "off") + ", text " +
-         std::to_string(s.textSizePercent) + " %, sound cues shown " + (s.soundCuesShown ? "on" : "off");
+  return "[Assist] game speed " + std::to_string(s.gameSpeedPercent) + " %, input " + InputModeName(s.inputMode[0]) +
+         " / " + InputModeName(s.inputMode[1]) + ", climb keys " + key(s.climbKey[0]) + " / " + key(s.climbKey[1]) +
+         ", pause key " + key(s.pauseKey) + ", reduce motion " + (s.reduceMotion ? "on" : "off") +
+         ", reduce flashing " + (s.reduceFlashing ? "on" : "off") + ", high contrast " +
+         (s.highContrast ? "on" : "off") + ", text " + std::to_string(s.textSizePercent) + " %, sound cues shown " +
+         (s.soundCuesShown ? "on" : "off");
 }
 
 }  // namespace

@@ -157,10 +157,12 @@ TEST(TextLabel, TheTextSizeFactorGrowsLabelsThatStillFit) {
     float laid;  // the factor the label is laid out at
   };
   const Case cases[] = {
-      {"OK", {300, 80}, true, 1.5f, 1.5f},             // plenty of room
+      {"OK", {300, 80}, true, 1.5f, 1.5f},  // plenty of room
       {"OK", {300, 80}, false, 1.25f, 1.25f},
+      {"OK", {300, 10}, false, 1.5f, 1.5f},       // taller than its rectangle is allowed
       {"SETTINGS", {0, 80}, false, 1.5f, 1.25f},  // 1.3 times its designed width: 1.5 is too wide
-      {"ONE TWO THREE FOUR", {150, 20}, true, 1.5f, 1.0f},  // wraps to lines that cannot fit: as designed
+      {"SETTINGS", {0, 80}, true, 1.5f, 1.25f},   // wrapping: 1.5 would break it in two
+      {"ONE TWO", {0, 80}, true, 1.5f, 1.25f},
       {"OK", {300, 80}, true, 1.0f, 1.0f},
   };
   for (const Case& k : cases) {
@@ -169,14 +171,15 @@ TEST(TextLabel, TheTextSizeFactorGrowsLabelsThatStillFit) {
     RectTransformUI* r = w.MakeRect("T", c->gameObject(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, k.size);
     auto* t = r->gameObject()->AddComponent<Text>();
     t->fontSize = 18;
-    t->wrap = k.wrap;
+    t->wrap = k.wrap && k.size.x > 0;  // measured on one line first when the width follows the text
     t->text = k.text;
-    const text::TextLayout designed = t->Layout();
+    text::TextLayout designed = t->Layout();
     Vec2 size = k.size;
     if (size.x == 0) {
       size.x = 1.3f * designed.width;
       r->sizeDelta = size;
-      t->Layout();
+      t->wrap = k.wrap;
+      designed = t->Layout();
     }
     const int before = t->LayoutCount();
     Text::SetSizeFactor(k.factor);
