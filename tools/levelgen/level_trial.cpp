@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
@@ -29,6 +30,14 @@ class RingTally : public Component {
  public:
   std::set<std::int32_t> rings;
   int ringOuts = 0;
+  int presses = 0, heldFrames = 0;  // of player 1's first climb key, while flying
+  void Update() override {
+    PlayerController* pc = GetComponent<PlayerController>();
+    if (!pc || !pc->gameStarted) return;
+    const KeyCode key = Actions::FirstKey(Action::HoldPlayer1);
+    presses += Input::GetKeyDown(key);
+    heldFrames += Input::GetKey(key);
+  }
   void OnTriggerEnter(Collider* other) override {
     if (!other) return;
     if (other->gameObject()->CompareTag(tags::kRing)) rings.insert(other->gameObject()->GetInstanceID());
@@ -104,6 +113,8 @@ TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSe
     if (RingTally* t = tallyRef.Get()) {
       r.ringsPassed = static_cast<int>(t->rings.size());
       r.ringOuts = t->ringOuts;
+      r.presses = t->presses;
+      r.heldFrames = t->heldFrames;
     }
   }
   if (inputHook >= 0) world->RemoveHook(inputHook);

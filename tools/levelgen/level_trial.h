@@ -23,6 +23,8 @@ struct TrialResult {
   int rings = 0;           // ring volumes in the level
   int ringsPassed = 0;     // different ring volumes the craft entered
   int ringOuts = 0;        // edge volumes touched
+  int presses = 0;         // frames player 1's climb key went down in flight
+  int heldFrames = 0;      // frames it was held in flight
   int coins = 0, obstacles = 0;
   float flownSeconds = 0;  // game time from the start of the flight
   float realSeconds = 0;   // real (unscaled) time from the start of the flight
