@@ -430,8 +430,7 @@ void Replay::SetMeta(std::string_view key, std::string value) {
   meta.emplace_back(std::string(key), std::move(value));
 }
 
-std::string Encode(const Replay& r) {
-  const std::string payload = EncodePayload(r);
+std::string EncodeRawPayload(std::string_view payload, std::uint16_t simulationVersion) {
   uLongf packedSize = compressBound(static_cast<uLong>(payload.size()));
   std::string packed(packedSize, '\0');
   if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(payload.data()),
@@ -444,8 +443,8 @@ std::string Encode(const Replay& r) {
   Writer w(out);
   w.Byte(kFormatVersion & 0xFF);
   w.Byte(kFormatVersion >> 8);
-  w.Byte(r.simulationVersion & 0xFF);
-  w.Byte(r.simulationVersion >> 8);
+  w.Byte(simulationVersion & 0xFF);
+  w.Byte(simulationVersion >> 8);
   w.Fixed32(static_cast<std::uint32_t>(payload.size()));
   w.Fixed32(static_cast<std::uint32_t>(packed.size()));
   w.Fixed32(static_cast<std::uint32_t>(
@@ -453,6 +452,8 @@ std::string Encode(const Replay& r) {
   out += packed;
   return out;
 }
+
+std::string Encode(const Replay& r) { return EncodeRawPayload(EncodePayload(r), r.simulationVersion); }
 
 bool Decode(std::string_view bytes, Replay& out, std::string& error) {
   out = Replay{};

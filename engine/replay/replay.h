@@ -88,6 +88,9 @@ struct Replay {
 
 // The file's bytes.
 std::string Encode(const Replay& r);
+// A file around payload bytes as given (the payload reader's tests and fuzzing
+// reach it through this, past the checksum).
+std::string EncodeRawPayload(std::string_view payload, std::uint16_t simulationVersion);
 // False, with the reason in `error`, for anything but a whole, sound file.
 bool Decode(std::string_view bytes, Replay& out, std::string& error);
 
