@@ -80,9 +80,10 @@ text::TextStyle Text::CurrentStyle(float scale, const UiRect& r, float sizeFacto
   return s;
 }
 
-bool Text::Fits(const text::TextLayout& l, float roomWidth, int lines) {
+bool Text::Fits(const text::TextLayout& l, float roomWidth, float roomHeight, int lines) {
   // Half a pixel of slack for rounding.
   if (roomWidth > 0 && l.width > roomWidth + 0.5f) return false;
+  if (l.height > roomHeight + 0.5f) return false;
   return l.LineCount() <= lines;
 }
 
@@ -95,15 +96,18 @@ const text::TextLayout& Text::Layout() {
   if (!laidOnce_ || style != laidStyle_ || laidText_ != text) {
     laidFactor_ = sizeFactor_;
     int lines = 0;
+    float roomHeight = r.height * scale;
     if (laidFactor_ > 1.0f) {
-      // The lines the designed size breaks the text into.
+      // The lines the designed size breaks the text into, and its height where that
+      // is more than the rectangle's.
       UiTextServices::Get().shaper.Layout(text, CurrentStyle(scale, r, 1.0f), layout_);
       lines = layout_.LineCount();
+      roomHeight = std::max(roomHeight, layout_.height);
     }
     UiTextServices::Get().shaper.Layout(text, style, layout_);
     // A bigger text size steps down until the text is no wider than its rectangle
     // and keeps the lines it has at the designed size.
-    while (laidFactor_ > 1.0f && !Fits(layout_, r.width * scale, lines)) {
+    while (laidFactor_ > 1.0f && !Fits(layout_, r.width * scale, roomHeight, lines)) {
       laidFactor_ = std::max(1.0f, laidFactor_ - 0.125f);
       UiTextServices::Get().shaper.Layout(text, CurrentStyle(scale, r, laidFactor_), layout_);
     }

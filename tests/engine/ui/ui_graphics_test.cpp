@@ -159,7 +159,7 @@ TEST(TextLabel, TheTextSizeFactorGrowsLabelsThatStillFit) {
   const Case cases[] = {
       {"OK", {300, 80}, true, 1.5f, 1.5f},  // plenty of room
       {"OK", {300, 80}, false, 1.25f, 1.25f},
-      {"OK", {300, 10}, false, 1.5f, 1.5f},       // taller than its rectangle is allowed
+      {"OK", {300, 10}, false, 1.5f, 1.0f},       // already taller than its rectangle: no taller
       {"SETTINGS", {0, 80}, false, 1.5f, 1.25f},  // 1.3 times its designed width: 1.5 is too wide
       {"SETTINGS", {0, 80}, true, 1.5f, 1.25f},   // wrapping: 1.5 would break it in two
       {"ONE TWO", {0, 80}, true, 1.5f, 1.25f},
