@@ -26,7 +26,7 @@ template <std::size_t N>
 int Nearest(const int (&choices)[N], int v) {
   int best = choices[0];
   for (int c : choices)
-    if (std::abs(static_cast<long>(c) - v) < std::abs(static_cast<long>(best) - v)) best = c;
+    if (std::llabs(static_cast<long long>(c) - v) < std::llabs(static_cast<long long>(best) - v)) best = c;
   return best;
 }
 
