@@ -108,15 +108,21 @@ class TextOverlap : public WorldTest {
     std::function<void()> show;
     std::vector<std::string> roots;
   };
+  // At the designed text size and at the largest the text-size setting offers.
   void Check(const std::string& scene, const std::vector<Screen>& screens) {
+    for (float f : {1.0f, 1.5f}) {
+      textSize_ = f;
+      Text::SetSizeFactor(f);
+      CheckAtTextSize(scene, screens);
+    }
+  }
+  float textSize_ = 1.0f;
+  void CheckAtTextSize(const std::string& scene, const std::vector<Screen>& screens) {
     const SupportedLanguages languages[] = {SupportedLanguages::English, SupportedLanguages::German, SupportedLanguages::Arabic};
     const struct {
       int w, h;
     } sizes[] = {{1280, 720}, {700, 700}, {720, 1280}, {390, 844}};
-    // At the designed text size and at the largest the text-size setting offers.
-    for (float textSize : {1.0f, 1.5f})
     for (SupportedLanguages lang : languages) {
-      Text::SetSizeFactor(textSize);
       l10n::Localization::Global().SetCurrentLanguage(static_cast<int>(lang));
       Load(scene);
       for (const Screen& s : screens) {
@@ -147,7 +153,7 @@ class TextOverlap : public WorldTest {
           for (size_t i = 0; i < inks.size(); ++i)
             for (size_t j = i + 1; j < inks.size(); ++j)
               EXPECT_FALSE(Cover(inks[i].r, inks[j].r) || hidden(inks[i], inks[j]) || hidden(inks[j], inks[i]))
-                  << scene << " " << s.name << " " << size.w << "x" << size.h << " at text size " << textSize << " in "
+                  << scene << " " << s.name << " " << size.w << "x" << size.h << " at text size " << textSize_ << " in "
                   << SupportedLanguageName(lang) << ": \"" << inks[i].text->text << "\" ("
                   << inks[i].text->gameObject()->Path() << ") covers \"" << inks[j].text->text << "\" ("
                   << inks[j].text->gameObject()->Path() << ")";
