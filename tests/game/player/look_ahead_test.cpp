@@ -45,7 +45,7 @@ class LookAhead : public WorldTest {
       return {};
     }
     if (comboStop) craft->StopRingVisualsExternal();
-    StepSeconds(2.0f);
+    StepSeconds(1.0f);
     Vec3 p = craft->transform()->position();
     float depth = p.z - cam->transform()->position().z;
     Vec3 left = cam->ViewportToWorldPoint({0.0f, 0.5f, depth});
