@@ -17,8 +17,8 @@ float AspectFieldOfView::VerticalFovFor(float aspect, float verticalFOV, float m
   return std::clamp(needed, verticalFOV, std::max(verticalFOV, maxVerticalFOV));
 }
 
-float AspectFieldOfView::DistanceScaleFor(float aspect, float verticalFOV, float minHorizontalFOV,
-                                          float maxVerticalFOV, float referenceAspect) {
+float AspectFieldOfView::DistanceScaleFor(float aspect, float verticalFOV, float minHorizontalFOV, float maxVerticalFOV,
+                                          float referenceAspect) {
   if (!(aspect > 0.0f) || !(referenceAspect > 0.0f)) return 1.0f;
   constexpr float kRad = std::numbers::pi_v<float> / 180.0f;
   // Half the width seen at distance 1: on the reference screen, and on this one.

@@ -55,9 +55,7 @@ class LookAhead : public WorldTest {
 };
 
 TEST_F(LookAhead, PortraitScreensSeeAsFarAheadAsTheWideOne) {
-  const struct {
-    int w, h;
-  } narrow[] = {{720, 1280}, {390, 844}, {700, 700}};
+  const struct { int w, h; } narrow[] = {{720, 1280}, {390, 844}, {700, 700}};
   for (bool comboStop : {false, true}) {
     const View wide = Measure(1280, 720, comboStop);
     ASSERT_GT(wide.ahead, 1.0f);
@@ -78,9 +76,9 @@ TEST(LookAheadRule, NarrowScreensPullTheCameraBackForWhatTheViewCannotWiden) {
   struct Case {
     float aspect, reference, scale;
   };
-  for (const Case& c : {Case{16.0f / 9.0f, 1.7778f, 1.0f}, Case{21.0f / 9.0f, 1.7778f, 1.0f},
-                        Case{0.5625f, 1.7778f, 1.7082f}, Case{390.0f / 844.0f, 1.7778f, 1.8639f},
-                        Case{0.5625f, 0.0f, 1.0f}, Case{0.0f, 1.7778f, 1.0f}})
+  for (const Case& c :
+       {Case{16.0f / 9.0f, 1.7778f, 1.0f}, Case{21.0f / 9.0f, 1.7778f, 1.0f}, Case{0.5625f, 1.7778f, 1.7082f},
+        Case{390.0f / 844.0f, 1.7778f, 1.8639f}, Case{0.5625f, 0.0f, 1.0f}, Case{0.0f, 1.7778f, 1.0f}})
     EXPECT_NEAR(AspectFieldOfView::DistanceScaleFor(c.aspect, 60.0f, 62.0f, 100.0f, c.reference), c.scale, 0.002f)
         << c.aspect << " " << c.reference;
 }
