@@ -95,6 +95,7 @@ class TextOverlap : public WorldTest {
     Prefs::Use(nullptr);
     l10n::Localization::Global().SetCurrentLanguage(static_cast<int>(SupportedLanguages::English));
     Camera::SetScreenSize(1280, 720);
+    Text::SetSizeFactor(1.0f);
   }
   void Load(const std::string& name) {
     NewWorld("Test");
@@ -107,10 +108,20 @@ class TextOverlap : public WorldTest {
     std::function<void()> show;
     std::vector<std::string> roots;
   };
+  // At the designed text size and at the largest the text-size setting offers.
   void Check(const std::string& scene, const std::vector<Screen>& screens) {
-    const SupportedLanguages languages[] = {SupportedLanguages::English, SupportedLanguages::German,
-                                            SupportedLanguages::Arabic};
-    const struct { int w, h; } sizes[] = {{1280, 720}, {700, 700}, {720, 1280}, {390, 844}};
+    for (float f : {1.0f, 1.5f}) {
+      textSize_ = f;
+      Text::SetSizeFactor(f);
+      CheckAtTextSize(scene, screens);
+    }
+  }
+  float textSize_ = 1.0f;
+  void CheckAtTextSize(const std::string& scene, const std::vector<Screen>& screens) {
+    const SupportedLanguages languages[] = {SupportedLanguages::English, SupportedLanguages::German, SupportedLanguages::Arabic};
+    const struct {
+      int w, h;
+    } sizes[] = {{1280, 720}, {700, 700}, {720, 1280}, {390, 844}};
     for (SupportedLanguages lang : languages) {
       l10n::Localization::Global().SetCurrentLanguage(static_cast<int>(lang));
       Load(scene);
@@ -119,7 +130,7 @@ class TextOverlap : public WorldTest {
         for (auto size : sizes) {
           UiSystem::Current().SetScreenSize(size.w, size.h);
           Camera::SetScreenSize(size.w, size.h);  // where world-following labels land
-          Step(2);                                // columns fit themselves to the new size in their update
+          Step(2);  // columns fit themselves to the new size in their update
           std::vector<Ink> inks;
           for (const std::string& path : s.roots) {
             GameObject* root = world->FindByPath(path);
@@ -142,9 +153,10 @@ class TextOverlap : public WorldTest {
           for (size_t i = 0; i < inks.size(); ++i)
             for (size_t j = i + 1; j < inks.size(); ++j)
               EXPECT_FALSE(Cover(inks[i].r, inks[j].r) || hidden(inks[i], inks[j]) || hidden(inks[j], inks[i]))
-                  << scene << " " << s.name << " " << size.w << "x" << size.h << " in " << SupportedLanguageName(lang)
-                  << ": \"" << inks[i].text->text << "\" (" << inks[i].text->gameObject()->Path() << ") covers \""
-                  << inks[j].text->text << "\" (" << inks[j].text->gameObject()->Path() << ")";
+                  << scene << " " << s.name << " " << size.w << "x" << size.h << " at text size " << textSize_ << " in "
+                  << SupportedLanguageName(lang) << ": \"" << inks[i].text->text << "\" ("
+                  << inks[i].text->gameObject()->Path() << ") covers \"" << inks[j].text->text << "\" ("
+                  << inks[j].text->gameObject()->Path() << ")";
         }
       }
     }
@@ -159,14 +171,12 @@ class TextOverlap : public WorldTest {
 TEST_F(TextOverlap, MenuScreensAtFourSizes) {
   // The title, then each panel on top of it as the keyboard reaches it.
   std::vector<Screen> screens = {{"title", [] {}, {"MenuCanvas/TitleView"}}};
-  const char* panels[] = {"LevelPanel",     "TwoPlayerLevelPanel", "SettingsPanel",
-                          "PlayerSelector", "ShopSingle",          "ShopP1",
-                          "ShopP2",         "ShopEndless",         "NotEnoughCoins"};
+  const char* panels[] = {"LevelPanel", "TwoPlayerLevelPanel", "SettingsPanel", "PlayerSelector",
+                          "ShopSingle", "ShopP1", "ShopP2", "ShopEndless", "NotEnoughCoins"};
   std::string previous;
   for (const char* p : panels) {
     std::string path = std::string("MenuCanvas/") + p;
-    screens.push_back({p,
-                       [this, path, previous] {
+    screens.push_back({p, [this, path, previous] {
                          if (!previous.empty()) SetShown(previous, false);
                          SetShown(path, true);
                        },
@@ -176,8 +186,7 @@ TEST_F(TextOverlap, MenuScreensAtFourSizes) {
   // The shops' colour pages.
   for (const char* shop : {"ShopSingle", "ShopEndless"}) {
     std::string path = std::string("MenuCanvas/") + shop;
-    screens.push_back({std::string(shop) + " colours",
-                       [this, path] {
+    screens.push_back({std::string(shop) + " colours", [this, path] {
                          SetShown("MenuCanvas/NotEnoughCoins", false);
                          SetShown(path, true);
                          SetShown(path + "/Safe/Column/SkinPage", false);
@@ -199,8 +208,7 @@ TEST_F(TextOverlap, PlayScreensAtFourSizes) {
     SCOPED_TRACE(scene);
     const bool twoPlayer = std::string(scene) == "TwoPlayer";
     std::vector<Screen> screens;
-    screens.push_back({"flight",
-                       [this, set, banners] {
+    screens.push_back({"flight", [this, set, banners] {
                          for (const char* p : {"Canvas/HUD/StartHint", "Canvas/HUD/StartHintMobile"}) set(p, false);
                          // The first flight's lesson goes at the first ring, before any combo or checkpoint.
                          set("Canvas/HUD/FirstFlightHint", false);
@@ -208,22 +216,18 @@ TEST_F(TextOverlap, PlayScreensAtFourSizes) {
                          // The endless phase at its longest name.
                          for (DifficultyManager* d : world->FindObjectsOfType<DifficultyManager>())
                            if (d->phaseText)
-                             d->phaseText->text =
-                                 std::string(l10n::Localization::Global().Text(static_cast<int>(WordIDs::EXTREME)));
+                             d->phaseText->text = std::string(l10n::Localization::Global().Text(static_cast<int>(WordIDs::EXTREME)));
                          // A coin popup where the craft shows them.
                          for (PlayerController* pc : world->FindObjectsOfType<PlayerController>()) {
                            if (pc->coinPopupPrefab.empty() || !pc->coinPopupParent) continue;
-                           GameObject* popup =
-                               TemplatePool::Of(*world).Take(pc->coinPopupPrefab, pc->coinPopupParent->transform());
+                           GameObject* popup = TemplatePool::Of(*world).Take(pc->coinPopupPrefab, pc->coinPopupParent->transform());
                            ASSERT_NE(popup, nullptr);
-                           if (auto* r = popup->GetComponent<RectTransformUI>())
-                             r->set_anchoredPosition3D(pc->coinPopupPrefabTransform);
+                           if (auto* r = popup->GetComponent<RectTransformUI>()) r->set_anchoredPosition3D(pc->coinPopupPrefabTransform);
                            if (Text* label = popup->GetComponentInChildren<Text>(true)) label->text = "+10";
                          }
                        },
                        {"Canvas/HUD"}});
-    screens.push_back({"start, keyboard",
-                       [this, set, banners] {
+    screens.push_back({"start, keyboard", [this, set, banners] {
                          for (const char* p : banners) set(p, false);
                          set("Canvas/HUD/FirstFlightHint", true);
                          for (PlayerController* pc : world->FindObjectsOfType<PlayerController>())
@@ -234,8 +238,7 @@ TEST_F(TextOverlap, PlayScreensAtFourSizes) {
                        },
                        {"Canvas/HUD"}});
     if (!twoPlayer)
-      screens.push_back({"start, touch",
-                         [set] {
+      screens.push_back({"start, touch", [set] {
                            set("Canvas/HUD/StartHint", false);
                            set("Canvas/HUD/StartHintMobile", true);
                          },
@@ -248,8 +251,7 @@ TEST_F(TextOverlap, PlayScreensAtFourSizes) {
       if (!twoPlayer && std::string(scene) == "Endless" && path == "Canvas/CompletedScreen") continue;
       std::vector<std::string> roots = {path};
       if (twoPlayer && path == "Canvas/CompletedScreen") roots.push_back("Canvas/WinnerBanner");
-      screens.push_back({p,
-                         [set, path, previous, roots] {
+      screens.push_back({p, [set, path, previous, roots] {
                            if (!previous.empty()) set(previous, false);
                            for (const std::string& r : roots) set(r, true);
                          },
