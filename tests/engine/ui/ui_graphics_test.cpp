@@ -171,6 +171,8 @@ TEST(TextLabel, AClippedLabelDrawsNothingOutsideItsBox) {
   EXPECT_FALSE(m.vertices.empty());
   EXPECT_EQ(outside(), 0);
   EXPECT_LT(m.vertices.size(), 4u * 40u) << "only the glyphs in the box are drawn";
+}
+
 // The player's text size: labels grow by the factor where their rectangle has
 // room, and step down towards the designed size where it has not.
 TEST(TextLabel, TheTextSizeFactorGrowsLabelsThatStillFit) {
