@@ -151,10 +151,13 @@ class World {
   int AddHook(FrameStage stage, std::function<void()> fn);
   void RemoveHook(int id);
   // While the gate answers true (it gets the frame's real time), a frame runs only its
-  // input and render stages: no game time passes (both frame times read 0) and no
-  // component, routine, tween or scene load runs. A full-screen advertisement over the
-  // game suspends it this way, as a phone does. An empty gate never suspends.
+  // input, render and UI render stages: no game time passes (both frame times read 0)
+  // and no component, routine, tween or scene load runs. A full-screen advertisement
+  // over the game suspends it this way, as a phone does. An empty gate never suspends.
   void SetSuspendGate(std::function<bool(float unscaledDelta)> gate) { suspendGate_ = std::move(gate); }
+  // True during the render stages of a suspended frame: the UI pass then draws only
+  // the canvases that cover a suspended game (Canvas::drawnWhileSuspended).
+  bool FrameSuspended() const { return suspendedFrame_; }
   RoutineScheduler& Routines() { return routines_; }
   // Per-world state of an engine module (physics world, tween pools, scene loads):
   // made on first use, destroyed with the world after its objects.
@@ -249,6 +252,7 @@ class World {
   bool needsCompact_ = false;
   RoutineScheduler routines_;
   std::function<bool(float)> suspendGate_;
+  bool suspendedFrame_ = false;
   std::map<std::type_index, std::shared_ptr<void>> extensions_;
 };
 
