@@ -2,7 +2,10 @@
 // What the game page tells its tests and tools about the run, as data-*
 // attributes of its status element: the active scene ("scene"), where the run
 // stands ("run": none, waiting, flying, held), the score ("score", one point a
-// ring, two during a combo) and the game's screen in pixels ("size", "1280x720").
+// ring, two during a combo), the game's screen in pixels ("size", "1280x720"),
+// whether the game takes the device for a touch screen ("touch", "1" or "0") and
+// the safe-area insets it lays out for ("insets", "left,top,right,bottom" in
+// window units).
 //
 // PageStatus keeps what it last wrote and writes only what changed: a frame in
 // which nothing changed costs a few comparisons and no allocation (the scene name
@@ -10,6 +13,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "engine/platform/platform.h"
 
 namespace hw::app {
 
@@ -30,7 +35,11 @@ struct PageFacts {
   RunPhase phase = RunPhase::None;
   std::int32_t score = 0;
   int screenWidth = 0, screenHeight = 0;
+  DeviceReport device;
 };
+
+// "left,top,right,bottom", each in the shortest form ("0,47,0,34").
+std::string InsetsText(const SafeAreaInsets& insets);
 
 class PageStatus {
  public:
@@ -55,6 +64,9 @@ class PageStatus {
       height_ = now.screenHeight;
       write("size", std::to_string(width_) + "x" + std::to_string(height_));
     }
+    if (first_ || now.device.touch != device_.touch) write("touch", std::string(now.device.touch ? "1" : "0"));
+    if (first_ || now.device.safeArea != device_.safeArea) write("insets", InsetsText(now.device.safeArea));
+    device_ = now.device;
     first_ = false;
   }
 
@@ -64,6 +76,7 @@ class PageStatus {
   RunPhase phase_ = RunPhase::None;
   std::int32_t score_ = 0;
   int width_ = 0, height_ = 0;
+  DeviceReport device_;
 };
 
 }  // namespace hw::app

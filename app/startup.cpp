@@ -16,6 +16,7 @@
 #include "game/core/word_ids.h"
 #include "engine/core/paths.h"
 #include "engine/prefs/prefs.h"
+#include "game/core/frame_rate_setting.h"
 #include "engine/scene/scene_manager.h"
 #include "game/player/autopilot.h"
 #include "game/player/player_controller.h"
@@ -68,11 +69,16 @@ bool Startup::Begin(const Options& o) {
     }
     scene = SceneManager::BuildList().front();
   }
-  if (o.autopilot) {
+  // The frame-rate setting is read again at every scene load, so a change made in
+  // one scene holds in the next.
+  ApplyFrameRateSetting();
+  const bool autopilot = o.autopilot;
+  SceneManager::AddSceneLoaded(this, [autopilot](Scene*, LoadSceneMode) {
+    ApplyFrameRateSetting();
     // Every craft of every scene loaded from now on gets one, before its Start.
-    SceneManager::AddSceneLoaded(this, [](Scene*, LoadSceneMode) { AddAutopilots(); });
-    autopilotHooked_ = true;
-  }
+    if (autopilot) AddAutopilots();
+  });
+  sceneHooked_ = true;
   if (!SceneManager::LoadSceneNow(scene)) return false;
   return true;
 }
@@ -138,8 +144,8 @@ void Startup::StartNet(const Options& o) {
 }
 
 int Startup::End() {
-  if (autopilotHooked_) SceneManager::RemoveSceneLoaded(this);
-  autopilotHooked_ = false;
+  if (sceneHooked_) SceneManager::RemoveSceneLoaded(this);
+  sceneHooked_ = false;
   if (audioHook_ >= 0 && World::Current()) World::Current()->RemoveHook(audioHook_);
   audioHook_ = -1;
   AudioSystem::Shutdown();

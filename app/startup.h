@@ -27,7 +27,7 @@ class Startup {
   std::function<void()> afterStoreSync_;
   int audioHook_ = -1;
   int exitCode_ = 0;
-  bool autopilotHooked_ = false;
+  bool sceneHooked_ = false;
 };
 
 }  // namespace hw::app

@@ -93,12 +93,14 @@ void ReportStatus(WebGame& g) {
   facts.score = craft ? craft->currentScore : 0;
   facts.screenWidth = Camera::ScreenWidth();
   facts.screenHeight = Camera::ScreenHeight();
+  facts.device = CurrentDevice();
   g.status.Update(facts, [](const char* key, const std::string& value) { web::SetStatus(key, value); });
 }
 
 // One frame of the game and the status after it.
 void Step(WebGame& g) {
   FollowCanvas(g);
+  const int before = g.runner->FramesRun();
   if (!g.runner->RunOneFrame()) {
     g.runner->Close();
     g.closed = true;
@@ -108,6 +110,7 @@ void Step(WebGame& g) {
     emscripten_cancel_main_loop();
     return;
   }
+  if (g.runner->FramesRun() == before) return;  // a call the frame rate's target skipped
   ++g.frames;
   ReportStatus(g);
   if (g.frames == 1) {
@@ -128,6 +131,7 @@ void Step(WebGame& g) {
 void VisibilityChanged(bool hidden, void* arg) {
   WebGame& g = *static_cast<WebGame*>(arg);
   if (!hidden || g.failed || g.closed || !g.runner || g.wasHidden) return;
+  g.runner->RunNextFrameNow();
   Step(g);
   g.wasHidden = true;
 }
@@ -228,6 +232,7 @@ int main(int argc, char** argv) {
   const std::string prefs = options->prefsPath.empty() ? DefaultPrefsPath() : options->prefsPath;
   web::LoadStorage(std::filesystem::path(prefs).parent_path().string());
   web::ManageAudio();
+  web::WatchDevice();  // the first frame knows the screen
   web::SetStatus("state", "loading");
   // 0: the browser's frame rate; true: main() does not return into a torn-down stack.
   emscripten_set_main_loop_arg(app::Frame, game, 0, true);

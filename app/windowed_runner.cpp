@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "app/startup.h"
 #include "engine/core/log.h"
@@ -97,7 +98,15 @@ bool WindowedRunner::Open(const Options& options, bool hidden, std::string* erro
   return true;
 }
 
+int WindowedRunner::FrameTarget() const {
+  const int setting = Time::frameRateSetting();
+  // A host paces at the display's rate already; its rate is not known here.
+  if (hostPaced_ && setting == kFrameRateDisplay) return -1;
+  return ChooseFrameRate(Time::targetFrameRate(), setting, refreshRate_);
+}
+
 void WindowedRunner::SyncScreenSize() {
+  refreshRate_ = window_->RefreshRate();
   int w = window_->DrawableWidth(), h = window_->DrawableHeight();
   Camera::SetScreenSize(w, h);
   renderer_->SetScreenSize(w, h);
@@ -115,9 +124,13 @@ bool WindowedRunner::RunOneFrame() {
     lastFrameTime_ = -1.0;
     return !quit_;
   }
+  limiter_->SetTarget(FrameTarget());
   if (!hostPaced_) {
-    limiter_->SetTarget(Time::targetFrameRate());
     limiter_->Wait();
+  } else if (!std::exchange(runNextNow_, false) && !limiter_->TakeSlot(Now())) {
+    // The host calls faster than the target (a browser on a 120 Hz display): this
+    // call runs no frame, and the next frame's time spans both.
+    return !quit_;
   }
   double now = Now();
   float dt = lastFrameTime_ < 0.0 ? 1.0f / 60.0f : static_cast<float>(now - lastFrameTime_);

@@ -1,6 +1,8 @@
 #pragma once
-// Runs the game in a window: real frame time, input from the window, vsync with
-// the target frame rate as a cap. Also the off-screen screenshot run.
+// Runs the game in a window: real frame time, input from the window, vsync, and
+// the frame limiter holding the target frame rate (the player's frame-rate
+// setting, else the scene's target), vsync or not. Also the off-screen screenshot
+// run. Time comes from the installed platform's clock.
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +41,9 @@ class WindowedRunner {
   // After a pause the host imposed (a hidden page), the next frame starts the
   // clock again instead of counting the pause as frame time.
   void RestartFrameClock() { lastFrameTime_ = -1.0; }
+  // The next call runs a frame whatever the frame rate's target says (a host that
+  // must have one now, such as a page being hidden).
+  void RunNextFrameNow() { runNextNow_ = true; }
   // The window's size or pixel scale changed outside the event pump.
   void ScreenSizeChanged() { SyncScreenSize(); }
   // Passed to the start-up: called after each finished sync of the preference store.
@@ -53,12 +58,16 @@ class WindowedRunner {
   int Close();
 
   World* world() const { return world_.get(); }
+  // Frames run so far (a host-paced call the target skips runs none).
+  int FramesRun() const { return frame_; }
   // True when Open failed for want of a window (rather than the scene or the script).
   bool windowFailed() const { return windowFailed_; }
   Window* window() const { return window_.get(); }
 
  private:
   void SyncScreenSize();
+  // The frame rate to hold now: the player's setting, else the scene's target.
+  int FrameTarget() const;
 
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
@@ -74,6 +83,8 @@ class WindowedRunner {
   bool hostPaced_ = false;
   std::function<void()> afterStoreSync_;
   double lastFrameTime_ = -1.0;
+  bool runNextNow_ = false;
+  int refreshRate_ = 0;  // of the window's display, 0 when unknown
 };
 
 // `./play`: until the window is closed. Exit code 0, or 1 when no window can be opened.

@@ -15,6 +15,7 @@ struct TimeState {
   double fixedAccumulator = 0.0;
   int frameCount = 0;
   int targetFrameRate = -1;
+  int frameRateSetting = -1;
   bool inFixedStep = false;
 };
 }  // namespace detail
@@ -43,6 +44,10 @@ class Time {
   // Frames per second the loop aims for; -1 means as fast as the display allows.
   static int targetFrameRate() { return s_.targetFrameRate; }
   static void setTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
+  // The player's frame-rate choice, which wins over targetFrameRate when made:
+  // -1 none, 0 the display's own rate, else frames per second (see ChooseFrameRate).
+  static int frameRateSetting() { return s_.frameRateSetting; }
+  static void setFrameRateSetting(int v) { s_.frameRateSetting = v; }
   // Longest unscaled frame the loop will account for (a stall does not fast-forward the game).
   static constexpr float kMaxDelta = 1.0f / 3.0f;
 

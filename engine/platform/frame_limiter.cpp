@@ -5,6 +5,8 @@
 namespace hw {
 
 void FrameLimiter::SetTarget(int targetFps) {
+  if (targetFps <= 0) targetFps = -1;
+  if (targetFps == target_ && (period_ > 0.0 || targetFps < 0)) return;
   target_ = targetFps;
   period_ = targetFps > 0 ? 1.0 / targetFps : 0.0;
   next_ = -1.0;
@@ -22,6 +24,13 @@ void FrameLimiter::MarkFrameStart(double now) {
   else next_ += period_;
 }
 
+bool FrameLimiter::TakeSlot(double now) {
+  if (DelayBefore(now) > 0.25 * period_) return false;
+  // An early callback takes the slot it was close to, so the schedule keeps its rhythm.
+  MarkFrameStart(now > next_ || next_ < 0.0 ? now : next_);
+  return true;
+}
+
 void FrameLimiter::Wait() {
   Platform& p = Platform::Get();
   auto seconds = [&p] { return p.Now(); };
@@ -30,6 +39,12 @@ void FrameLimiter::Wait() {
   while (DelayBefore(seconds()) > 0.0) {
   }
   MarkFrameStart(seconds());
+}
+
+int ChooseFrameRate(int sceneTarget, int setting, int displayHz) {
+  if (setting == kFrameRateDisplay) return displayHz > 0 ? displayHz : sceneTarget;
+  if (setting >= 30 && setting <= 1000) return setting;
+  return sceneTarget > 0 ? sceneTarget : -1;
 }
 
 }  // namespace hw

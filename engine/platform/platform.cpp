@@ -22,6 +22,21 @@ void Platform::Install(std::unique_ptr<Platform> platform) {
   if (platform) Slot() = std::move(platform);
 }
 
+namespace {
+std::optional<DeviceReport>& DeviceOverride() {
+  static std::optional<DeviceReport> report;
+  return report;
+}
+}  // namespace
+
+DeviceReport CurrentDevice() {
+  if (const auto& o = DeviceOverride()) return *o;
+  Platform& p = Platform::Get();
+  return DeviceReport{p.TouchCapable(), p.SafeArea()};
+}
+
+void OverrideDevice(std::optional<DeviceReport> report) { DeviceOverride() = report; }
+
 std::unique_ptr<EventPump> EventPump::Create(InputState& input) { return Platform::Get().OpenEventPump(input); }
 
 bool IsOpenableUrl(std::string_view url) {

@@ -7,7 +7,12 @@
 //
 // Lifetime: one platform per process. Get() makes the build's default on first
 // use; Install() replaces it (before anything is opened through it).
+//
+// The device report (touch screen, safe area) is what layout and input hints
+// read: CurrentDevice() answers from the first frame, before any touch, and
+// costs no allocation (it may be read every frame).
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +22,24 @@
 namespace hw {
 
 class InputState;
+
+// The strips along the window's edges that the device's own furniture covers
+// (a notch, rounded corners, a home bar), in window units (the units of
+// Window::Width/Height, which are CSS pixels in a browser; not drawing-buffer
+// pixels). Zero where there is none or the system does not say.
+struct SafeAreaInsets {
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+  bool operator==(const SafeAreaInsets&) const = default;
+};
+
+// What kind of screen the game is shown on.
+struct DeviceReport {
+  // The device takes touches: a touch screen (a phone, a tablet, a touch
+  // laptop). Known before the first touch; a touch seen later also counts.
+  bool touch = false;
+  SafeAreaInsets safeArea;
+  bool operator==(const DeviceReport&) const = default;
+};
 
 class Platform {
  public:
@@ -41,7 +64,21 @@ class Platform {
   virtual bool OpenUrl(const std::string& url) = 0;
   // True while a GL context is current on this thread.
   virtual bool HasCurrentGlContext() = 0;
+
+  // The device report (see CurrentDevice, which is what the game reads). A
+  // platform that cannot tell reports no touch screen and no insets.
+  // Desktop: a touch device known to SDL (once its video is up), no insets.
+  // Browser: navigator.maxTouchPoints > 0 or a coarse pointer, or a touch seen
+  // on the page; the insets are the page's env(safe-area-inset-*) values.
+  virtual bool TouchCapable() { return false; }
+  virtual SafeAreaInsets SafeArea() { return {}; }
 };
+
+// The device as the game lays itself out for it: the installed platform's
+// report, unless OverrideDevice set one (a test, or a desktop run shown as a
+// phone). OverrideDevice(std::nullopt) goes back to the platform's.
+DeviceReport CurrentDevice();
+void OverrideDevice(std::optional<DeviceReport> report);
 
 // The check OpenUrl implementations make before handing an address on: "http://" or
 // "https://" (in any case) and a host, no spaces or control characters, at most

@@ -39,6 +39,8 @@ class Window {
   virtual void MakeCurrent() = 0;
   // Vsync on or off; returns false when the driver refuses.
   virtual bool SetVsync(bool on) = 0;
+  // The refresh rate of the display the window is on, in whole hertz; 0 when unknown.
+  virtual int RefreshRate() const { return 0; }
   bool IsDesktopGl() const { return desktopGl_; }
   const std::string& GlVersion() const { return glVersion_; }
   const std::string& GlRenderer() const { return glRenderer_; }

@@ -20,6 +20,9 @@ inline constexpr const char* kMusicVolume = "SM_Music01";
 inline constexpr const char* kSfxVolume = "SM_Sfx01";
 inline constexpr const char* kQualityLevel = "QualityLevel";
 inline constexpr const char* kSfxVol = "SfxVol";
+// The player's frame-rate choice (this build's own key): 60 or 120 frames a second,
+// 0 for the display's own rate. Absent: each scene's own target (the craft's 60).
+inline constexpr const char* kFrameRate = "FrameRate";
 
 // Defaults readers pass for absent keys.
 inline constexpr float kDefaultMusicVolume = 0.8f;

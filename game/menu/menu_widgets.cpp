@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "game/core/pref_keys.h"
@@ -91,7 +92,9 @@ void FitInParent::Update() {
   if (std::fabs(cur.x - s) > 1e-4f || std::fabs(cur.y - s) > 1e-4f) transform()->set_localScale({s, s, 1});
 }
 
-bool MobileExtraUI::IsTouchDevice() const { return forceTouch || Input::TouchCount() > 0; }
+bool MobileExtraUI::IsTouchDevice() const {
+  return forceTouch || CurrentDevice().touch || Input::TouchCount() > 0;
+}
 
 void MobileExtraUI::Start() {
   bool touch = IsTouchDevice();

@@ -88,7 +88,8 @@ class MobileExtraUI : public Component {
   // Forces the touch hints (tests, or a platform that knows it is a phone).
   bool forceTouch = false;
   void Start() override;
-  // Whether this device takes touches: a touch seen so far, or forceTouch.
+  // Whether this device takes touches: the platform's device report (known from
+  // the first frame), a touch seen so far, or forceTouch.
   bool IsTouchDevice() const;
 };
 

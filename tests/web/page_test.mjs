@@ -19,6 +19,8 @@ await pageTest('page', process.argv[2], async ({ server, logs, newPage }) => {
   console.log(firstFrame.replace(/^\[info\] /, ''), `(page load to first frame: ${Date.now() - t0} ms)`);
   assert.equal(first.scene, 'MainMenu', 'the page does not open on the main menu');
   assert.equal(first.run, 'none');
+  // A desktop page: no touch screen (so key hints), no notch.
+  assert.deepEqual([first.touch, first.insets], ['0', '0,0,0,0'], 'the desktop page reports a phone');
 
   // Each click opens the next panel; the start button loads the level behind the
   // loading screen (at least four seconds).

@@ -16,7 +16,19 @@ const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 await pageTest('phone', process.argv[2], async ({ server, logs, newPage }) => {
   const { context, page } = await newPage({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, hasTouch: true });
   const cdp = await context.newCDPSession(page);
-  await openGame(page, server.url + 'hoopwing.html?scene=FlightTest');
+  const opened = await openGame(page, server.url + 'hoopwing.html?scene=FlightTest');
+  // A touch screen is known from the first frame, before any touch.
+  assert.equal(opened.touch, '1', 'the first frame does not know the phone takes touches');
+
+  // --- Safe area: the page's env(safe-area-inset-*) reach the game (a notch at
+  // the top and a home bar below, then the phone on its side).
+  for (const insets of [{ top: 47, bottom: 34, left: 0, right: 0 }, { top: 0, bottom: 21, left: 47, right: 47 }]) {
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    const want = [insets.left, insets.top, insets.right, insets.bottom].join(',');
+    await waitForStatus(page, new Function('s', `return s.insets === '${want}'`), 5000);
+  }
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+  await waitForStatus(page, (s) => s.insets === '0,0,0,0', 5000);
 
   // --- Gestures: the canvas takes no browser touch handling; menus, selection,
   // dragging, pinch and scrolling are refused wherever they start.

@@ -43,6 +43,16 @@ class SdlPlatform : public Platform {
   bool HasCurrentGlContext() override {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentContext() != nullptr;
   }
+  // A touch screen (not a touchpad, which moves a pointer) among SDL's touch
+  // devices. SDL lists them once its video is up, which opening the window does.
+  bool TouchCapable() override {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    const int n = SDL_GetNumTouchDevices();
+    for (int i = 0; i < n; ++i)
+      if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+    return false;
+  }
+  // SDL 2 has no safe area of a desktop window: the default (none) holds.
 };
 
 }  // namespace

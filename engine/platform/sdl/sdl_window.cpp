@@ -128,6 +128,13 @@ bool SdlWindow::SetVsync(bool on) {
   return SDL_GL_SetSwapInterval(1) == 0;
 }
 
+int SdlWindow::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 const char* SdlWindow::VideoDriver() const {
   const char* d = SDL_GetCurrentVideoDriver();
   return d ? d : "";

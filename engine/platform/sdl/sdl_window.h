@@ -22,6 +22,7 @@ class SdlWindow : public Window {
   void SwapBuffers() override;
   void MakeCurrent() override;
   bool SetVsync(bool on) override;
+  int RefreshRate() const override;
   const char* VideoDriver() const override;
   SDL_Window* Native() const { return window_; }
 

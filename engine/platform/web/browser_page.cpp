@@ -68,6 +68,51 @@ EM_JS(char*, hw_user_agent, (), {
   return p;
 });
 
+// Module.hwDevice: what the page knows of the screen, kept up to date by
+// listeners (reading it is two property loads): touch (maxTouchPoints, a coarse
+// pointer, or a touch seen) and the safe-area insets, measured from a hidden
+// element padded with env(safe-area-inset-*) whenever the page's size or
+// orientation changes.
+EM_JS(void, hw_device_watch, (), {
+  if (Module.hwDevice) return;
+  var d = Module.hwDevice = {touch: false, insets: [0, 0, 0, 0]};
+  var coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+  var touchNow = function() {
+    d.touch = d.touch || (navigator.maxTouchPoints || 0) > 0 || !!(coarse && coarse.matches);
+  };
+  touchNow();
+  if (coarse && coarse.addEventListener) coarse.addEventListener('change', touchNow);
+  var seen = function(e) { if (e.pointerType === 'touch') d.touch = true; };
+  document.addEventListener('pointerdown', seen, {capture: true, passive: true});
+  document.addEventListener('touchstart', function() { d.touch = true; }, {capture: true, passive: true});
+  var probe = document.createElement('div');
+  probe.setAttribute('aria-hidden', 'true');
+  probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) ' +
+    'env(safe-area-inset-left,0px)';
+  document.body.appendChild(probe);
+  var measure = function() {
+    var cs = getComputedStyle(probe);
+    d.insets = [parseFloat(cs.paddingLeft) || 0, parseFloat(cs.paddingTop) || 0,
+      parseFloat(cs.paddingRight) || 0, parseFloat(cs.paddingBottom) || 0];
+  };
+  measure();
+  // A turned phone settles its insets after the rotation, and some changes (a
+  // browser's own bars) fire no event: measured again after each change and
+  // once a second (a hidden page's timers stand still).
+  var soon = function() { measure(); setTimeout(measure, 500); };
+  window.addEventListener('resize', soon);
+  window.addEventListener('orientationchange', soon);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', soon);
+  setInterval(measure, 1000);
+  Module.hwMeasureSafeArea = measure;
+});
+EM_JS(int, hw_device_touch, (), { return Module.hwDevice.touch ? 1 : 0; });
+EM_JS(void, hw_device_safe_area, (float* out), {
+  var v = Module.hwDevice.insets;
+  for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = v[i];
+});
+
 EM_JS(int, hw_open_window, (const char* url), {
   var w = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
   // With noopener the browser returns null even when it opened the page.
@@ -118,6 +163,18 @@ std::string UserAgent() {
   std::string s = p ? p : "";
   std::free(p);
   return s;
+}
+
+void WatchDevice() { hw_device_watch(); }
+
+bool DeviceTouch() {
+  hw_device_watch();
+  return hw_device_touch() != 0;
+}
+
+void DeviceSafeArea(float out[4]) {
+  hw_device_watch();
+  hw_device_safe_area(out);
 }
 
 bool OpenWindow(const std::string& url) { return hw_open_window(url.c_str()) != 0; }

@@ -44,6 +44,15 @@ double DevicePixelRatio();
 // the game's audio context then; suspends it (mutes) while the page is hidden.
 void ManageAudio();
 
+// The page's report of the screen: starts watching it (at once: the first
+// frame already knows), then answers from what the watchers keep. Touch:
+// navigator.maxTouchPoints > 0, a coarse pointer, or a touch seen on the page.
+// Safe area: env(safe-area-inset-left, -top, -right, -bottom) in CSS pixels,
+// remeasured when the page's size or orientation changes.
+void WatchDevice();
+bool DeviceTouch();
+void DeviceSafeArea(float out[4]);
+
 // The browser's user agent (the operating-system description of the device).
 std::string UserAgent();
 // Opens the address in a new tab or window (without giving it this page). The

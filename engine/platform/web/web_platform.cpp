@@ -39,6 +39,12 @@ class WebPlatform : public Platform {
   bool HasCurrentGlContext() override {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentContext() != nullptr;
   }
+  bool TouchCapable() override { return web::DeviceTouch(); }
+  SafeAreaInsets SafeArea() override {
+    float v[4];
+    web::DeviceSafeArea(v);
+    return SafeAreaInsets{v[0], v[1], v[2], v[3]};
+  }
 };
 
 }  // namespace

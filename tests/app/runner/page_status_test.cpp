@@ -41,7 +41,9 @@ TEST(PageStatus, WritesEverythingOnceThenOnlyWhatChanged) {
 
   // The first update writes every key, even values equal to the defaults.
   status.Update({}, write);
-  EXPECT_EQ(written, (W{{"scene", ""}, {"run", "none"}, {"score", "0"}, {"size", "0x0"}}));
+  EXPECT_EQ(written, (W{{"scene", ""}, {"run", "none"}, {"score", "0"}, {"size", "0x0"}, {"touch", "0"},
+                        {"insets", "0,0,0,0"}}));
+  const DeviceReport phone{true, {0, 47, 0, 34.5f}};
 
   struct Step {
     PageFacts facts;
@@ -58,6 +60,9 @@ TEST(PageStatus, WritesEverythingOnceThenOnlyWhatChanged) {
       {{"_Level_1-10", RunPhase::Flying, 1, 720, 1000}, {{"size", "720x1000"}}},
       {{"_Level_1-10", RunPhase::Held, 3, 720, 1000}, {{"run", "held"}, {"score", "3"}}},
       {{"MainMenu", RunPhase::None, 0, 720, 1000}, {{"scene", "MainMenu"}, {"run", "none"}, {"score", "0"}}},
+      {{"MainMenu", RunPhase::None, 0, 720, 1000, phone}, {{"touch", "1"}, {"insets", "0,47,0,34.5"}}},
+      {{"MainMenu", RunPhase::None, 0, 720, 1000, phone}, {}},
+      {{"MainMenu", RunPhase::None, 0, 720, 1000, {true, {}}}, {{"insets", "0,0,0,0"}}},  // turned back upright
   };
   for (const Step& s : steps) {
     written.clear();

@@ -39,6 +39,40 @@ class FakePlatform : public Platform {
   bool HasCurrentGlContext() override { return false; }
 };
 
+// A phone-like platform: a touch screen and a notch.
+class PhonePlatform : public FakePlatform {
+ public:
+  SafeAreaInsets insets{0, 47, 0, 34};
+  bool TouchCapable() override { return true; }
+  SafeAreaInsets SafeArea() override { return insets; }
+};
+
+TEST(DeviceReport, ComesFromTheInstalledPlatformUnlessOverridden) {
+  // A platform that cannot tell: no touch screen, no insets.
+  Platform::Install(std::make_unique<FakePlatform>());
+  EXPECT_EQ(CurrentDevice(), DeviceReport{});
+  auto phone = std::make_unique<PhonePlatform>();
+  PhonePlatform* p = phone.get();
+  Platform::Install(std::move(phone));
+  EXPECT_EQ(CurrentDevice(), (DeviceReport{true, {0, 47, 0, 34}}));
+  p->insets = {47, 0, 34, 21};  // turned on its side: read again, not remembered
+  EXPECT_EQ(CurrentDevice().safeArea, (SafeAreaInsets{47, 0, 34, 21}));
+  // An override wins over the platform until it is taken back.
+  OverrideDevice(DeviceReport{false, {1, 2, 3, 4}});
+  EXPECT_EQ(CurrentDevice(), (DeviceReport{false, {1, 2, 3, 4}}));
+  OverrideDevice(std::nullopt);
+  EXPECT_TRUE(CurrentDevice().touch);
+  Platform::Install(Platform::CreateDefault());
+}
+
+#if !defined(__EMSCRIPTEN__)
+TEST(DeviceReport, DesktopWithoutAWindowSystemReportsNoTouchScreenAndNoInsets) {
+  // Before SDL's video is up there is nothing to ask; a desktop window has no safe area.
+  EXPECT_EQ(Platform::Get().SafeArea(), SafeAreaInsets{});
+  EXPECT_FALSE(Platform::Get().TouchCapable());
+}
+#endif
+
 TEST(PlatformInterface, WindowsAndTheFrameClockComeFromTheInstalledPlatform) {
   auto fake = std::make_unique<FakePlatform>();
   FakePlatform* f = fake.get();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/platform.h"
 #include "engine/render/mesh_cache.h"
 #include "engine/ui/sprite.h"
 #include "game/menu/attract_replay.h"
@@ -172,7 +173,13 @@ TEST_F(MenuWidgets, HoverGrowsTheButtonAndLeavingRestoresIt) {
 }
 
 TEST_F(MenuWidgets, ControlHintsFollowTheDevice) {
-  for (bool touch : {false, true}) {
+  // Touch hints when the platform reports a touch screen (before any touch: the
+  // hints are chosen at start) or the scene forces them; key hints otherwise.
+  struct Case {
+    bool forced, deviceTouch;
+  };
+  for (Case k : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+    OverrideDevice(DeviceReport{k.deviceTouch, {}});
     GameObject* t = Make("TouchHint");
     GameObject* c = Make("ClickHint");
     GameObject* g = Make("Hints");
@@ -180,12 +187,14 @@ TEST_F(MenuWidgets, ControlHintsFollowTheDevice) {
     auto* m = g->AddComponent<MobileExtraUI>();
     m->TouchToControlImage = {t, nullptr};
     m->ClickToControlImage = {c};
-    m->forceTouch = touch;
+    m->forceTouch = k.forced;
     g->SetActive(true);
     Step();
-    EXPECT_EQ(t->activeSelf(), touch);
-    EXPECT_EQ(c->activeSelf(), !touch);
+    const bool touch = k.forced || k.deviceTouch;
+    EXPECT_EQ(t->activeSelf(), touch) << k.forced << k.deviceTouch;
+    EXPECT_EQ(c->activeSelf(), !touch) << k.forced << k.deviceTouch;
   }
+  OverrideDevice(std::nullopt);
 }
 
 }  // namespace
