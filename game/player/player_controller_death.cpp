@@ -36,9 +36,8 @@ void PlayerController::Die() {
   if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayExplode();
   PlayDieParticle();
   ShakeMainCamera();
-  // The run's coins were banked one by one as they were collected; a death adds
-  // them to the balance once more.
-  sharedCoins += gameCoins;
+  // The run's coins were banked one by one as they were collected: a death banks
+  // nothing more (paying them again let a crash and a revival farm coins).
   Prefs::SetInt(keys::kCoin, sharedCoins);
   LogCoinLine();
   if (scenes::IsEndlessExact(scenes::ActiveSceneName())) {
@@ -134,7 +133,11 @@ Routine PlayerController::FinishMoveForwardRoutine() {
   }
 }
 
-void PlayerController::RestartGame() { StartRoutine(RestartRoutine()); }
+void PlayerController::RestartGame() {
+  // The scene's one leaving action, shared with the run managers' restarts and menu.
+  if (!run::TryBeginLeaving(*this)) return;
+  StartRoutine(RestartRoutine());
+}
 
 Routine PlayerController::RestartRoutine() {
   KillOwnTweens();

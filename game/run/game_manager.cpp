@@ -179,8 +179,7 @@ void GameManager::ResumeGame() {
 }
 
 void GameManager::MainMenu() {
-  if (leaving_) return;
-  leaving_ = true;
+  if (!run::TryBeginLeaving(*this)) return;
   StartRoutine(LeaveForMenu());
 }
 
@@ -207,8 +206,7 @@ bool DeveloperActionAllowed(const char* action) {
 }  // namespace
 
 void GameManager::DebugLoadLevel() {
-  if (!DeveloperActionAllowed("DebugLoadLevel") || leaving_) return;
-  leaving_ = true;
+  if (!DeveloperActionAllowed("DebugLoadLevel") || !run::TryBeginLeaving(*this)) return;
   Prefs::SetInt(keys::kLevelIndex, debugLevelIndex);
   Prefs::Flush();
   StartRoutine(ReloadAfterFrame());

@@ -56,6 +56,11 @@ class GameManager : public Component {
   Ref<Text> endlessCompletedRunCoinsText;
   Ref<Text> endlessCompletedCollectedGemsText;
   Ref<Text> sharedCoinsText;
+  // What each button of the completed screen adds to the balance ("+N"), so the
+  // balance shown plus the chosen button's figure is what the menu then shows.
+  Ref<Text> nextLevelPayoutText;
+  Ref<Text> doubleRewardPayoutText;
+  Ref<Text> mainMenuPayoutText;
   Ref<Button> revivalButton;
   float revivalTime = 3.0f;
   std::int32_t currentLevelIndex = 0;
@@ -162,6 +167,7 @@ class GameManager : public Component {
   void UpdateFailCoinsTexts();
   void UpdateFailProgressUI();
   void ShowCompletedScreen();
+  void UpdateCompletedPayoutTexts();
   void UpdateTwoPlayerCompletedCoinsText();
   void UpdateEndlessCompletedCoinsText();
   void UpdateEndlessCompletedCollectedGemsText();
@@ -215,7 +221,6 @@ class GameManager : public Component {
   static void SetShown(const Ref<GameObject>& obj, bool shown);
   static bool IsShown(const Ref<GameObject>& obj);
   bool revivalBound_ = false;
-  bool leaving_ = false;  // a scene load is under way: later presses of restart or menu do nothing
   Ref<PlayerController> player1_, player2_;  // the two-player result's craft
   int shownSharedCoins_ = -1;
 };

@@ -107,12 +107,20 @@ void GameManager::ShowCompletedScreen() {
   if (!screen) return;
   if (Text* t = singleCompletedRunCoinsText.Get()) t->text = std::to_string(Prefs::GetInt(keys::kCoin, 0));
   if (Text* t = singleCompletedCollectedGemsText.Get()) t->text = std::to_string(GetRunCoins());
+  UpdateCompletedPayoutTexts();
   screen->SetActive(true);
   if (Slider* bar = progressBar.Get()) bar->SetValueWithoutNotify(100.0f);
   if (Text* t = progressText.Get()) t->text = "100.0%";
   if (Slider* bar2 = player2ProgressBar.Get()) bar2->SetValueWithoutNotify(100.0f);
   if (SoundManager* music = SoundManager::Instance()) music->RestoreOriginalMusicVolume();
   StartRoutine(FreezeAfterCompleted());
+}
+
+void GameManager::UpdateCompletedPayoutTexts() {
+  const int coins = GetRunCoins();
+  if (Text* t = nextLevelPayoutText.Get()) t->text = run::PayoutText(run::kNextLevelCoinTimes * coins);
+  if (Text* t = doubleRewardPayoutText.Get()) t->text = run::PayoutText(run::kDoubleRewardCoinTimes * coins);
+  if (Text* t = mainMenuPayoutText.Get()) t->text = run::PayoutText(0);
 }
 
 Routine GameManager::FreezeAfterCompleted() {

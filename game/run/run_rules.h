@@ -30,6 +30,15 @@ std::string PercentBeforeRounded(float percent);
 // Rounds half to the even neighbour.
 int RoundHalfEven(float v);
 
+// What the completed screen's buttons add to the balance, in run coins. The coins
+// were banked one by one as they were picked up (a death banks nothing more), so
+// the balance shown already holds them once: next level adds them once more, the
+// rewarded double twice more, the menu nothing.
+inline constexpr int kNextLevelCoinTimes = 1;
+inline constexpr int kDoubleRewardCoinTimes = 2;
+// A button's pay as it shows it: "+" and the coins ("+0" for none).
+std::string PayoutText(int coins);
+
 // "∞" for the unlimited allowance, else the revivals left.
 std::string RevivalChancesText(std::int32_t maxUses, std::int32_t used);
 

@@ -248,7 +248,8 @@ def two_player_game_manager():
     P = "Canvas/"
     ref = lambda p, comp=None: {"ref": P + p, **({"component": comp} if comp else {})}
     for k in ("revivalScreen", "revivalCountdownUI", "revivalChancesText", "revivalButton",
-              "singleCompletedRunCoinsText", "singleCompletedCollectedGemsText"):
+              "singleCompletedRunCoinsText", "singleCompletedCollectedGemsText", "nextLevelPayoutText",
+              "doubleRewardPayoutText", "mainMenuPayoutText"):
         f.pop(k, None)
     f.update({
         "failRunCoinsText": ref("FailScreen/Card/RunCoins/RunCoinsText", "Text"),
@@ -517,6 +518,7 @@ def endless_game_manager():
     P = "Canvas/"
     ref = lambda p, comp=None: {"ref": P + p, **({"component": comp} if comp else {})}
     for k in ("completedScreen", "singleCompletedRunCoinsText", "singleCompletedCollectedGemsText",
+              "nextLevelPayoutText", "doubleRewardPayoutText", "mainMenuPayoutText",
               "failProgressSlider", "failProgressPercentText", "levelColorSets", "backgrounds"):
         f.pop(k, None)
     f.pop("progressBarContainer", None)
