@@ -10,7 +10,8 @@ add_compile_options(-mtail-call -fwasm-exceptions)
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/engine/platform/web/compat")
 add_link_options(-mtail-call -fwasm-exceptions -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0 -lopenal -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall']")
+  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall']"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/tools/web/page_library.js")
 
 # The page's file system: content as shipped under /content, the generated sounds
 # (Ogg Vorbis for the web, see tools/web/build) under /generated.
@@ -34,7 +35,8 @@ endforeach()
 function(hw_web_page target shell)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   target_link_options(${target} PRIVATE ${HW_WEB_PRELOAD} "SHELL:--shell-file ${shell}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${shell}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${shell}" "${CMAKE_SOURCE_DIR}/tools/web/page_library.js"
+)
 endfunction()
 
 # Targets that need the generated sounds depend on this; here they come ready

@@ -32,6 +32,10 @@ class AdPackage {
   virtual void Initialise() = 0;
 
   virtual bool InterstitialAvailable() = 0;
+  // False while the package holds interstitials back by its own pacing (one was
+  // shown a short while ago): nothing failed, it is simply not time for one.
+  // A package without pacing is always due.
+  virtual bool InterstitialDue() { return true; }
   // Shows an interstitial; `closed` runs once it is gone (or at once when nothing
   // could be shown).
   virtual void ShowInterstitial(std::function<void()> closed) = 0;

@@ -72,8 +72,9 @@ bool HouseAdPackage::TemplateFound() const {
   return !Paths::FindContent("templates/" + settings_.cardTemplate + ".json").empty();
 }
 
-bool HouseAdPackage::InterstitialAvailable() {
-  if (covering_ || !TemplateFound()) return false;
+bool HouseAdPackage::InterstitialAvailable() { return !covering_ && TemplateFound() && InterstitialDue(); }
+
+bool HouseAdPackage::InterstitialDue() {
   return !everShownInterstitial_ || clock_() - lastInterstitialAt_ >= settings_.interstitialGapSeconds;
 }
 

@@ -70,6 +70,7 @@ class HouseAdPackage : public AdPackage {
 
   void Initialise() override;
   bool InterstitialAvailable() override;
+  bool InterstitialDue() override;
   void ShowInterstitial(std::function<void()> closed) override;
   bool RewardedAvailable() override;
   void ShowRewarded(std::function<void(bool completed)> finished) override;

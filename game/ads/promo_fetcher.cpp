@@ -1,5 +1,7 @@
 #include "game/ads/promo_fetcher.h"
 
+#include <cctype>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
@@ -12,7 +14,31 @@ namespace hw {
 
 std::string PromoFetcher::Reflink() const { return "?utm_source=Rode5Zavu&utm_medium=" + gameNameRef + "_QRX"; }
 
-void PromoFetcher::Start() { StartRoutine(FetchPromoById(promoId)); }
+void PromoFetcher::Start() {
+  // No server set: nothing to ask, and a request that can only fail would show
+  // as a failed load in a browser's console on every start.
+  if (IsPlaceholderAddress(apiUrl)) {
+    Log::Info("[PromoFetcher] no promotion server is set: showing the fallback banner");
+    ShowFallback();
+    return;
+  }
+  StartRoutine(FetchPromoById(promoId));
+}
+
+bool PromoFetcher::IsPlaceholderAddress(std::string_view url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return false;
+  std::string_view host = url.substr(scheme + 3);
+  host = host.substr(0, host.find_first_of("/?#"));
+  if (const size_t at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
+  host = host.substr(0, host.find(':'));
+  if (!host.empty() && host.back() == '.') host.remove_suffix(1);
+  std::string lower(host);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  constexpr std::string_view kReserved = ".invalid";
+  return lower == "invalid" ||
+         (lower.size() > kReserved.size() && lower.compare(lower.size() - kReserved.size(), kReserved.size(), kReserved) == 0);
+}
 
 HttpLimits PromoFetcher::Limits(std::size_t maxBytes) const {
   HttpLimits limits;
@@ -68,7 +94,7 @@ void PromoFetcher::ShowFallback() {
   if (!image) return;
   if (fallbackImageSprite) {
     image->sprite = fallbackImageSprite;
-  } else {
+  } else if (!IsPlaceholderAddress(fallbackImageUrl)) {
     StartRoutine(LoadImage(fallbackImageUrl));
   }
   currentPromoLink = fallbackLink;

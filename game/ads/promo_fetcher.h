@@ -10,6 +10,7 @@
 // finish is shown. A failed picture download leaves the previous picture and
 // logs nothing.
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
@@ -24,7 +25,9 @@ namespace hw {
 class PromoFetcher : public Component {
  public:
   // Settings: no real server is built in. The base address is scene data; the
-  // ".invalid" defaults never resolve, so an unset banner shows its fallback.
+  // defaults are placeholders on the reserved ".invalid" domain, which never
+  // resolves: a banner left at a placeholder sends no request at all and shows
+  // its fallback at once (see IsPlaceholderAddress).
   std::string apiUrl = "https://promo.invalid/leaderboard/api/promo.php";
   int promoId = 1;
   std::string gameNameRef = "Plinquo";
@@ -53,6 +56,10 @@ class PromoFetcher : public Component {
   static constexpr std::size_t kRecordBytes = 64 * 1024;
   static constexpr std::size_t kPictureBytes = 4 * 1024 * 1024;
   static constexpr int kPictureMaxSide = 2048;
+
+  // True for an address on the reserved ".invalid" domain (RFC 2606): a setting
+  // nobody filled in. Such an address is never requested.
+  static bool IsPlaceholderAddress(std::string_view url);
 
  private:
   HttpLimits Limits(std::size_t maxBytes) const;

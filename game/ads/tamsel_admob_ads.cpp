@@ -44,7 +44,10 @@ void Tamsel_AdmobAds::ShowInterstitialAd() {
       if (Tamsel_AdmobAds* ads = self.Get()) ads->OnInterstitialClosed();
     });
   } else {
-    Log::Error("Interstitial ad is not ready yet.");
+    // Held back by the package's pacing is the normal case between runs, not a
+    // failure: an information line, not an error (the event is the same).
+    if (package && !package->InterstitialDue()) Log::Info("Interstitial ad is not due yet.");
+    else Log::Error("Interstitial ad is not ready yet.");
     ErrorFullscreenAd.Invoke();
   }
 }

@@ -107,13 +107,14 @@ await pageTest('phone', process.argv[2], async ({ server, logs, newPage }) => {
   }
 
   // --- Size: the canvas fills the page, its drawing buffer is the CSS size times
-  // the pixel ratio, and the game's screen is the drawing buffer.
+  // the pixel ratio (at most 2), and the game's screen is the drawing buffer.
   const sizes = () => page.evaluate(() => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
     return { css: [r.width, r.height], buffer: [c.width, c.height], game: document.getElementById('status').dataset.size };
   });
-  const follows = async (w, h, ratio) => {
+  const follows = async (w, h, deviceRatio) => {
+    const ratio = Math.min(deviceRatio, 2);
     const want = { css: [w, h], buffer: [w * ratio, h * ratio], game: `${w * ratio}x${h * ratio}` };
     try {
       await page.waitForFunction((wantText) => {
@@ -130,7 +131,8 @@ await pageTest('phone', process.argv[2], async ({ server, logs, newPage }) => {
     [640, 360, 2],  // as opened
     [800, 450, 2],  // a larger window
     [360, 640, 2],  // a phone turned upright
-    [360, 640, 3],  // a denser screen
+    [360, 640, 3],  // a denser screen: drawn at ratio 2
+    [390, 844, 3],  // a phone at ratio 3: 780x1688, not 1170x2532
     [700, 400, 1],
   ];
   for (const [w, h, ratio] of table) {

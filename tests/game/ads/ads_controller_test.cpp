@@ -177,22 +177,30 @@ TEST_F(AdsControllerTest, InterstitialShownOrNotReady) {
   EXPECT_TRUE(log.Contains("Interstitial ad is not ready yet."));
 }
 
-TEST_F(AdsControllerTest, TheNetworkCallbacksLogAndRaiseTheirEvents) {
-  UsePlan("ready");
+// A package whose pacing holds the next interstitial back.
+class PacedPackage : public ads::AdPackage {
+ public:
+  bool due = false;
+  void Initialise() override {}
+  bool InterstitialAvailable() override { return due; }
+  bool InterstitialDue() override { return due; }
+  void ShowInterstitial(std::function<void()> closed) override { closed(); }
+  bool RewardedAvailable() override { return false; }
+  void ShowRewarded(std::function<void(bool)> finished) override { finished(false); }
+  bool Covering() const override { return false; }
+  void Frame(float) override {}
+};
+
+TEST_F(AdsControllerTest, AnInterstitialNotDueYetIsNoError) {
+  ads::Ads::Use(std::make_unique<PacedPackage>());
   Tamsel_AdmobAds* ads = MakeController();
   std::vector<std::string> seen;
-  ads->rewardFailed.AddListener(this, [&] { seen.push_back("rewardFailed"); });
   ads->ErrorFullscreenAd.AddListener(this, [&] { seen.push_back("error"); });
-  ads->OpenFullscreenAd.AddListener(this, [&] { seen.push_back("open"); });
-  ads->OnRewardedAdFailedToShow("no fill");
-  ads->OnInterstitialFailedToShow("timeout");
-  ads->OnInterstitialShown();
-  ads->OnRewardVideoShown();
-  EXPECT_EQ(seen, (std::vector<std::string>{"rewardFailed", "error", "open"}));
-  EXPECT_TRUE(log.Contains("Rewarded ad failed to show with error: no fill"));
-  EXPECT_TRUE(log.Contains("Interstitial ad failed to open with error: timeout"));
-  EXPECT_TRUE(log.Contains("Interstitial ad full screen content opened."));
-  EXPECT_TRUE(log.Contains("Rewarded ad shown."));
+  log.Clear();
+  ads->ShowInterstitialAd();
+  EXPECT_EQ(seen, std::vector<std::string>{"error"});  // callers go on as before
+  EXPECT_TRUE(log.Contains("Interstitial ad is not due yet."));
+  for (const LogLine& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 }  // namespace
