@@ -744,7 +744,10 @@ void Renderer::DrawCamera(const CameraView& cam, bool toScene) {
   glUniform1i(g.u.fogMode, static_cast<int>(fog.mode));
   Uniform3(g.u.fogColor, fog.color);
   glUniform3f(g.u.fogParams, fog.start, fog.end, fog.density);
-  glUniform1i(g.u.alphaMode, toScene ? 1 : 0);
+  // In the scene buffer opaque surfaces write their glow mask as alpha; blended ones
+  // write their own alpha, which the blend weighs their colour by (the blend leaves
+  // the mask alone). Set per draw below.
+  int alphaModeSet = -1;
   glUniform1i(g.u.tex, 0);
   glUniform1i(g.u.shadowMap, 1);
   glUniform1i(g.u.shadowCascades, shadowCount_);
@@ -776,6 +779,11 @@ void Renderer::DrawCamera(const CameraView& cam, bool toScene) {
     if (!gm || gm->indexCount == 0) continue;
 
     BlendMode blend = m.GetBlendMode();
+    const int alphaMode = toScene && blend == BlendMode::Opaque ? 1 : 0;
+    if (alphaMode != alphaModeSet) {
+      glUniform1i(g.u.alphaMode, alphaMode);
+      alphaModeSet = alphaMode;
+    }
     if (blend == BlendMode::Opaque) {
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);

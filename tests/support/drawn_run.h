@@ -9,6 +9,7 @@
 //   if (!run.ok()) GTEST_SKIP() << run.why();
 //   run.RunTo(300, /*drawFrom=*/290);
 //   Image picture = run.Picture();
+//   ...switch something off...;  Image without = run.Redraw();
 //
 // A binary that uses it lists tests/support/gl_context.cpp among its sources.
 #include <memory>
@@ -49,16 +50,16 @@ class DrawnRun {
     }
     world_->AddHook(FrameStage::Input, [this] { script_.Apply(frame_, Input::State()); });
     // The window loop's two passes, run only on the frames that are drawn.
-    RenderPass& scene = world_->Extension<RenderPass>();
-    scene.SetRenderer(gl.renderer.get());
-    UiRenderPass& ui = world_->Extension<UiRenderPass>();
-    ui.SetRenderer(gl.renderer.get());
+    scene_ = &world_->Extension<RenderPass>();
+    scene_->SetRenderer(gl.renderer.get());
+    ui_ = &world_->Extension<UiRenderPass>();
+    ui_->SetRenderer(gl.renderer.get());
     UiSystem::Current().SetScreenSize(w, h);
-    world_->AddHook(FrameStage::Render, [this, &scene] {
-      if (drawing_) scene.Render();
+    world_->AddHook(FrameStage::Render, [this] {
+      if (drawing_) scene_->Render();
     });
-    world_->AddHook(FrameStage::RenderUi, [this, &ui] {
-      if (drawing_) ui.Render();
+    world_->AddHook(FrameStage::RenderUi, [this] {
+      if (drawing_) ui_->Render();
     });
     ok_ = true;
   }
@@ -87,10 +88,20 @@ class DrawnRun {
   }
   // The last frame as drawn (top row first).
   Image Picture() { return gl_ ? gl_->renderer->ReadPixels() : Image{}; }
+  // The world as it is now drawn again, without running a frame: after switching
+  // something off, the picture of the same moment without it.
+  Image Redraw() {
+    scene_->Render();
+    ui_->Render();
+    gl_->renderer->FinishFrame();
+    return Picture();
+  }
 
  private:
   app::Options options_;
   GlContext* gl_ = nullptr;
+  RenderPass* scene_ = nullptr;
+  UiRenderPass* ui_ = nullptr;
   ScriptedInput script_;
   std::unique_ptr<World> world_;
   app::Startup startup_;

@@ -1,11 +1,22 @@
-// The level scene as a player sees it, drawn off-screen at chosen moments of a
-// scripted run: the advertisement card over a revival.
+// The play scenes as a player sees them, drawn off-screen at chosen moments of
+// scripted runs: the advertisement card over a revival, the combo trail behind the
+// craft and the death effect at the crash point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/ads/ad_package.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/image/image.h"
+#include "engine/scene_render/camera.h"
+#include "engine/scene_render/particle_system.h"
+#include "engine/scene_render/trail_renderer.h"
+#include "game/player/player_controller.h"
+#include "level01_course.h"
 #include "tests/support/drawn_run.h"
 #include "tests/support/headless_game.h"
 
@@ -27,6 +38,14 @@ constexpr int kOfferFrame = 226;
 bool Near(Color c, Color want, float tolerance) {
   return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
          std::abs(c.b - want.b) <= tolerance;
+}
+
+// The picture's pixel (top row first) where the main camera shows a world point.
+std::pair<int, int> OnScreen(Vec3 world) {
+  Camera* cam = Camera::main();
+  if (!cam) return {-1, -1};
+  const Vec3 p = cam->WorldToScreenPoint(world);
+  return {static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)};
 }
 
 // Pixels of the square [x0, x1) x [y0, y1) (top row first) that differ between two pictures.
@@ -79,6 +98,91 @@ TEST_F(RunPictures, TheAdvertisementCardIsDrawnOverTheSuspendedRevivalWithItsCou
   EXPECT_GT(Differing(first, later, cx - r, cy - r, cx + r, cy + r), 10);
   // Nothing else of the picture moves under the card.
   EXPECT_LT(Differing(first, later, 0, kHeight / 2, kWidth, kHeight), 20);
+}
+
+
+// How much redder than the rest a pixel became when something was drawn over it:
+// the rise of red over the rise of the larger of green and blue.
+float RedderBy(Color with, Color without) {
+  return (with.r - without.r) - std::max(with.g - without.g, with.b - without.b);
+}
+
+// The run at `frame`, during a combo: its trail is drawn behind the craft (left of
+// it on screen, as it flies to the right) and red, the combo's colour.
+void ExpectRedComboTrailBehindTheCraft(DrawnRun& run, int frame, const std::filesystem::path& picture) {
+  run.RunTo(frame, frame - 4);
+  GameObject* player = run.world().FindByPath("Player");
+  ASSERT_NE(player, nullptr);
+  auto* pc = player->GetComponent<PlayerController>();
+  ASSERT_TRUE(pc->comboActive) << "no combo at frame " << frame;
+  TrailRenderer* trail = pc->comboTrail.Get();
+  ASSERT_NE(trail, nullptr);
+  ASSERT_TRUE(trail->isActiveAndEnabled());
+  ASSERT_GE(trail->positionCount(), 8);
+  const Image with = run.Picture();
+  WritePng(picture.string(), with, nullptr);
+  trail->gameObject()->SetActive(false);
+  const Image without = run.Redraw();
+  trail->gameObject()->SetActive(true);
+  auto [craftX, craftY] = OnScreen(player->transform()->position());
+  int behind = 0, red = 0;
+  for (int i = trail->positionCount() / 2; i < trail->positionCount(); ++i) {  // its newest half
+    auto [x, y] = OnScreen(trail->GetPosition(i));
+    if (x >= craftX) continue;
+    ++behind;
+    for (int py = y - 1; py <= y + 1; ++py)
+      for (int px = x - 1; px <= x + 1; ++px) red += RedderBy(with.GetPixel(px, py), without.GetPixel(px, py)) > 0.15f;
+  }
+  EXPECT_GE(behind, 4);
+  EXPECT_GT(red, 3 * behind);  // of the 9 pixels around each of its points
+}
+
+TEST_F(RunPictures, TheComboTrailShowsRedBehindTheCraftDuringALevelsCombo) {
+  // Level 1's recorded course: the fifth ring (frame 650) starts the combo.
+  const std::string input = (dir_ / "course.txt").string();
+  std::ofstream(input) << kLevel01Course;
+  app::Options o = HeadlessOptions("_Level_1-10", "", -1);
+  o.inputFile = input;
+  DrawnRun run(o, kWidth, kHeight);
+  if (!run.ok()) GTEST_SKIP() << run.why();
+  ExpectRedComboTrailBehindTheCraft(run, 720, dir_ / "combo_trail.png");
+}
+
+TEST_F(RunPictures, TheComboTrailShowsRedBehindTheCraftDuringAnEndlessCombo) {
+  // The autopilot's fifth ring in a row comes at frame 909.
+  app::Options o = HeadlessOptions("Endless", "", -1);
+  o.autopilot = true;
+  DrawnRun run(o, kWidth, kHeight);
+  if (!run.ok()) GTEST_SKIP() << run.why();
+  ExpectRedComboTrailBehindTheCraft(run, 980, dir_ / "combo_trail.png");
+}
+
+TEST_F(RunPictures, TheDeathEffectIsSeenAtTheCrashPointForHalfASecond) {
+  constexpr int kCrash = 195;  // the dive from the tap at frame 10 meets the floor
+  app::Options o = HeadlessOptions("_Level_1-10", "10 down Space\n11 up Space\n", -1);
+  DrawnRun run(o, kWidth, kHeight);
+  if (!run.ok()) GTEST_SKIP() << run.why();
+  run.RunTo(kCrash + 1, kCrash + 1);
+  GameObject* player = run.world().FindByPath("Player");
+  ASSERT_NE(player, nullptr);
+  auto* pc = player->GetComponent<PlayerController>();
+  ASSERT_TRUE(pc->isDead);
+  GameObject* effect = pc->DieParticle.Get() ? pc->DieParticle->gameObject() : nullptr;
+  ASSERT_NE(effect, nullptr);
+  const Vec3 crash = player->transform()->position();
+  // From the flash to the smoke, until the revival offer opens half a second later.
+  for (int frame : {kCrash + 3, kCrash + 15, kCrash + 30}) {
+    SCOPED_TRACE(frame);
+    run.RunTo(frame, frame - 2);
+    ASSERT_FALSE(run.world().FindByPath("Canvas/RevivalPanel")->activeSelf()) << "the offer covers the screen already";
+    const Image with = run.Picture();
+    WritePng((dir_ / ("death_" + std::to_string(frame) + ".png")).string(), with, nullptr);
+    effect->SetActive(false);
+    const Image without = run.Redraw();
+    effect->SetActive(true);
+    auto [x, y] = OnScreen(crash);
+    EXPECT_GT(Differing(with, without, x - 30, y - 30, x + 31, y + 31), 300);
+  }
 }
 
 }  // namespace
