@@ -73,13 +73,17 @@ void InputState::BeginFrame() {
   focusLost_ = false;
 }
 
-void InputState::FocusLost() { focusLost_ = true; }
+void InputState::FocusLost() {
+  focusLost_ = true;
+  hasFocus_ = false;
+}
 
 void InputState::KeyDown(KeyCode key, bool isRepeat) {
   int k = static_cast<int>(key);
   if (k <= 0 || k >= kKeys || isRepeat || held_[k]) return;
   held_[k] = true;
   down_[k] = true;
+  hasFocus_ = true;
 }
 
 void InputState::KeyUp(KeyCode key) {
@@ -94,6 +98,7 @@ void InputState::PointerMove(float x, float y) { pointer_ = {x, y}; }
 void InputState::PointerDown(float x, float y) {
   pointer_ = {x, y};
   mouseHeld_ = true;
+  hasFocus_ = true;
   PrimaryChanged();
 }
 
@@ -104,6 +109,7 @@ void InputState::PointerUp(float x, float y) {
 }
 
 void InputState::TouchDown(std::int64_t id, float x, float y) {
+  hasFocus_ = true;
   for (auto& t : touches_)
     if (t.id == id) { t.pos = {x, y}; return; }
   touches_.push_back({id, {x, y}});
@@ -163,6 +169,7 @@ void InputState::ReleaseAll() {
   mouseHeld_ = false;
   touches_.clear();
   PrimaryChanged();
+  hasFocus_ = true;
 }
 
 bool InputState::GetKey(KeyCode key) const {

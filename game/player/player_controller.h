@@ -160,6 +160,9 @@ class PlayerController : public Component {
   void OnTouchDown();
   void OnTouchUp();
   void DisableStartObjectIfNeeded();
+  // After a revival: the start hints that the first start switched off are shown
+  // again, and the next start switches them off again (also with disableOnlyOnce).
+  void ShowStartHintAgain();
   void ResetComboState();
   void StartRingComboVisualsExternal();
   void StopRingComboVisualsExternal();
@@ -186,6 +189,7 @@ class PlayerController : public Component {
   bool IsIdleBreathRunning() const { return idleBreathTween.IsActive(); }
 
  private:
+  bool hintWasShown_ = false, hint2WasShown_ = false;  // at the last start, before switching off
   void SetupGame();
   void StartGameNow();
   void BeginStartDelay();

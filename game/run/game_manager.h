@@ -224,6 +224,7 @@ class GameManager : public Component {
   static void SetShown(const Ref<GameObject>& obj, bool shown);
   static bool IsShown(const Ref<GameObject>& obj);
   bool revivalBound_ = false;
+  double revivalShownAt_ = 0.0;  // unscaled time the offer's panel showed
   Ref<PlayerController> player1_, player2_;  // the two-player result's craft
   int shownSharedCoins_ = -1;
 };

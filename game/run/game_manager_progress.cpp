@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_text.h"
@@ -132,8 +133,13 @@ void GameManager::UpdateCompletedPayoutTexts() {
 }
 
 Routine GameManager::FreezeAfterCompleted() {
-  // The finish glide plays on under the screen for three real seconds.
-  co_await WaitForSecondsRealtime(3.0);
+  // The finish glide plays on under the screen for three real seconds; the seconds
+  // the window spends without the focus do not count (the player is away).
+  float left = run::kCompletedFreezeSeconds;
+  while (left > 1e-4f) {
+    co_await NextFrame();
+    if (Input::HasFocus()) left -= Time::unscaledDeltaTime();
+  }
   Log::Info("xxxxxx3333");
   Time::setTimeScale(0.0f);
 }

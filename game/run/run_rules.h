@@ -14,6 +14,11 @@ namespace hw::run {
 
 // The revival allowance that means "no limit".
 inline constexpr std::int32_t kUnlimitedRevivals = 2147483647;
+// Space takes the revival offer only when pressed after the panel has shown this
+// long (Space also climbs: a player tapping to fly would take it by accident).
+inline constexpr float kRevivalSpaceDelaySeconds = 0.3f;
+// The completed screen freezes the game after this much real time with the focus.
+inline constexpr float kCompletedFreezeSeconds = 3.0f;
 // A run in progress never stores more than this; only the finish stores 100.
 inline constexpr float kBestBeforeFinish = 99.9f;
 

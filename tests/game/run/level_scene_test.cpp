@@ -86,7 +86,7 @@ const char* kWatches[] = {
     "GameManager/GameManager.bestProgress", "GameManager/GameManager.currentLevelIndex",
     "Canvas/RevivalPanel/Transform.activeSelf", "Canvas/FailScreen/Transform.activeSelf",
     "Canvas/CompletedScreen/Transform.activeSelf", "Canvas/PauseMenu/Transform.activeSelf",
-    "Canvas/HUD/PauseButton/Transform.activeSelf",
+    "Canvas/HUD/PauseButton/Transform.activeSelf", "Canvas/HUD/StartHint/Transform.activeSelf",
     "Canvas/RevivalPanel/Card/Countdown/Digits/Three/Transform.activeSelf",
     "Canvas/RevivalPanel/Card/Countdown/Digits/Two/Transform.activeSelf",
     "Canvas/RevivalPanel/Card/Countdown/Digits/One/Transform.activeSelf",
@@ -271,6 +271,8 @@ TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
     ASSERT_EQ(run.At(f)["Player/Transform.position"], r["Player/Transform.position"]) << f;
     ASSERT_EQ(run.At(f)["Player/PlayerController.gameStarted"], false) << f;
   }
+  // The start hint shows again while the craft waits, until it starts.
+  EXPECT_EQ(run.At(kDeathFrame + 20)["Canvas/HUD/StartHint/Transform.activeSelf"], false);
   // A focus loss does not pause a craft waiting after its revival.
   EXPECT_EQ(run.Count("xxxxxx4444"), 0);
   EXPECT_FALSE(run.At(kDeathFrame + 167).Shown("PauseMenu"));
@@ -278,6 +280,8 @@ TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
   int flying = run.First("Player/PlayerController.gameStarted", true, revived);
   EXPECT_NEAR(flying, tap + 90, 2);
   EXPECT_EQ(run.At(flying).timeScale, 1.0f);
+  for (int f = revived; f < flying; ++f) ASSERT_EQ(run.At(f)["Canvas/HUD/StartHint/Transform.activeSelf"], true) << f;
+  EXPECT_EQ(run.At(flying)["Canvas/HUD/StartHint/Transform.activeSelf"], false);
   EXPECT_GE(run.LogFrame("WaitForInputAfterRevival", revived), flying);
   EXPECT_GT(run.frames.back().X(), cx + 3.0f);
   EXPECT_EQ(run.frames.back()["Canvas/HUD/PauseButton/Transform.activeSelf"], true);
@@ -294,6 +298,50 @@ TEST_F(LevelScene, SpaceTakesTheOfferAndARewardThatIsNotReadyStillRevives) {
   EXPECT_EQ(run.First("Player/PlayerController.isDead", false, kDeathFrame), press);
   EXPECT_EQ(run.At(press + 10).timeScale, 0.0f);
   EXPECT_EQ(run.At(press + 10)["GameManager/GameManager.revivalUsageCount"], 1);
+}
+
+TEST_F(LevelScene, SpaceTakesTheOfferOnlyWhenPressedAfterThePanelShowedForAMoment) {
+  // A tap of Space just after the panel opens is a tap to fly, not a revival.
+  const int early = kDeathFrame + 40, late = kDeathFrame + 70;
+  app::Options o = Base(CourseScript(kHoldFrom, kDeathFrame + 20) + At(early, "down Space") + At(early + 1, "up Space") +
+                            At(late, "down Space") + At(late + 1, "up Space"),
+                        kDeathFrame + 100);
+  o.ads = "none";  // nothing is ever ready: a revival taken is granted at once
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  const int offer = run.FirstPanel("RevivalPanel");
+  ASSERT_GT(offer, kDeathFrame);
+  ASSERT_LT(early - offer, 18);  // within 0.3 s of the panel showing
+  EXPECT_TRUE(run.At(early + 2).Shown("RevivalPanel"));
+  EXPECT_EQ(run.At(early + 2)["Player/PlayerController.isDead"], true);
+  EXPECT_EQ(run.Count("Rewarded ad is not ready yet."), 1);
+  EXPECT_EQ(run.LogFrame("Rewarded ad is not ready yet."), late);
+  EXPECT_EQ(run.First("Player/PlayerController.isDead", false, kDeathFrame), late);
+}
+
+TEST_F(LevelScene, TheOffersCountdownWaitsWhileTheWindowIsAway) {
+  // Away a second and a bit into the offer (the digit 2 showing), back five seconds later.
+  const int away = kDeathFrame + 100, back = away + 300;
+  SceneRun run = Play(CourseScript(kHoldFrom, kDeathFrame + 20) + At(away, "focus-lost") + At(back, "focus-gained"),
+                      back + 200);
+  ASSERT_EQ(run.exitCode, 0);
+  const int offer = run.FirstPanel("RevivalPanel");
+  ASSERT_GT(offer, kDeathFrame);
+  EXPECT_TRUE(run.At(back - 1).Shown("RevivalPanel"));
+  EXPECT_FALSE(run.At(back - 1).Shown("FailScreen"));
+  EXPECT_EQ(run.At(back - 1)["Canvas/RevivalPanel/Card/Countdown/Digits/Two/Transform.activeSelf"], true);
+  // The three seconds are spent with the window in front: the fail screen comes that much later.
+  EXPECT_NEAR(run.FirstPanel("FailScreen"), offer + 180 + (back - away), 2);
+}
+
+TEST_F(LevelScene, TheCompletedScreensFreezeWaitsWhileTheWindowIsAway) {
+  constexpr int kCompleted = 2621;  // the course's finish opens the completed screen here
+  const int away = kCompleted + 60, back = away + 240;
+  SceneRun run = Play(CourseScript() + At(away, "focus-lost") + At(back, "focus-gained"), back + 300);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.FirstPanel("CompletedScreen"), kCompleted);
+  EXPECT_EQ(run.At(back - 1).timeScale, 1.0f);  // the glide plays on under the screen
+  EXPECT_NEAR(run.LogFrame("xxxxxx3333"), kCompleted + 180 + (back - away), 1);
 }
 
 TEST_F(LevelScene, ARewardedAdvertisementClosedEarlyLetsTheCountdownRunOn) {
