@@ -33,6 +33,9 @@ enum class KeyCode : int {
 KeyCode KeyFromName(std::string_view name);
 const char* KeyName(KeyCode key);
 
+// The kind of device a press last came from: hints that show what to press follow it.
+enum class InputDevice { None, KeyboardMouse, Touch, Controller };
+
 class InputState {
  public:
   // Start of a frame: clears the went-down / went-up edges of the last frame.
@@ -82,6 +85,9 @@ class InputState {
   bool FocusLostThisFrame() const { return focusLost_; }
   // False from a focus loss until the focus comes back: the player is away.
   bool HasFocus() const { return hasFocus_; }
+  // Where the last press came from (None before the first); kept across ReleaseAll.
+  InputDevice LastDevice() const { return lastDevice_; }
+  void ResetLastDevice() { lastDevice_ = InputDevice::None; }
 
  private:
   void PrimaryChanged();
@@ -96,6 +102,7 @@ class InputState {
   bool primaryUp_ = false;
   bool focusLost_ = false;
   bool hasFocus_ = true;
+  InputDevice lastDevice_ = InputDevice::None;
   Vec2 pointer_{};
   struct Touch { std::int64_t id; Vec2 pos; };
   std::vector<Touch> touches_;
@@ -122,6 +129,7 @@ class Input {
   static bool FocusLostThisFrame() { return State().FocusLostThisFrame(); }
   static bool HasFocus() { return State().HasFocus(); }
   static bool ControllerHeld(int index) { return State().ControllerHeld(index); }
+  static InputDevice LastDevice() { return State().LastDevice(); }
 };
 
 }  // namespace hw

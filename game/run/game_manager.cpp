@@ -216,12 +216,13 @@ void GameManager::DebugLoadLevel() {
   if (!DeveloperActionAllowed("DebugLoadLevel") || !run::TryBeginLeaving(*this)) return;
   Prefs::SetInt(keys::kLevelIndex, debugLevelIndex);
   Prefs::Flush();
-  StartRoutine(ReloadAfterFrame());
+  StartRoutine(ReloadAfterFrame(false));
 }
 
-Routine GameManager::ReloadAfterFrame() {
+Routine GameManager::ReloadAfterFrame(bool restart) {
   co_await NextFrame();
-  run::ReloadActiveScene();
+  if (restart) run::RestartActiveScene();
+  else run::ReloadActiveScene();
 }
 
 void GameManager::ResetAllData() {

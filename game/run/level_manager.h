@@ -36,7 +36,7 @@ class LevelManager : public Component {
   void ClampStoredLevelIndex();
   void BankRunCoins(int times);
   void ResetCraftCheckpoint();
-  Routine ReloadAfterFrame();
+  Routine ReloadAfterFrame(bool restart);
 };
 
 }  // namespace hw
