@@ -64,9 +64,9 @@ void Text::RefreshLocalizedText() {
   if (t != text) text.assign(t.data(), t.size());
 }
 
-text::TextStyle Text::CurrentStyle(float scale, const UiRect& r) const {
+text::TextStyle Text::CurrentStyle(float scale, const UiRect& r, float sizeFactor) const {
   text::TextStyle s;
-  s.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+  s.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale * sizeFactor)));
   s.bold = bold;
   s.maxWidth = wrap ? std::max(r.width * scale, 1.0f) : 0.0f;
   s.boxHeight = std::max(r.height * scale, 0.0f);
@@ -80,14 +80,37 @@ text::TextStyle Text::CurrentStyle(float scale, const UiRect& r) const {
   return s;
 }
 
+bool Text::Fits(const text::TextLayout& l, float roomWidth, float roomHeight, int lines) {
+  // Half a pixel of slack for rounding.
+  if (roomWidth > 0 && l.width > roomWidth + 0.5f) return false;
+  if (l.height > roomHeight + 0.5f) return false;
+  return l.LineCount() <= lines;
+}
+
 const text::TextLayout& Text::Layout() {
   RectTransformUI* rt = rectTransform();
   UiRect r = rt ? rt->rect() : UiRect{};
   Canvas* c = rt ? rt->canvas() : nullptr;
   float scale = c ? c->ScaleFactor() : 1.0f;
-  text::TextStyle style = CurrentStyle(scale, r);
+  text::TextStyle style = CurrentStyle(scale, r, sizeFactor_);
   if (!laidOnce_ || style != laidStyle_ || laidText_ != text) {
+    laidFactor_ = sizeFactor_;
+    int lines = 0;
+    float roomHeight = r.height * scale;
+    if (laidFactor_ > 1.0f) {
+      // The lines the designed size breaks the text into, and its height where that
+      // is more than the rectangle's.
+      UiTextServices::Get().shaper.Layout(text, CurrentStyle(scale, r, 1.0f), layout_);
+      lines = layout_.LineCount();
+      roomHeight = std::max(roomHeight, layout_.height);
+    }
     UiTextServices::Get().shaper.Layout(text, style, layout_);
+    // A bigger text size steps down until the text is no wider than its rectangle
+    // and keeps the lines it has at the designed size.
+    while (laidFactor_ > 1.0f && !Fits(layout_, r.width * scale, roomHeight, lines)) {
+      laidFactor_ = std::max(1.0f, laidFactor_ - 0.125f);
+      UiTextServices::Get().shaper.Layout(text, CurrentStyle(scale, r, laidFactor_), layout_);
+    }
     laidText_ = text;
     laidStyle_ = style;
     laidOnce_ = true;
