@@ -86,10 +86,13 @@ const text::TextLayout& Text::Layout() {
   Canvas* c = rt ? rt->canvas() : nullptr;
   float scale = c ? c->ScaleFactor() : 1.0f;
   text::TextStyle style = CurrentStyle(scale, r);
-  if (!laidOnce_ || style != laidStyle_ || laidText_ != text) {
-    UiTextServices::Get().shaper.Layout(text, style, layout_);
+  UiTextServices& services = UiTextServices::Get();
+  // Again when a font arrived: the text may have waited for its glyphs.
+  if (!laidOnce_ || style != laidStyle_ || laidText_ != text || laidFonts_ != services.fonts.Generation()) {
+    services.shaper.Layout(text, style, layout_);
     laidText_ = text;
     laidStyle_ = style;
+    laidFonts_ = services.fonts.Generation();
     laidOnce_ = true;
     ++layoutCount_;
   }

@@ -61,6 +61,7 @@ class Text : public Graphic {
   std::string laidText_;
   text::TextStyle laidStyle_;
   bool laidOnce_ = false;
+  uint64_t laidFonts_ = 0;  // the font library's generation it was laid out with
   int layoutCount_ = 0;
   float pixelScale_ = 1.0f;
   bool subscribed_ = false;
