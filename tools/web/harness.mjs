@@ -96,8 +96,8 @@ export function chromiumPath() {
 // WebGL2 in software (SwiftShader) without a GPU or display. Host names do not
 // resolve (only 127.0.0.1 is reached), so a page under test that fetches from the
 // internet (the game's promotion banner) fails at once and sends nothing out.
-export async function launch() {
-  return chromium.launch({
+function launchOptions() {
+  return {
     executablePath: chromiumPath(),
     headless: true,
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
@@ -105,7 +105,15 @@ export async function launch() {
       '--autoplay-policy=no-user-gesture-required', '--disable-dev-shm-usage',
       // Chromium's sandbox refuses to start as root; as anyone else it stays on.
       ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
-  });
+  };
+}
+export async function launch() {
+  return chromium.launch(launchOptions());
+}
+// The same browser with a normal profile in userDataDir (not an incognito-like
+// context: installability, for one, is only judged there). Returns the context.
+export async function launchProfile(userDataDir, contextOptions = {}) {
+  return chromium.launchPersistentContext(userDataDir, { ...launchOptions(), ...contextOptions });
 }
 
 // The game page's status element (its data-* attributes: state, scene, run, score, size, ...).
@@ -145,18 +153,25 @@ export function gameFrames(page) {
 
 // Runs one page test: serves DIR, starts Chromium and calls
 // body({ server, logs, newPage }). newPage(contextOptions) opens a page in a new
-// browser context and keeps its console in logs (uncaught errors as "page error: ...").
+// browser context and keeps its console in logs (uncaught errors as "page error: ...",
+// the browser's own error lines, such as a failed load, as "[console error] ...").
+// With { profile: DIR } the pages share one normal profile kept in DIR instead.
 // The test fails when body throws or a page logged an error; the console is
 // printed then. Everything is closed at the end.
-export async function pageTest(name, dir, body) {
+export async function pageTest(name, dir, body, { profile = null } = {}) {
   const server = await serve(dir);
-  const browser = await launch();
   const logs = [];
-  const newPage = async (options) => {
-    const context = await browser.newContext(options);
-    const page = await context.newPage();
+  let browser = null, profileContext = null;
+  if (profile) profileContext = await launchProfile(profile);
+  else browser = await launch();
+  const watch = (page) => {
     page.on('console', (m) => logs.push(m.type() === 'error' ? `[console error] ${m.text()}` : m.text()));
     page.on('pageerror', (e) => logs.push('page error: ' + e.message));
+  };
+  const newPage = async (options) => {
+    const context = profileContext || await browser.newContext(options);
+    const page = await context.newPage();
+    watch(page);
     return { context, page };
   };
   try {
@@ -169,7 +184,8 @@ export async function pageTest(name, dir, body) {
     console.log('--- page console ---\n' + logs.join('\n'));
     throw e;
   } finally {
-    await browser.close();
+    if (browser) await browser.close();
+    if (profileContext) await profileContext.close();
     server.close();
   }
 }

@@ -76,8 +76,8 @@ fs.writeFileSync(path.join(out, 'manifest.webmanifest'), JSON.stringify(manifest
 
 // The service worker keeps every hashed file the game starts with (not the
 // complete fonts: those come when asked for, and are kept then).
-const startFiles = ['hoopwing.js', 'hoopwing.wasm', 'hoopwing.data', 'favicon-32.png', 'icon-192.png']
-  .map((n) => files[n].url);
+const startFiles = ['hoopwing.js', 'hoopwing.wasm', 'hoopwing.data', 'favicon-32.png', 'icon-192.png', 'icon-512.png',
+  'icon-maskable-512.png', 'apple-touch-icon.png'].map((n) => files[n].url);
 const version = crypto.createHash('sha256').update(startFiles.join('\n')).digest('hex').slice(0, 12);
 const sw = fs.readFileSync(new URL('./service-worker.js', import.meta.url), 'utf8')
   .replace('/*HW_VERSION*/', JSON.stringify(version))

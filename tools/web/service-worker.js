@@ -2,8 +2,9 @@
 // after one visit the game starts without a network.
 // - Files with a content hash in their name never change: answered from the
 //   worker's cache, fetched (and kept) the first time they are asked for.
-// - The page itself is asked of the network first (so a new version shows at
-//   once) and answered from the kept copy when the network fails.
+// - The page itself and the other unhashed files (the manifest) are asked of
+//   the network first (so a new version shows at once) and answered from the
+//   kept copy when the network fails.
 // - A new version's worker takes over at once and drops the older caches.
 const VERSION = /*HW_VERSION*/;
 const START_FILES = /*HW_START_FILES*/;
@@ -16,7 +17,7 @@ self.addEventListener('install', (event) => {
     const cache = await caches.open(CACHE);
     // The page installs the worker once its own downloads are done: these come
     // from the browser's cache, not the network, on a first visit.
-    await cache.addAll(START_FILES.concat([PAGE]));
+    await cache.addAll(START_FILES.concat([PAGE, 'manifest.webmanifest']));
     await self.skipWaiting();
   })());
 });
@@ -39,14 +40,15 @@ async function hashedFile(request) {
   return answer;
 }
 
-async function page(request) {
+// The page is kept under one key, whatever its query (?scene=...).
+async function networkFirst(request, key) {
   const cache = await caches.open(CACHE);
   try {
     const answer = await fetch(request);
-    if (answer.ok) await cache.put(PAGE, answer.clone());
+    if (answer.ok) await cache.put(key, answer.clone());
     return answer;
   } catch (e) {
-    const kept = await cache.match(PAGE);
+    const kept = await cache.match(key);
     if (kept) return kept;
     throw e;
   }
@@ -58,5 +60,6 @@ self.addEventListener('fetch', (event) => {
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
   if (HASHED.test(url.pathname)) event.respondWith(hashedFile(request));
-  else if (request.mode === 'navigate') event.respondWith(page(request));
+  else if (request.mode === 'navigate') event.respondWith(networkFirst(request, PAGE));
+  else if (url.pathname.endsWith('/manifest.webmanifest')) event.respondWith(networkFirst(request, url.href));
 });
