@@ -18,7 +18,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/core/frame_rate_setting.h"
 #include "engine/scene/scene_manager.h"
-#include "game/player/autopilot.h"
+#include "game/levels/autopilot.h"
 #include "game/player/player_controller.h"
 #include "game/core/dev_mode.h"
 #include "game/register_types.h"

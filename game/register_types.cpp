@@ -7,6 +7,9 @@
 #include "game/ads/register_ads_types.h"
 #include "game/audio/register_audio_types.h"
 #include "game/effects/register_effects_types.h"
+#include "game/endless/register_endless_types.h"
+#include "game/language/register_language_types.h"
+#include "game/loading/register_loading_types.h"
 #include "game/levels/register_level_types.h"
 #include "engine/scene_render/render_types.h"
 #include "game/player/register_camera_types.h"
@@ -30,6 +33,8 @@ void RegisterAllTypes() {
   RegisterPhysicsTypes();
   RegisterPlayerTypes();
   RegisterUiPartsTypes();
+  RegisterLoadingTypes();
+  RegisterLanguageTypes();
   RegisterPromoTypes();
   RegisterEffectsTypes();
   RegisterRunTypes();
@@ -37,6 +42,7 @@ void RegisterAllTypes() {
   RegisterMenuTypes();
   RegisterLevelTypes();
   RegisterModesTypes();
+  RegisterEndlessTypes();
 }
 
 }  // namespace hw

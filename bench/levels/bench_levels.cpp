@@ -21,7 +21,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/loading/skybox_manager.h"
-#include "game/player/autopilot.h"
+#include "game/levels/autopilot.h"
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
 

@@ -5,14 +5,6 @@
 namespace hw {
 namespace {
 
-// splitmix64: tiny state, every seed gives a good sequence, same on every platform.
-std::uint64_t SplitMix(std::uint64_t& s) {
-  std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
 struct RunSeedState {
   std::uint32_t seed = Random::kDefaultRunSeed;
   Random seeds{Random::kDefaultRunSeed};
@@ -28,7 +20,7 @@ RunSeedState& Run() {
 
 void Random::Seed(std::uint32_t seed) { state_ = (static_cast<std::uint64_t>(seed) << 32) | 0x2545F491u; }
 
-std::uint32_t Random::Next() { return static_cast<std::uint32_t>(SplitMix(state_) >> 32); }
+std::uint32_t Random::Next() { return static_cast<std::uint32_t>(SplitMix64(state_) >> 32); }
 
 float Random::Value01() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
 

@@ -18,6 +18,15 @@
 
 namespace hw {
 
+// splitmix64: tiny state, every seed gives a good sequence, the same numbers on
+// every platform and standard library. Advances the state and returns the next value.
+inline std::uint64_t SplitMix64(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
 class Random {
  public:
   static constexpr std::uint32_t kDefaultRunSeed = 1;

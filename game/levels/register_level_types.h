@@ -2,7 +2,7 @@
 
 namespace hw {
 
-// The autopilot and the level environment types. Safe to call more than once.
+// The autopilot. Safe to call more than once.
 void RegisterLevelTypes();
 
 }  // namespace hw

@@ -1,5 +1,5 @@
 #pragma once
-// The two-player and endless components. Safe to call more than once.
+// The two-player components. Safe to call more than once.
 namespace hw {
 void RegisterModesTypes();
 }

@@ -2,8 +2,8 @@
 
 namespace hw {
 
-// Registers the loading overlay, language, show-animator and small UI helper
-// components for scene files and bindings.
+// Registers the show-animator and small UI helper components for scene files and
+// bindings.
 void RegisterUiPartsTypes();
 
 }  // namespace hw

@@ -12,7 +12,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/pref_keys.h"
-#include "game/player/autopilot.h"
+#include "game/levels/autopilot.h"
 #include "game/player/player_controller.h"
 #include "tests/support/flight_course.h"
 

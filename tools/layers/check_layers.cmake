@@ -23,15 +23,7 @@
 
 set(KNOWN
   "game/core/progress.cpp -> game/player/player_controller.h"
-  "game/levels/register_level_types.cpp -> game/loading/environment_look.h"
-  "game/levels/register_level_types.cpp -> game/loading/skybox_manager.h"
   "game/loading/skybox_manager.cpp -> game/run/level_manager.h"
-  "game/modes/register_modes_types.cpp -> game/endless/checkpoint_manager.h"
-  "game/modes/register_modes_types.cpp -> game/endless/difficulty_manager.h"
-  "game/modes/register_modes_types.cpp -> game/endless/endless_level_generator.h"
-  "game/modes/register_modes_types.cpp -> game/endless/endless_manager.h"
-  "game/player/autopilot.cpp -> game/levels/level_survey.h"
-  "game/player/autopilot.h -> game/levels/level_layout.h"
   "game/player/player_controller.cpp -> game/audio/ring_sfx_controller.h"
   "game/player/player_controller.cpp -> game/audio/sound_manager.h"
   "game/player/player_controller.cpp -> game/effects/tween_animation.h"
@@ -55,7 +47,6 @@ set(KNOWN
   "game/player/register_player_types.cpp -> game/audio/ring_sfx_controller.h"
   "game/player/register_player_types.cpp -> game/effects/tween_animation.h"
   "game/player/register_player_types.cpp -> game/modes/multiplayer_controller.h"
-  "game/ui/register_ui_parts_types.cpp -> game/loading/loading_manager.h"
 )
 
 # -DKNOWN_EXCEPTIONS=OFF checks a tree without them (the check's own tests).

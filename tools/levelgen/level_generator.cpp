@@ -3,29 +3,32 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/random.h"
 #include "game/levels/fairness.h"
 #include "game/player/flight_model.h"
 
 namespace hw::levelgen {
 namespace {
 
-// splitmix64: the same numbers on every machine and standard library.
+using Json = nlohmann::ordered_json;
+
+// The same numbers on every machine and standard library.
 struct Rng {
   std::uint64_t state;
-  std::uint64_t Next() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
+  std::uint64_t Next() { return SplitMix64(state); }
   float Unit() { return static_cast<float>(Next() >> 40) / 16777216.0f; }  // 0..1
   float Uniform(float a, float b) { return a + (b - a) * Unit(); }
   bool Chance(float p) { return Unit() < p; }
 };
 
-// Two decimals, no trailing zeros, no "-0".
-std::string Num(float v) {
+// Two decimals, no trailing zeros, no "-0": a whole number is written as an
+// integer, anything else as the double nearest its two-decimal text, which the
+// JSON writer's shortest form gives back as that text.
+Json Num(float v) {
   float r = std::round(v * 100.0f) / 100.0f;
   if (r == 0.0f) r = 0.0f;
   char buf[32];
@@ -34,6 +37,73 @@ std::string Num(float v) {
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   if (s == "-0") s = "0";
+  if (s.find('.') == std::string::npos) return std::strtoll(s.c_str(), nullptr, 10);
+  return std::strtod(s.c_str(), nullptr);
+}
+
+// One value on one line: arrays of numbers as [a, b], objects as { "k": v },
+// arrays of objects as [ {...} ].
+void WriteInline(std::string& s, const Json& v) {
+  if (v.is_object()) {
+    s += "{ ";
+    bool first = true;
+    for (const auto& [key, value] : v.items()) {
+      if (!first) s += ", ";
+      first = false;
+      s += Json(key).dump() + ": ";
+      WriteInline(s, value);
+    }
+    s += " }";
+  } else if (v.is_array()) {
+    const bool objects = !v.empty() && v.front().is_object();
+    s += objects ? "[ " : "[";
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i) s += ", ";
+      WriteInline(s, v[i]);
+    }
+    s += objects ? " ]" : "]";
+  } else {
+    s += v.dump();
+  }
+}
+
+// The level file's layout: the root object open, its children one per line; a
+// child with children of its own opens them one per line below it.
+std::string WriteLevelFile(const Json& doc) {
+  const Json& root = doc["object"];
+  std::string s = "{\n  \"object\": {\n";
+  for (const auto& [key, value] : root.items()) {
+    if (key == "children") continue;
+    s += "    " + Json(key).dump() + ": ";
+    WriteInline(s, value);
+    s += ",\n";
+  }
+  s += "    \"children\": [\n";
+  const Json& children = root["children"];
+  for (size_t i = 0; i < children.size(); ++i) {
+    const Json& child = children[i];
+    s += "      ";
+    if (child.contains("children")) {
+      s += "{ ";
+      for (const auto& [key, value] : child.items()) {
+        if (key == "children") continue;
+        s += Json(key).dump() + ": ";
+        WriteInline(s, value);
+        s += ", ";
+      }
+      s += "\"children\": [";
+      const Json& entries = child["children"];
+      for (size_t k = 0; k < entries.size(); ++k) {
+        s += k ? ",\n        " : "\n        ";
+        WriteInline(s, entries[k]);
+      }
+      s += " ] }";
+    } else {
+      WriteInline(s, child);
+    }
+    s += i + 1 < children.size() ? ",\n" : "\n";
+  }
+  s += "    ]\n  }\n}\n";
   return s;
 }
 
@@ -275,56 +345,57 @@ GeneratedLevel Generate(int levelIndex, const LevelParams& p, const CourseFrame&
 std::string TemplateJson(const GeneratedLevel& level, const CourseFrame& f) {
   const levels::LevelLayout& L = level.layout;
   const float height = f.ceilingY - f.floorY, midY = 0.5f * (f.floorY + f.ceilingY);
-  auto pos = [](float x, float y) { return "[" + Num(x) + ", " + Num(y) + ", 0]"; };
+  auto pos = [](float x, float y) { return Json::array({Num(x), Num(y), 0}); };
   // Checkpoint and finish gates as tall as the course, no taller: their templates
   // are kTemplateGateHeight tall and get scaled down.
-  const std::string gateScale = "\"scale\": [1, " + Num(height / kTemplateGateHeight) + ", 1]";
-  std::string s;
-  s += "{\n  \"object\": {\n";
-  s += "    \"name\": \"" + L.name + "\",\n";
-  s += "    \"comment\": \"Written by tools/levelgen from its parameter table; change the table and run it again.\",\n";
-  s += "    \"children\": [\n";
+  const Json gateScale = Json::array({1, Num(height / kTemplateGateHeight), 1});
+  auto placedAs = [](const char* tpl, const Placed& p, Json position) {
+    return Json{{"template", tpl}, {"name", p.name}, {"position", std::move(position)}};
+  };
+  Json children = Json::array();
   // Floor and ceiling: solid bands along the whole course.
   float x0 = f.startX - f.runIn, x1 = L.finishX + f.runOut, len = x1 - x0, cx = 0.5f * (x0 + x1);
-  s += "      { \"name\": \"Bounds\", \"children\": [\n";
-  s += "        { \"template\": \"Obstacle\", \"name\": \"Floor\", \"position\": " + pos(cx, f.floorY - 0.5f) +
-       ", \"scale\": [" + Num(len) + ", 1, 1] },\n";
-  s += "        { \"template\": \"Obstacle\", \"name\": \"Ceiling\", \"position\": " + pos(cx, f.ceilingY + 0.5f) +
-       ", \"scale\": [" + Num(len) + ", 1, 1] } ] },\n";
-  auto group = [&](const char* name, Placed::Kind kind, auto line) {
-    s += std::string("      { \"name\": \"") + name + "\", \"children\": [";
-    bool first = true;
-    for (const Placed& p : level.placed) {
-      if (p.kind != kind) continue;
-      s += first ? "\n" : ",\n";
-      first = false;
-      s += "        " + line(p);
-    }
-    s += " ] },\n";
+  children.push_back({{"name", "Bounds"},
+                      {"children", Json::array({Json{{"template", "Obstacle"},
+                                                     {"name", "Floor"},
+                                                     {"position", pos(cx, f.floorY - 0.5f)},
+                                                     {"scale", Json::array({Num(len), 1, 1})}},
+                                                Json{{"template", "Obstacle"},
+                                                     {"name", "Ceiling"},
+                                                     {"position", pos(cx, f.ceilingY + 0.5f)},
+                                                     {"scale", Json::array({Num(len), 1, 1})}}})}});
+  auto group = [&](const char* name, Placed::Kind kind, auto entry) {
+    Json entries = Json::array();
+    for (const Placed& p : level.placed)
+      if (p.kind == kind) entries.push_back(entry(p));
+    children.push_back({{"name", name}, {"children", std::move(entries)}});
   };
-  group("Rings", Placed::Kind::Ring, [&](const Placed& p) {
-    return "{ \"template\": \"Ring\", \"name\": \"" + p.name + "\", \"position\": " + pos(p.x, p.y) + " }";
-  });
+  group("Rings", Placed::Kind::Ring, [&](const Placed& p) { return placedAs("Ring", p, pos(p.x, p.y)); });
   group("Obstacles", Placed::Kind::Obstacle, [&](const Placed& p) {
-    return "{ \"template\": \"Obstacle\", \"name\": \"" + p.name + "\", \"position\": " + pos(p.x, p.y) +
-           ", \"scale\": [" + Num(p.w) + ", " + Num(p.h) + ", 1] }";
+    Json e = placedAs("Obstacle", p, pos(p.x, p.y));
+    e["scale"] = Json::array({Num(p.w), Num(p.h), 1});
+    return e;
   });
-  group("Moving", Placed::Kind::ClosingGate, [&](const Placed& p) {
-    return "{ \"template\": \"ClosingGate\", \"name\": \"" + p.name + "\", \"position\": " + pos(p.x, p.y) + " }";
-  });
+  group("Moving", Placed::Kind::ClosingGate,
+        [&](const Placed& p) { return placedAs("ClosingGate", p, pos(p.x, p.y)); });
   group("Coins", Placed::Kind::Coin, [&](const Placed& p) {
-    const char* tpl = p.value == 10 ? "Coin10x" : p.value == 5 ? "Coin5x" : "Coin";
-    return std::string("{ \"template\": \"") + tpl + "\", \"name\": \"" + p.name + "\", \"position\": " +
-           pos(p.x, p.y) + " }";
+    return placedAs(p.value == 10 ? "Coin10x" : p.value == 5 ? "Coin5x" : "Coin", p, pos(p.x, p.y));
   });
   group("Checkpoints", Placed::Kind::Checkpoint, [&](const Placed& p) {
-    return "{ \"template\": \"Checkpoint\", \"name\": \"" + p.name + "\", \"position\": " + pos(p.x, midY) + ", " +
-           gateScale + " }";
+    Json e = placedAs("Checkpoint", p, pos(p.x, midY));
+    e["scale"] = gateScale;
+    return e;
   });
-  s += "      { \"template\": \"FinishLine\", \"name\": \"FinishLine\", \"position\": " + pos(L.finishX, midY) + ", " +
-       gateScale + ", \"components\": [ { \"type\": \"FinishLineScript\" } ] }\n";
-  s += "    ]\n  }\n}\n";
-  return s;
+  children.push_back({{"template", "FinishLine"},
+                      {"name", "FinishLine"},
+                      {"position", pos(L.finishX, midY)},
+                      {"scale", gateScale},
+                      {"components", Json::array({Json{{"type", "FinishLineScript"}}})}});
+  Json doc = {{"object",
+               {{"name", L.name},
+                {"comment", "Written by tools/levelgen from its parameter table; change the table and run it again."},
+                {"children", std::move(children)}}}};
+  return WriteLevelFile(doc);
 }
 
 }  // namespace hw::levelgen

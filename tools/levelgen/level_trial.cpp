@@ -17,7 +17,7 @@
 #include "engine/scene/scene_loader.h"
 #include "game/core/tags.h"
 #include "game/levels/level_survey.h"
-#include "game/player/autopilot.h"
+#include "game/levels/autopilot.h"
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
 

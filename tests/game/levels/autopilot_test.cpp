@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/physics/collider.h"
 #include "game/core/tags.h"
-#include "game/player/autopilot.h"
+#include "game/levels/autopilot.h"
 #include "tests/game/player/craft_fixture.h"
 
 namespace hw::test {

@@ -1,4 +1,4 @@
-#include "game/player/autopilot.h"
+#include "game/levels/autopilot.h"
 
 #include <algorithm>
 #include <cmath>
