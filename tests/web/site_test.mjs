@@ -86,22 +86,33 @@ await pageTest('site', process.argv[2], async ({ server, logs, newPage }) => {
   // --- Offline: the network goes, the page reloads and level 1 plays to its first ring.
   assert.ok(await page.evaluate(() => navigator.serviceWorker.ready.then((r) => !!r.active)), 'no service worker');
   await context.setOffline(true);
-  await openGame(page, server.url + '?scene=_Level_1-10');
-  await waitForStatus(page, (s) => s.run === 'waiting', 30000);
-  await page.mouse.click(320, 260);
-  const start = Date.now();
-  const until = async (frame) => {
-    const at = start + (frame * 1000) / 60;
-    while (Date.now() < at) await page.waitForTimeout(4);
+  // The taps of the menu's page test, on the wall clock. A busy machine can slow
+  // software rendering enough for the craft to miss; the level is then opened
+  // again (at most three tries; the offline start is what is tested here).
+  const fly = async () => {
+    await openGame(page, server.url + '?scene=_Level_1-10');
+    await waitForStatus(page, (s) => s.run === 'waiting', 30000);
+    await page.mouse.click(320, 260);
+    const start = Date.now();
+    const until = async (frame) => {
+      const at = start + (frame * 1000) / 60;
+      while (Date.now() < at) await page.waitForTimeout(4);
+    };
+    await waitForStatus(page, (s) => s.run === 'flying', 5000);
+    for (let i = 0, f = 95; i < 8; ++i, f += 40) {
+      await until(f);
+      await page.mouse.down();
+      await until(f + 20);
+      await page.mouse.up();
+    }
+    return waitForStatus(page, (s) => Number(s.score) >= 1, 5000).then(() => true, () => false);
   };
-  await waitForStatus(page, (s) => s.run === 'flying', 5000);
-  for (let i = 0, f = 95; i < 8; ++i, f += 40) {
-    await until(f);
-    await page.mouse.down();
-    await until(f + 20);
-    await page.mouse.up();
+  let flown = false;
+  for (let attempt = 1; attempt <= 3 && !flown; ++attempt) {
+    flown = await fly();
+    if (!flown) console.log(`offline: try ${attempt} missed the first ring (${JSON.stringify(await gameStatus(page))})`);
   }
-  await waitForStatus(page, (s) => Number(s.score) >= 1, 5000);
+  assert.ok(flown, 'level 1 never reached its first ring offline');
   console.log(`offline: level 1 flown to score ${(await gameStatus(page)).score}`);
   await context.setOffline(false);
 }, { profile });
