@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "engine/core/random.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -46,7 +47,7 @@ struct EndlessRun {
 
   void Load() {
     bench::UseGameContent();
-    EndlessLevelGenerator::SeedRuns(5u);
+    Random::SetRunSeed(5u);
     Input::State().ReleaseAll();
     world = std::make_unique<World>();
     SceneManager::LoadSceneNow("Endless");

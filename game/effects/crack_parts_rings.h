@@ -29,6 +29,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/core/routine.h"
 
 namespace hw {
@@ -172,7 +173,8 @@ class CrackPartsRings : public Component {
   Vec3 RandomUnit();
   float RandomRange(float lo, float hi);
 
-  std::mt19937 rng_{0xC0FFEEu};
+  // Seeded from the run seed's stream, like every random source of a run (--seed).
+  std::mt19937 rng_{Random::NextSeed()};
   // Kept between calls (the lists' room is reused; windows and flashes of one ring
   // read the same intact objects).
   std::vector<Collider*> colliderScratch_;

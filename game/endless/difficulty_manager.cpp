@@ -1,6 +1,10 @@
 #include "game/endless/difficulty_manager.h"
 
+#include <string_view>
+
+#include "engine/l10n/localization.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/word_ids.h"
 #include "game/endless/endless_manager.h"
 
 namespace hw {
@@ -19,7 +23,13 @@ void DifficultyManager::Update() {
   if (at == currentPhaseIndex) return;
   currentPhaseIndex = at;
   currentPhaseName = at >= 0 ? phases[static_cast<size_t>(at)].phaseName : std::string();
-  if (Text* t = phaseText.Get()) t->text = currentPhaseName;
+  // A phase named by a word identifier ("HARD") shows in the player's language.
+  if (Text* t = phaseText.Get()) {
+    const auto word = WordIDFromName(currentPhaseName);
+    const std::string_view shown =
+        word ? l10n::Localization::Global().Text(static_cast<int>(*word)) : std::string_view();
+    t->text = shown.empty() ? currentPhaseName : std::string(shown);
+  }
 }
 
 }  // namespace hw

@@ -9,18 +9,9 @@
 #include "game/endless/checkpoint_manager.h"
 #include "game/endless/endless_manager.h"
 #include "game/modes/mode_rules.h"
+#include "game/run/game_manager.h"
 
 namespace hw {
-namespace {
-
-std::optional<std::uint32_t>& RunSeed() {
-  static std::optional<std::uint32_t> seed;
-  return seed;
-}
-
-}  // namespace
-
-void EndlessLevelGenerator::SeedRuns(std::optional<std::uint32_t> seed) { RunSeed() = seed; }
 
 void EndlessLevelGenerator::Awake() {
   // Pieces come and go all run long; the list never grows past a handful.
@@ -45,11 +36,14 @@ GameObject* EndlessLevelGenerator::Place(const std::string& templateName) {
 }
 
 void EndlessLevelGenerator::Start() {
-  random_.seed(RunSeed() ? *RunSeed() : std::random_device{}());
+  random_.Seed(Random::NextSeed());
   if (!checkpointManager) checkpointManager = FindObjectOfType<CheckpointManager>();
+  gameManager_ = FindObjectOfType<GameManager>();
   if (!startPieceTemplate.empty()) {
-    if (GameObject* start = InstantiateTemplate(startPieceTemplate, {0, 0, 0}, Quat::Identity(), transform()))
+    if (GameObject* start = InstantiateTemplate(startPieceTemplate, {0, 0, 0}, Quat::Identity(), transform())) {
       activePieces.emplace_back(start);
+      startPiece_ = start;
+    }
     hasSpawnedStartPiece = true;
     nextSpawnX += startPieceLength;
   }
@@ -63,22 +57,41 @@ bool EndlessLevelGenerator::SpawnNextPiece() {
   if (checkpoint) {
     pool = &checkpoints->checkpointTemplates;
   } else {
-    const EndlessManager* endless = EndlessManager::Instance();
-    pool = &PoolFor(endless ? endless->distanceTraveled : 0.0f);
+    pool = &PoolFor(NextSlotDistance());
   }
   if (pool->empty()) return false;  // the counter has still advanced
-  std::uniform_int_distribution<std::size_t> pick(0, pool->size() - 1);
-  GameObject* piece = Place((*pool)[pick(random_)]);
+  GameObject* piece = Place((*pool)[static_cast<std::size_t>(random_.Range(0, static_cast<int>(pool->size())))]);
   if (checkpoint) checkpoints->lastCheckpointPosition = {nextSpawnX, 0, 0};
   if (piece) activePieces.emplace_back(piece);
   nextSpawnX += pieceLength;
   return true;
 }
 
+float EndlessLevelGenerator::NextSlotDistance() const {
+  return hasSpawnedStartPiece ? nextSpawnX - startPieceLength : nextSpawnX;
+}
+
+float EndlessLevelGenerator::TrackStartX() const {
+  for (const Ref<GameObject>& r : activePieces)
+    if (const GameObject* piece = r.Get()) return piece->transform()->position().x;
+  return nextSpawnX;
+}
+
+float EndlessLevelGenerator::PieceEndX(const GameObject* piece) const {
+  const float x = piece->transform()->position().x;
+  return x + (piece == startPiece_.Get() ? startPieceLength : pieceLength);
+}
+
 void EndlessLevelGenerator::RemoveOldPieces(float craftX) {
+  // A revival puts the craft back at its checkpoint (or its spawn): the piece
+  // under that point and every piece after it stay.
+  const GameManager* gm = gameManager_.Get();
+  const bool keepForRevival = gm != nullptr;
+  const float revivalX = keepForRevival ? gm->RevivalPoint().x : 0.0f;
   for (std::size_t i = activePieces.size(); i-- > 0;) {
     GameObject* piece = activePieces[i].Get();
     if (piece && !(piece->transform()->position().x < craftX - kRemoveBehind)) continue;
+    if (piece && keepForRevival && PieceEndX(piece) > revivalX) continue;
     if (piece) Destroy(piece);
     activePieces.erase(activePieces.begin() + static_cast<std::ptrdiff_t>(i));
   }

@@ -1,26 +1,27 @@
 #pragma once
 // Lays the endless track: the start piece at the origin, then pieces end to end
-// along +x, each from the difficulty pool of the distance flown (tutorial, easy,
-// medium, hard, expert), every fifth a checkpoint piece from the
-// CheckpointManager. A piece is added when the next slot comes closer than
-// spawnTriggerDistance ahead of the craft (at most one per frame), and pieces
-// more than 200 units behind the craft are destroyed then, so the track only
-// holds the stretch around the craft. Growth waits while the endless manager's
-// run is not started.
+// along +x, each from the difficulty pool of its slot's distance past the end of
+// the start piece (tutorial, easy, medium, hard, expert), so a run climbs through
+// every pool; every fifth piece is a checkpoint piece from the CheckpointManager.
+// A piece is added when the next slot comes closer than spawnTriggerDistance ahead
+// of the craft (at most one per frame), and pieces more than 200 units behind the
+// craft are destroyed then, so the track only holds the stretch around the craft,
+// except the piece under the point a revival would put the craft back at and every
+// piece after it. Growth waits while the endless manager's run is not started.
 //
-// Templates are named as under content/templates. Picks are uniform; the random
-// source can be seeded for repeatable runs.
+// Templates are named as under content/templates. Picks are uniform, from a
+// generator seeded from the run seed (--seed) when the track starts.
 #include <cstdint>
-#include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/random.h"
 
 namespace hw {
 
 class CheckpointManager;
+class GameManager;
 class Transform;
 
 class EndlessLevelGenerator : public Component {
@@ -43,23 +44,30 @@ class EndlessLevelGenerator : public Component {
   float nextSpawnX = 0.0f;
   Ref<Transform> playerTransform;
 
-  // Every generator made from now on picks from this seed (nothing: a fresh random seed).
-  static void SeedRuns(std::optional<std::uint32_t> seed);
-
   void Awake() override;
   void Start() override;
   void Update() override;
 
   // Adds the next piece at nextSpawnX; false when its pool was empty (no piece).
   bool SpawnNextPiece();
-  // Destroys the pieces more than 200 units behind x.
+  // Destroys the pieces more than 200 units behind x, keeping the piece under the
+  // revival point and all after it.
   void RemoveOldPieces(float craftX);
-  // The pool for a distance, as the track picks it.
+  // The pool for a distance past the end of the start piece.
   const std::vector<std::string>& PoolFor(float distance) const;
+  // The distance past the end of the start piece of the next slot (where the next
+  // piece will be laid): what its pool is chosen by.
+  float NextSlotDistance() const;
+  // The x of the oldest piece laid (the start of the track), or nextSpawnX without pieces.
+  float TrackStartX() const;
 
  private:
   GameObject* Place(const std::string& templateName);
-  std::mt19937 random_;
+  // Where the piece ends along x.
+  float PieceEndX(const GameObject* piece) const;
+  Random random_;
+  Ref<GameObject> startPiece_;
+  Ref<GameManager> gameManager_;
 };
 
 }  // namespace hw

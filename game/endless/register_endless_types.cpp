@@ -1,7 +1,9 @@
 #include "game/endless/register_endless_types.h"
 
 #include <functional>
+#include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
@@ -66,6 +68,19 @@ void RegisterEndlessTypes() {
       .Property<GEN, int>("activePieceCount", std::function<int(const GEN*)>([](const GEN* g) {
                             return static_cast<int>(g->activePieces.size());
                           }))
+      // The pieces laid now, oldest first, as "name@x" joined by spaces (read by traces only).
+      .Property<GEN, std::string>("pieces", std::function<std::string(const GEN*)>([](const GEN* g) {
+                                    std::string out;
+                                    for (const Ref<GameObject>& r : g->activePieces)
+                                      if (const GameObject* piece = r.Get()) {
+                                        if (!out.empty()) out += ' ';
+                                        out += piece->name() + "@" +
+                                               std::to_string(static_cast<int>(piece->transform()->position().x));
+                                      }
+                                    return out;
+                                  }))
+      .Property<GEN, float>("trackStartX",
+                            std::function<float(const GEN*)>([](const GEN* g) { return g->TrackStartX(); }))
       // Every component alive in the world: a run that leaks objects shows here.
       .Property<GEN, int>("liveComponentCount", std::function<int(const GEN*)>([](const GEN*) {
                             World* w = World::Current();

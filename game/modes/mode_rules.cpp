@@ -6,20 +6,29 @@
 
 namespace hw::modes {
 
+namespace {
+constexpr const char* kDrawPrefix = "Berabere!\n";
+}  // namespace
+
 std::optional<std::string> RaceEndMessage(const RaceState& p1, const RaceState& p2, std::int32_t alivePlayers) {
-  if (p1.finished && p2.finished) {
-    if (p1.score == p2.score) return "Berabere!\n" + std::to_string(p1.score);
-    return p1.score > p2.score ? "Player 1" : "Player 2";
+  const auto outcome = RaceOutcome(p1, p2, alivePlayers);
+  if (!outcome) return std::nullopt;
+  switch (*outcome) {
+    case RaceResult::Draw: return kDrawPrefix + std::to_string(p1.score);
+    case RaceResult::Player1: return "Player 1";
+    case RaceResult::Player2: return "Player 2";
+    case RaceResult::AllFailed: return kGameOverMessage;
   }
-  if (p1.dead && p2.finished) return "Player 2";
-  if (p1.finished && p2.dead) return "Player 1";
-  if (alivePlayers > 0) return std::nullopt;
-  return kGameOverMessage;
+  return std::nullopt;
 }
 
-std::string WinnerText(const std::string& message, std::int32_t score1, std::int32_t score2) {
-  if (message.find("Player 1") != std::string::npos) return "Player 1 Kazandı!\n" + std::to_string(score1);
-  if (message.find("Player 2") != std::string::npos) return "Player 2 Kazandı!\n" + std::to_string(score2);
+std::string WinnerText(const std::string& message, std::int32_t score1, std::int32_t score2, const RaceWords& words) {
+  if (message.find("Player 1") != std::string::npos)
+    return words.winner + ": " + words.player1 + "\n" + std::to_string(score1);
+  if (message.find("Player 2") != std::string::npos)
+    return words.winner + ": " + words.player2 + "\n" + std::to_string(score2);
+  if (message.rfind(kDrawPrefix, 0) == 0) return words.draw + "\n" + message.substr(std::string(kDrawPrefix).size());
+  if (message == kGameOverMessage) return words.allFailed;
   return message;
 }
 

@@ -6,23 +6,36 @@
 #include <optional>
 #include <string>
 
+#include "game/run/run_rules.h"
+
 namespace hw::modes {
 
 inline constexpr const char* kGameOverMessage = "Game Over!";
 
 // --- Two players
-struct RaceState {
-  bool finished = false;
-  bool dead = false;
-  std::int32_t score = 0;
-};
+// The race's end and badges are the run's rules (both the score board here and the
+// game manager's result screens follow them).
+using run::BadgesFor;
+using run::RaceBadges;
+using run::RaceOutcome;
+using run::RaceResult;
+using run::RaceState;
 // The message that ends the race, or nothing while it goes on: a draw
 // "Berabere!\n<score>" when both finished level, else "Player 1" / "Player 2" for
 // the winner, and "Game Over!" once no craft is alive.
 std::optional<std::string> RaceEndMessage(const RaceState& p1, const RaceState& p2, std::int32_t alivePlayers);
+// The words the winner panel is made of, in the player's language.
+struct RaceWords {
+  std::string draw = "DRAW";
+  std::string winner = "WINNER";
+  std::string player1 = "PLAYER 1";
+  std::string player2 = "PLAYER 2";
+  std::string allFailed = "ALL PLAYERS FAILED";
+};
 // What the winner panel shows for a message: a message naming a player becomes
-// "Player N Kazandı!\n<that player's score>"; any other is shown unchanged.
-std::string WinnerText(const std::string& message, std::int32_t score1, std::int32_t score2);
+// "<winner>: <player N>\n<that player's score>", the draw "<draw>\n<score>", the
+// game over message <all failed>; any other is shown unchanged.
+std::string WinnerText(const std::string& message, std::int32_t score1, std::int32_t score2, const RaceWords& words);
 
 // --- Endless
 struct SpeedSettings {

@@ -3,8 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/l10n/localization.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/word_ids.h"
 #include "game/modes/mode_rules.h"
 #include "game/player/player_controller.h"
 #include "game/run/scene_change.h"
@@ -56,8 +58,23 @@ void MultiplayerController::GameOver(const std::string& winnerMessage) {
   if (Text* t = winnerText.Get()) {
     const PlayerController* p1 = player1.Get();
     const PlayerController* p2 = player2.Get();
-    t->text = modes::WinnerText(winnerMessage, p1 ? p1->currentScore : 0, p2 ? p2->currentScore : 0);
+    t->text = modes::WinnerText(winnerMessage, p1 ? p1->currentScore : 0, p2 ? p2->currentScore : 0, RaceWords());
   }
+}
+
+modes::RaceWords MultiplayerController::RaceWords() {
+  const l10n::Localization& words = l10n::Localization::Global();
+  // Without a word table the English words stay.
+  auto word = [&](WordIDs id, std::string& into) {
+    if (std::string_view t = words.Text(static_cast<int>(id)); !t.empty()) into = std::string(t);
+  };
+  modes::RaceWords w;
+  word(WordIDs::DRAW, w.draw);
+  word(WordIDs::WINNER, w.winner);
+  word(WordIDs::PLAYER1, w.player1);
+  word(WordIDs::PLAYER2, w.player2);
+  word(WordIDs::FAILALLPLAYERS, w.allFailed);
+  return w;
 }
 
 void MultiplayerController::PlayerReachedFinish(int playerID) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "game/modes/mode_rules.h"
 
 namespace hw {
 
@@ -42,6 +43,8 @@ class MultiplayerController : public Component {
   void GoToMainMenu();
 
  private:
+  // The winner panel's words in the current language.
+  static modes::RaceWords RaceWords();
   Routine RestartAfterFrame();
   Routine MenuAfterFrame();
   bool bound_ = false;

@@ -88,8 +88,10 @@ void PlayerController::SetupGame() {
   }
 }
 
-void PlayerController::OnSceneLoadedName(const std::string& sceneName) {
-  checkpointsEnabled = !scenes::IsTwoPlayerExact(sceneName);
+void PlayerController::OnSceneLoadedName(const std::string& /*sceneName*/) {
+  // Judged by the scene the craft flies in: an environment scene loaded beside the
+  // two-player scene does not switch checkpoints on there.
+  checkpointsEnabled = !scenes::IsTwoPlayerExact(scenes::ActiveSceneName());
   Time::setTimeScale(0.0f);
   Log::Info("xxxxxx8888");
   gameStarted = false;

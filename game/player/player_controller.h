@@ -216,6 +216,10 @@ class PlayerController : public Component {
   // The ring pass of the level and endless scenes: this craft's own score, streak and combo.
   void OwnRingPass();
   void RingOut(GameObject* ringOut);
+  // The ring a ring or ring-out volume belongs to: the object of its breakable ring
+  // group when it has one, else the volume itself. The two-player rules compare rings
+  // by this object's identity, for passes and misses alike.
+  static GameObject* RingOf(GameObject* volume);
   void UpdateScore(int points);
   // The pass pop on the visible ring: the first drawn node of the intact ring when
   // it has a breakable group, else the nearest node at or above the volume that draws.
@@ -265,6 +269,13 @@ class PlayerController : public Component {
 
   bool sceneLoadedSubscribed_ = false;
   Ref<GameManager> twoPlayerManager_;
+  // In the two-player scene a graze does not switch the ring's volumes off (the other
+  // craft may still miss the same ring); this craft ignores the volumes of the ring it
+  // grazed until this game time instead.
+  static constexpr float kGrazeWindow = 0.6f;
+  std::int32_t grazedRingId_ = 0;
+  std::int32_t lastPassedRingId_ = 0;  // the race's score counts each ring once
+  float grazedRingUntil_ = -1.0f;
   Collider* magnetHits_[kMagnetCapacity] = {};
   std::vector<MeshRenderer*> meshScratch_;
   std::vector<TrailRenderer*> trailScratch_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
@@ -81,9 +82,16 @@ void PlayerController::OwnRingPass() {
 void PlayerController::RingPass(GameObject* ring) {
   if (GameManager* gm = TwoPlayerManager()) {
     // The shared streak and combo live in the game manager; this craft only reports.
+    const std::int32_t ringId = RingOf(ring)->GetInstanceID();
     const std::int32_t before = gm->sharedConsecutiveRings;
-    gm->OnTwoPlayerRingHit(ring->GetInstanceID(), playerID);
+    gm->OnTwoPlayerRingHit(ringId, playerID);
     const std::int32_t after = gm->sharedConsecutiveRings;
+    // The race's score: the rings this craft flew through, whoever was first; a
+    // second contact with the ring it has just passed is the same pass.
+    if (ringId != lastPassedRingId_) {
+      lastPassedRingId_ = ringId;
+      UpdateScore(1);
+    }
     if (after > before)
       if (RingSfxController* sfx = ringSfx.Get()) {
         if (gm->IsTwoPlayerComboActive()) sfx->PlayRing(5, true);
@@ -105,15 +113,30 @@ void PlayerController::RingPass(GameObject* ring) {
   RingPassPop(ring);
 }
 
+GameObject* PlayerController::RingOf(GameObject* volume) {
+  CrackPartsRings* cr = volume->GetComponentInParent<CrackPartsRings>(true);
+  return cr ? cr->gameObject() : volume;
+}
+
 void PlayerController::RingOut(GameObject* ringOut) {
+  GameManager* gm = TwoPlayerManager();
+  const std::int32_t ringId = RingOf(ringOut)->GetInstanceID();
+  if (gm) {
+    // One graze per ring and craft: the other volumes of a ring just grazed do not count again.
+    const float now = Time::time();
+    if (ringId == grazedRingId_ && now < grazedRingUntil_) return;
+    grazedRingId_ = ringId;
+    grazedRingUntil_ = now + kGrazeWindow;
+  }
   CrackPartsRings* cr = ringOut->GetComponentInParent<CrackPartsRings>(true);
   if (cr) {
     cr->FlashRingRedImmediate();
     cr->SuppressRingScaleFor(0.6f);
-    cr->DisableHideCollidersFor(0.6f);
+    // The ring's volumes are shared by both craft in the two-player scene: switching
+    // them off would hide the other craft's miss of the same ring.
+    if (!gm) cr->DisableHideCollidersFor(0.6f);
     cr->MarkForceBreakWindow(0.6f);
   }
-  GameManager* gm = TwoPlayerManager();
   if (RingSfxController* sfx = ringSfx.Get()) {
     sfx->PlayRingOut();
     sfx->PlayRingOutFail();
@@ -124,10 +147,10 @@ void PlayerController::RingOut(GameObject* ringOut) {
     comboActive = false;
     StopRingComboVisualsExternal();
   }
-  if (cr) cr->DisablePreventRetriggerColliders(0.6f);
+  if (cr && !gm) cr->DisablePreventRetriggerColliders(0.6f);
   if (!gm) return;
   if (alivePlayerCount <= 1 && gm->IsTwoPlayerComboActive()) gm->ForceStopTwoPlayerCombo();
-  else gm->OnTwoPlayerRingOut(ringOut->transform()->root()->gameObject()->GetInstanceID(), playerID);
+  else gm->OnTwoPlayerRingOut(ringId, playerID);
 }
 
 void PlayerController::UpdateScore(int points) {

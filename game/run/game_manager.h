@@ -146,6 +146,9 @@ class GameManager : public Component {
   void UpdateRevivalChancesText();
   // What a rewarded advertisement (watched or not) leads to.
   void Revive();
+  // Where a revival puts the craft back: its checkpoint of this scene when it has
+  // passed one (at z 0), else the spawn position.
+  Vec3 RevivalPoint() const;
 
   // --- Progress and result screens
   void UpdateProgress();

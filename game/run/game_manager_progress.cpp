@@ -26,9 +26,16 @@ void GameManager::UpdateProgress() {
   if (auto p = run::ProgressPercent(spawnPosition.x, finishPosition.x, craft->transform()->position().x))
     currentProgress = *p;
   if (!isEndlessMode) currentProgress = run::CapBeforeFinish(currentProgress, craft->hasFinished);
-  // In the two-player scene the better of both craft counts; player 2's share
-  // belongs to the two-player rules.
-  const float p = currentProgress;
+  // In the two-player scene the better of both craft counts.
+  float p = currentProgress;
+  if (IsTwoPlayerActive()) {
+    if (!player2_) player2_ = CraftOfPlayer(2);
+    if (const PlayerController* p2 = player2_.Get())
+      if (auto q = run::ProgressPercent(spawnPosition.x, finishPosition.x, p2->transform()->position().x))
+        player2Progress = *q;
+    p = std::max(currentProgress, player2Progress);
+    if (!isEndlessMode) p = run::CapBeforeFinish(p, craft->hasFinished);
+  }
   UpdateProgressUI();
   if (p > bestProgress) {
     bestProgress = p;

@@ -70,6 +70,13 @@ void GameManager::OnRevivalCountdownFinished() {
   }
 }
 
+Vec3 GameManager::RevivalPoint() const {
+  const PlayerController* craft = Craft();
+  if (!craft || !craft->hasCheckpoint) return spawnPosition;
+  return {Prefs::GetFloat(keys::kCheckpointX, spawnPosition.x), Prefs::GetFloat(keys::kCheckpointY, spawnPosition.y),
+          0.0f};
+}
+
 void GameManager::Revive() {
   PlayerController* craft = Craft();
   if (!craft) return;
@@ -105,10 +112,7 @@ void GameManager::Revive() {
     rb->angularVelocity = {0, 0, 0};
   }
 
-  Vec3 target = spawnPosition;
-  if (craft->hasCheckpoint)
-    target = {Prefs::GetFloat(keys::kCheckpointX, spawnPosition.x), Prefs::GetFloat(keys::kCheckpointY, spawnPosition.y),
-              0.0f};
+  const Vec3 target = RevivalPoint();
   craft->transform()->set_position(target);
   craft->transform()->set_rotation(Quat::Identity());
   if (rb) {

@@ -155,10 +155,17 @@ void GameManager::UpdateTwoPlayerResult() {
   PlayerController* p1 = player1_.Get();
   PlayerController* p2 = player2_.Get();
   if (!p1 || !p2) return;
-  if (p1->hasFinished && p2->hasFinished) ShowTwoPlayerCompletedScreen(true, true);
-  else if (p1->hasFinished && p2->isDead) ShowTwoPlayerCompletedScreen(true, false);
-  else if (p2->hasFinished && p1->isDead) ShowTwoPlayerCompletedScreen(false, true);
-  else if (p1->isDead && p2->isDead) ShowTwoPlayerFailScreen();
+  const run::RaceState a{p1->hasFinished, p1->isDead, p1->currentScore};
+  const run::RaceState b{p2->hasFinished, p2->isDead, p2->currentScore};
+  const auto outcome = run::RaceOutcome(a, b, static_cast<int>(!p1->isDead) + static_cast<int>(!p2->isDead));
+  if (!outcome) return;
+  if (*outcome == run::RaceResult::AllFailed) {
+    ShowTwoPlayerFailScreen();
+  } else {
+    // Each craft's score is the rings it passed: of two finishers the one with more wins.
+    const run::RaceBadges badges = run::BadgesFor(*outcome);
+    ShowTwoPlayerCompletedScreen(badges.p1Win, badges.p2Win);
+  }
 }
 
 void GameManager::SetBadges(bool p1Win, bool p2Win, bool p1Lose, bool p2Lose) {

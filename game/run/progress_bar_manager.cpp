@@ -1,10 +1,12 @@
 #include "game/run/progress_bar_manager.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/core/transform.h"
+#include "engine/l10n/localization.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_image.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/core/scene_names.h"
+#include "game/core/word_ids.h"
 #include "game/run/game_manager.h"
 
 namespace hw {
@@ -24,11 +27,15 @@ UIImage* FillImage(Slider* bar) {
   return fill ? fill->GetComponent<UIImage>() : nullptr;
 }
 
-// Writes "<prefix>{value:F1}%" without building a new string when it did not change.
-void SetFigure(Text* t, const char* prefix, float value) {
+// Writes "<word>: {value:F1}%" (the word in the player's language, the English one
+// without a word table) without building a new string when it did not change.
+void SetFigure(Text* t, WordIDs word, const char* fallback, float value) {
   if (!t) return;
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%s%.1f%%", prefix, static_cast<double>(value));
+  std::string_view name = l10n::Localization::Global().Text(static_cast<int>(word));
+  if (name.empty()) name = fallback;
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.*s: %.1f%%", static_cast<int>(name.size()), name.data(),
+                static_cast<double>(value));
   if (t->text != buf) t->text = buf;
 }
 
@@ -78,10 +85,10 @@ void ProgressBarManager::AnimateBar(Slider* bar, float target) {
 }
 
 void ProgressBarManager::RefreshTexts() {
-  SetFigure(player1ProgressText.Get(), "Player 1: ", currentPlayer1Progress);
-  if (isMultiplayerMode) SetFigure(player2ProgressText.Get(), "Player 2: ", currentPlayer2Progress);
+  SetFigure(player1ProgressText.Get(), WordIDs::PLAYER1, "PLAYER 1", currentPlayer1Progress);
+  if (isMultiplayerMode) SetFigure(player2ProgressText.Get(), WordIDs::PLAYER2, "PLAYER 2", currentPlayer2Progress);
   if (Text* best = bestProgressText.Get()) {
-    SetFigure(best, "Best: ", currentBestProgress);
+    SetFigure(best, WordIDs::BEST, "BEST", currentBestProgress);
     best->color = bestProgressColor;
   }
 }

@@ -1,5 +1,7 @@
 #include "game/run/register_run_types.h"
 
+#include <functional>
+
 #include "engine/scene/registry.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/render_codecs.h"
@@ -34,6 +36,9 @@ void RegisterRunTypes() {
 
   using GM = GameManager;
   Registry::Register<GM>("GameManager")
+      // Where a revival would put the craft back now (read by traces).
+      .Property<GM, float>("revivalPointX",
+                           std::function<float(const GM*)>([](const GM* g) { return g->RevivalPoint().x; }))
       .Field("pauseMenu", &GM::pauseMenu)
       .Field("failScreen", &GM::failScreen)
       .Field("completedScreen", &GM::completedScreen)

@@ -65,5 +65,26 @@ int ClampLevelIndex(int stored, int levelCount) {
   return std::clamp(stored, 0, levelCount - 1);
 }
 
+std::optional<RaceResult> RaceOutcome(const RaceState& p1, const RaceState& p2, std::int32_t alivePlayers) {
+  if (p1.finished && p2.finished) {
+    if (p1.score == p2.score) return RaceResult::Draw;
+    return p1.score > p2.score ? RaceResult::Player1 : RaceResult::Player2;
+  }
+  if (p1.dead && p2.finished) return RaceResult::Player2;
+  if (p1.finished && p2.dead) return RaceResult::Player1;
+  if (alivePlayers > 0) return std::nullopt;
+  return RaceResult::AllFailed;
+}
+
+RaceBadges BadgesFor(RaceResult r) {
+  switch (r) {
+    case RaceResult::Draw: return {true, true};
+    case RaceResult::Player1: return {true, false};
+    case RaceResult::Player2: return {false, true};
+    case RaceResult::AllFailed: return {false, false};
+  }
+  return {};
+}
+
 }  // namespace run
 }  // namespace hw

@@ -39,6 +39,24 @@ int BackgroundIndexForLevel(int level);
 // The first set whose range holds the level, or nullptr.
 const LevelColorSet* ColorSetForLevel(std::span<const LevelColorSet> sets, int level);
 
+// --- The two-player race
+struct RaceState {
+  bool finished = false;
+  bool dead = false;
+  std::int32_t score = 0;  // rings this craft passed
+};
+enum class RaceResult { Draw, Player1, Player2, AllFailed };
+// How the race ends, or nothing while it goes on: both finished, the higher score
+// wins (equal scores draw); one finished and the other dead, the finisher wins;
+// no craft alive and no finisher, every player failed.
+std::optional<RaceResult> RaceOutcome(const RaceState& p1, const RaceState& p2, std::int32_t alivePlayers);
+// The result badges: the winner wins and the other loses; a draw wins for both; a
+// race every player failed loses for both.
+struct RaceBadges {
+  bool p1Win = false, p2Win = false;
+};
+RaceBadges BadgesFor(RaceResult r);
+
 // A stored level index kept inside 0..levelCount-1 (0 when there are no levels).
 int ClampLevelIndex(int stored, int levelCount);
 

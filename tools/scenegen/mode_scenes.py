@@ -21,6 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_scene as L  # noqa: E402
 
 ROOT = L.ROOT
+# The words these scenes show beside the level scene's (identifiers of game/core/word_ids.h).
+L.W.update(YOURSCORE=41, PLAYER1=46, PLAYER2=47, FAIL=15, WSPACE=51, UPARROW=52, WINNER=83)
 GM, LM, MC, EM = "GameManager", "LevelManager", "MultiplayerController", "EndlessManager"
 P1_COLOR = [0.95, 0.45, 0.15]
 P2_COLOR = [0.2, 0.55, 1.0]
@@ -123,68 +125,91 @@ def two_player_crafts():
     return [p1, p2]
 
 
-def score_box(name, ax, pivot_x, x, title, colour):
+def score_box(name, ax, pivot_x, x, word, colour):
     return L.obj(name, [L.at(ax, 1, [x, -24], [230, 92], [pivot_x, 1]), L.image([0.05, 0.1, 0.2, 0.55])], [
-        lbl("Title", L.rect([0, 1], [1, 1], [0.5, 1], [0, -4], [0, 34]), title, 26, colour),
+        lbl("Title", L.rect([0, 1], [1, 1], [0.5, 1], [0, -4], [0, 34]), "", 26, colour, word=word),
         lbl("Value", L.rect([0, 0], [1, 0], [0.5, 0], [0, 4], [0, 56]), "0", 48, L.WHITE),
     ])
 
 
-def hold_half(name, amin, amax, title, keys, colour):
+def hold_half(name, amin, amax, title_word, keys_word, colour):
     tint = colour[:3] + [0.07]
     return L.obj(name, [L.rect(amin, amax, [0.5, 0.5], [0, 0], [0, 0]),
                         L.image(tint, "builtin/white", sliced=False, raycast=True)], [
         L.obj("Badge", [L.at(0.5, 0, [0, 24], [300, 86], [0.5, 0]), L.image(colour[:3] + [0.28])], [
-            lbl("Title", L.rect([0, 0.5], [1, 1], [0.5, 0.5], [0, -4], [0, 0]), title, 34, L.WHITE),
-            lbl("Keys", L.rect([0, 0], [1, 0.5], [0.5, 0.5], [0, 2], [0, 0]), keys, 22, [1, 1, 1, 0.85]),
+            lbl("Title", L.rect([0, 0.5], [1, 1], [0.5, 0.5], [0, -4], [0, 0]), "", 34, L.WHITE, word=title_word),
+            lbl("Keys", L.rect([0, 0], [1, 0.5], [0.5, 0.5], [0, 2], [0, 0]), "", 22, [1, 1, 1, 0.85],
+                word=keys_word),
         ]),
     ])
+
+
+def progress_row(name, y, colour):
+    """One player's bar with its figure ("PLAYER 1: 12.3%") at its right."""
+    return L.obj(name, [L.rect([0, 1], [1, 1], [0.5, 1], [0, y], [0, 30])], [
+        L.slider("Bar", L.rect([0, 0.5], [0.56, 0.5], [0, 0.5], [0, 0], [0, 18]), colour),
+        lbl("Text", L.rect([0.58, 0.5], [1, 0.5], [0, 0.5], [0, 0], [0, 30]), "", 22, colour, 3),
+    ])
+
+
+def progress_bar_manager():
+    P = "Canvas/HUD/ProgressBarContainer/"
+    return {"type": "ProgressBarManager", "fields": {
+        "player1ProgressBar": {"ref": P + "Player1Row/Bar", "component": "Slider"},
+        "player2ProgressBar": {"ref": P + "Player2Row/Bar", "component": "Slider"},
+        "player1ProgressText": {"ref": P + "Player1Row/Text", "component": "Text"},
+        "player2ProgressText": {"ref": P + "Player2Row/Text", "component": "Text"},
+        "bestProgressText": {"ref": P + "BestText", "component": "Text"},
+        "player1Color": P1_UI, "player2Color": P2_UI, "bestProgressColor": [0.55, 1, 0.6, 1],
+        "player2UI": {"ref": P + "Player2Row"}, "bestProgressUI": {"ref": P + "BestText"}}}
 
 
 def two_player_hud():
     kids = [
         L.button("PauseButton", L.at(0, 1, [24, -128], [76, 76], [0, 1]), None, [0.05, 0.1, 0.2, 0.6],
                  [L.call(GM, "PauseGame")], 44, "II"),
-        score_box("P1Score", 0, 0, 24, "PLAYER 1", P1_UI),
-        score_box("P2Score", 1, 1, -24, "PLAYER 2", P2_UI),
+        score_box("P1Score", 0, 0, 24, "PLAYER1", P1_UI),
+        score_box("P2Score", 1, 1, -24, "PLAYER2", P2_UI),
         L.obj("CoinPanel", [L.at(0.5, 1, [0, -24], [196, 64], [0.5, 1]), L.image([0.05, 0.1, 0.2, 0.55])], [
             L.obj("CoinIcon", [L.rect([0, 0.5], [0, 0.5], [0, 0.5], [12, 0], [42, 42]),
                                L.image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False), L.outline(1.5, 0.5)]),
             lbl("CoinText", L.rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-76, 0]), "0", 40, [1, 0.86, 0.3, 1], 3),
         ]),
-        L.obj("ProgressBarContainer", [L.at(0.5, 1, [0, -128], [460, 40], [0.5, 1])], [
-            L.slider("ProgressBar", L.rect([0, 0.5], [1, 0.5], [0.5, 0.5], [-50, 0], [-100, 22]), [0.35, 0.85, 1, 1]),
-            lbl("ProgressText", L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [96, 40]), "0.0%", 28, L.WHITE, 5),
-            L.slider("Player2Bar", L.rect([0, 0], [1, 0], [0.5, 1], [-50, -2], [-100, 8]), P2_UI),
+        # A bar for each player and the level's best, kept by the ProgressBarManager.
+        L.obj("ProgressBarContainer", [L.at(0.5, 1, [0, -98], [560, 96], [0.5, 1]), progress_bar_manager()], [
+            progress_row("Player1Row", 0, P1_UI),
+            progress_row("Player2Row", -34, P2_UI),
+            lbl("BestText", L.rect([0, 1], [1, 1], [0.5, 1], [0, -68], [0, 28]), "", 22, [0.55, 1, 0.6, 1]),
         ]),
-        L.obj("ComboIndicator", [L.at(0.5, 1, [0, -176], [300, 54], [0.5, 1]), L.image([0.85, 0.1, 0.15, 0.85])],
+        L.obj("ComboIndicator", [L.at(0.5, 1, [0, -204], [300, 54], [0.5, 1]), L.image([0.85, 0.1, 0.15, 0.85])],
               [lbl("ComboLabel", L.full(), "", 32, L.WHITE, word="XACTIVE")], active=False),
         L.obj("StartHint", [L.at(0.5, 0.56, [0, 0], [700, 150]), L.image([0.05, 0.1, 0.2, 0.55])], [
             lbl("Title", L.rect([0, 0.5], [1, 1], [0.5, 0.5], [0, -6], [0, 0]), "", 46, L.WHITE, word="TOUCHTOSTART"),
-            lbl("Keys", L.rect([0, 0], [1, 0.5], [0.5, 0.5], [0, 6], [0, 0]),
-                "P1: Space / W / left half    P2: \u2191 / right half", 24, [1, 1, 1, 0.85]),
+            # Each player's keys under their own colour, left and right as the halves they hold.
+            lbl("Keys1", L.rect([0, 0], [0.5, 0.5], [0.5, 0.5], [0, 6], [0, 0]), "", 24, P1_UI, word="WSPACE"),
+            lbl("Keys2", L.rect([0.5, 0], [1, 0.5], [0.5, 0.5], [0, 6], [0, 0]), "", 24, P2_UI, word="UPARROW"),
         ]),
         L.obj("ComboFlash", [L.full(), L.image([1, 1, 1, 0], "builtin/white", sliced=False)], active=False),
     ]
     return L.obj("HUD", [L.full()], kids)
 
 
-def badge_row(name, y, title, colour, prefix, lost=False):
-    win = L.obj(prefix + "Win", [L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [170, 50]),
+def badge_row(name, y, word, colour, prefix, lost=False):
+    win = L.obj(prefix + "Win", [L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [210, 50]),
                                  L.image([0.2, 0.72, 0.38, 1])],
-                [lbl("Label", L.full(), "WIN", 30, L.WHITE)], active=False)
-    lose = L.obj(prefix + "Lose", [L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [170, 50]),
+                [lbl("Label", L.full(), "", 26, L.WHITE, word="WINNER")], active=False)
+    lose = L.obj(prefix + "Lose", [L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [210, 50]),
                                    L.image([0.75, 0.22, 0.22, 1])],
-                 [lbl("Label", L.full(), "LOSE", 30, L.WHITE)], active=lost)
+                 [lbl("Label", L.full(), "", 26, L.WHITE, word="FAIL")], active=lost)
     return L.obj(name, [L.at(0.5, 1, [0, y], [460, 56])], [
-        lbl("Name", L.rect([0, 0], [0.6, 1], [0, 0.5], [0, 0], [0, 0]), title, 32, colour, 3), win, lose])
+        lbl("Name", L.rect([0, 0], [0.52, 1], [0, 0.5], [0, 0], [0, 0]), "", 30, colour, 3, word=word), win, lose])
 
 
 def two_player_completed():
     return L.card("CompletedScreen", "LEVELCOMPLETED", [0.55, 1, 0.6, 1], 600, [
         lbl("LevelText", L.at(0.5, 1, [0, -116], [560, 46]), "LEVEL 1", 32, L.GOLD),
-        badge_row("P1Row", -170, "PLAYER 1", P1_UI, "P1"),
-        badge_row("P2Row", -232, "PLAYER 2", P2_UI, "P2"),
+        badge_row("P1Row", -170, "PLAYER1", P1_UI, "P1"),
+        badge_row("P2Row", -232, "PLAYER2", P2_UI, "P2"),
         L.coin_row("RunCoins", -298, "COLLECTEDGEMS", "CollectedText"),
         L.button("NextLevelButton", L.at(0.5, 1, [0, -380], [440, 76]), "NEXTLEVEL", L.GREEN_BTN,
                  [L.call(LM, "NextLevel")]),
@@ -198,8 +223,8 @@ def two_player_fail():
     # Both craft crashed: the fail screen's badges always read LOSE.
     return L.card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 560, [
         lbl("LevelText", L.at(0.5, 1, [0, -116], [560, 46]), "LEVEL 1", 32, L.GOLD),
-        badge_row("P1Row", -170, "PLAYER 1", P1_UI, "P1", lost=True),
-        badge_row("P2Row", -232, "PLAYER 2", P2_UI, "P2", lost=True),
+        badge_row("P1Row", -170, "PLAYER1", P1_UI, "P1", lost=True),
+        badge_row("P2Row", -232, "PLAYER2", P2_UI, "P2", lost=True),
         L.coin_row("RunCoins", -298, "COLLECTEDGEMS", "RunCoinsText"),
         L.obj("Progress", [L.at(0.5, 1, [0, -360], [520, 44])], [
             L.slider("ProgressSlider", L.rect([0, 0.5], [1, 0.5], [0.5, 0.5], [-60, 0], [-120, 24]),
@@ -228,8 +253,8 @@ def two_player_canvas():
     mobile = L.obj("MobileController", [L.full(), {"type": "MobileController", "fields": {
         "player1Half": {"ref": "Canvas/MobileController/Player1Half"},
         "player2Half": {"ref": "Canvas/MobileController/Player2Half"}}}], [
-        hold_half("Player1Half", [0, 0], [0.5, 1], "PLAYER 1", "hold: Space / W", P1_UI),
-        hold_half("Player2Half", [0.5, 0], [1, 1], "PLAYER 2", "hold: \u2191", P2_UI),
+        hold_half("Player1Half", [0, 0], [0.5, 1], "PLAYER1", "WSPACE", P1_UI),
+        hold_half("Player2Half", [0.5, 0], [1, 1], "PLAYER2", "UPARROW", P2_UI),
     ])
     c = L.obj("Canvas", [
         L.at(0.5, 0.5, [0, 0], [0, 0]),
@@ -248,14 +273,15 @@ def two_player_game_manager():
     P = "Canvas/"
     ref = lambda p, comp=None: {"ref": P + p, **({"component": comp} if comp else {})}
     for k in ("revivalScreen", "revivalCountdownUI", "revivalChancesText", "revivalButton",
-              "singleCompletedRunCoinsText", "singleCompletedCollectedGemsText"):
+              "singleCompletedRunCoinsText", "singleCompletedCollectedGemsText",
+              # each player's bar is the ProgressBarManager's; the game manager only shows their group
+              "progressBar", "progressText"):
         f.pop(k, None)
     f.update({
         "failRunCoinsText": ref("FailScreen/Card/RunCoins/RunCoinsText", "Text"),
         "twoPlayerFailRunCoinsText": ref("FailScreen/Card/RunCoins/RunCoinsText", "Text"),
         "twoPlayerCompletedRunCoinsText": ref("CompletedScreen/Card/RunCoins/CollectedText", "Text"),
         "sharedCoinsText": ref("HUD/CoinPanel/CoinText", "Text"),
-        "player2ProgressBar": ref("HUD/ProgressBarContainer/Player2Bar", "Slider"),
         "P1Win": ref("CompletedScreen/Card/P1Row/P1Win"), "P1Lose": ref("CompletedScreen/Card/P1Row/P1Lose"),
         "P2Win": ref("CompletedScreen/Card/P2Row/P2Win"), "P2Lose": ref("CompletedScreen/Card/P2Row/P2Lose"),
     })
@@ -479,7 +505,7 @@ def endless_results():
         lbl(text_name, L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [240, 56]), "0 m", 40, colour, 5),
     ])
     return L.card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 600, [
-        row("Distance", -124, None, "DISTANCE", "DistanceText", L.WHITE),
+        row("Distance", -124, "YOURSCORE", "", "DistanceText", L.WHITE),
         row("BestDistance", -184, "BEST", "", "BestText", [0.55, 1, 0.6, 1]),
         L.coin_row("RunCoins", -244, "COLLECTEDGEMS", "RunCoinsText"),
         L.button("RestartButton", L.at(0.5, 1, [0, -334], [440, 80]), "RESTART", L.GREEN_BTN,
@@ -531,8 +557,9 @@ def endless_game_manager():
 def endless_objects():
     P = "Canvas/"
     ref = lambda p, comp="Text": {"ref": P + p, "component": comp}
-    phases = [("Warm-up", 0, 3.8), ("Easy", 100, 3.9), ("Medium", 200, 4.0), ("Hard", 300, 4.1),
-              ("Expert", 500, 4.3), ("Master", 1000, 4.8)]
+    # Phase names are word identifiers: the phase text shows them in the player's language.
+    phases = [("EASY", 0, 3.8), ("NORMAL", 200, 4.0), ("HARD", 300, 4.1), ("EXTREME", 500, 4.3),
+              ("INSANE", 1000, 4.8)]
     return [
         {"name": "EndlessManager", "components": [{"type": "EndlessManager", "fields": {
             "playerController": {"ref": "Player", "component": "PlayerController"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_text.h"
@@ -43,7 +44,6 @@ class EndlessParts : public CraftTest {
     track->hardPieces = {"THard"};
     track->expertPieces = {"TExp"};
   }
-  void TearDown() override { EndlessLevelGenerator::SeedRuns(std::nullopt); }
 
   // The pieces laid now, as "name@x", oldest first.
   std::vector<std::string> Pieces() const {
@@ -67,10 +67,11 @@ class EndlessParts : public CraftTest {
   EndlessLevelGenerator* track = nullptr;
 };
 
-TEST_F(EndlessParts, TheTrackStartsWithTheStartPieceFourTutorialPiecesAndACheckpoint) {
+TEST_F(EndlessParts, TheTrackStartsWithTheStartPieceTwoTutorialAndTwoEasyPiecesAndACheckpoint) {
   Step(1);
-  EXPECT_EQ(Pieces(), (std::vector<std::string>{"TStart@0", "TTut@100", "TTut@150", "TTut@200", "TTut@250",
-                                                "TCheck@300"}));
+  // Pools go by the slot's distance past the start piece's end: 0 and 50 tutorial, 100 and 150 easy.
+  EXPECT_EQ(Pieces(),
+            (std::vector<std::string>{"TStart@0", "TTut@100", "TTut@150", "TEasy@200", "TEasy@250", "TCheck@300"}));
   EXPECT_TRUE(track->hasSpawnedStartPiece);
   EXPECT_EQ(track->nextSpawnX, 350.0f);
   EXPECT_EQ(checkpoints->currentPieceCount, 5);
@@ -95,8 +96,9 @@ TEST_F(EndlessParts, PoolsFollowTheDistanceAndEveryFifthPieceIsACheckpoint) {
       EXPECT_LE(track->activePieces.size(), before + 1);  // at most one piece a frame
     }
   }
-  // Slot 350 is asked for at x 311 (hard from 300); the tenth counted piece, at 550, is a checkpoint.
-  EXPECT_EQ(added, (std::vector<std::string>{"THard@350/311", "THard@400/361", "THard@450/411", "THard@500/461",
+  // Slot 350 (250 past the start piece: medium) is asked for at x 311; 400 to 500 are hard; the
+  // tenth counted piece, at 550, is a checkpoint; from 600 (500 past) expert.
+  EXPECT_EQ(added, (std::vector<std::string>{"TMed@350/311", "THard@400/361", "THard@450/411", "THard@500/461",
                                              "TCheck@550/511", "TExp@600/561", "TExp@650/611", "TExp@700/661"}));
   EXPECT_EQ(checkpoints->currentPieceCount, 13);
 }
@@ -198,13 +200,14 @@ TEST_F(EndlessParts, ASecondManagerDestroysItsOwnObject) {
 }
 
 TEST_F(EndlessParts, TheSameSeedLaysTheSameTrack) {
-  EndlessLevelGenerator::SeedRuns(7u);
+  Random::SetRunSeed(7u);
   track->tutorialPieces = {"TTut", "TEasy", "TMed", "THard"};
   Step(1);
   std::vector<std::string> first = Pieces();
-  // A second world with the same seed.
+  // A second world with the same run seed.
   world.reset();
   world = std::make_unique<World>();
+  Random::SetRunSeed(7u);
   SetUp();
   track->tutorialPieces = {"TTut", "TEasy", "TMed", "THard"};
   Step(1);

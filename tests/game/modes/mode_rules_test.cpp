@@ -40,11 +40,34 @@ INSTANTIATE_TEST_SUITE_P(
         RaceCase{"one dead, the other flying", {false, true, 0}, {false, false, 0}, 1, std::nullopt},
         RaceCase{"nobody alive", {false, true, 0}, {false, true, 0}, 0, "Game Over!"}));
 
-TEST(WinnerText, NamesTheWinnerWithTheirScoreAndShowsOtherMessagesAsTheyAre) {
-  EXPECT_EQ(modes::WinnerText("Player 1", 12, 4), "Player 1 Kazandı!\n12");
-  EXPECT_EQ(modes::WinnerText("Player 2", 12, 4), "Player 2 Kazandı!\n4");
-  EXPECT_EQ(modes::WinnerText("Berabere!\n0", 0, 0), "Berabere!\n0");
-  EXPECT_EQ(modes::WinnerText("Game Over!", 1, 2), "Game Over!");
+TEST(RaceBadges, TheWinnerWinsTheOtherLosesADrawWinsForBoth) {
+  struct Case {
+    modes::RaceResult result;
+    bool p1Win, p2Win;
+  } cases[] = {{modes::RaceResult::Player1, true, false},
+               {modes::RaceResult::Player2, false, true},
+               {modes::RaceResult::Draw, true, true},
+               {modes::RaceResult::AllFailed, false, false}};
+  for (const Case& c : cases) {
+    const modes::RaceBadges b = modes::BadgesFor(c.result);
+    EXPECT_EQ(b.p1Win, c.p1Win) << static_cast<int>(c.result);
+    EXPECT_EQ(b.p2Win, c.p2Win) << static_cast<int>(c.result);
+  }
+}
+
+TEST(WinnerText, IsMadeOfTheWordsOfThePlayersLanguage) {
+  modes::RaceWords tr;
+  tr.draw = "BERABERE";
+  tr.winner = "KAZANAN";
+  tr.player1 = "OYUNCU 1";
+  tr.player2 = "OYUNCU 2";
+  tr.allFailed = "TÜM OYUNCULAR KAYBETTİ";
+  EXPECT_EQ(modes::WinnerText("Player 1", 12, 4, tr), "KAZANAN: OYUNCU 1\n12");
+  EXPECT_EQ(modes::WinnerText("Player 2", 12, 4, tr), "KAZANAN: OYUNCU 2\n4");
+  EXPECT_EQ(modes::WinnerText("Berabere!\n7", 7, 7, tr), "BERABERE\n7");
+  EXPECT_EQ(modes::WinnerText("Game Over!", 1, 2, tr), "TÜM OYUNCULAR KAYBETTİ");
+  // A message of the scene's own is shown as it is.
+  EXPECT_EQ(modes::WinnerText("Time!", 1, 2, tr), "Time!");
 }
 
 TEST(SpeedSteps, TwelveStepsEveryHundredUnitsUpToJustUnderTheCeiling) {

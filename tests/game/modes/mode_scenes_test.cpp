@@ -7,10 +7,13 @@
 // on CTest running every test in a process of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,11 +96,6 @@ class ModeScene : public HeadlessGameTest {
   void SetUp() override {
     HeadlessGameTest::SetUp();
     fs::copy(HW_TEST_CONTENT_DIR, dir_ / "content", fs::copy_options::recursive);
-    EndlessLevelGenerator::SeedRuns(11u);
-  }
-  void TearDown() override {
-    HeadlessGameTest::TearDown();
-    EndlessLevelGenerator::SeedRuns(std::nullopt);
   }
   void WriteTemplate(const std::string& name, const json& j) {
     std::ofstream(dir_ / "content" / "templates" / (name + ".json")) << j.dump(1);
@@ -174,13 +172,13 @@ TEST_F(TwoPlayerScene, SharedRingsStartTheComboOnBothCraftAndPlayer2WinsWhenPlay
   EXPECT_EQ(run.At(fifth)["GameManager/GameManager.sharedComboActive"], true);
   EXPECT_EQ(run.At(fifth)["Player/PlayerController.comboActive"], true);
   EXPECT_EQ(run.At(fifth)["Player2/PlayerController.comboActive"], true);
-  // The coin before the combo counts 1, the one after it 2; scores stay 0.
+  // The coin before the combo counts 1, the one after it 2; each craft scores the five gates it flew through.
   const int p1Dead = run.First("Player/PlayerController.isDead", true);
   ASSERT_GT(p1Dead, fifth);
   EXPECT_EQ(run.At(p1Dead)["Player/PlayerController.gameCoins"], 1);
   EXPECT_EQ(run.At(p1Dead)["Player2/PlayerController.gameCoins"], 2);
-  EXPECT_EQ(run.At(p1Dead)["Player/PlayerController.currentScore"], 0);
-  EXPECT_EQ(run.At(p1Dead)["Player2/PlayerController.currentScore"], 0);
+  EXPECT_EQ(run.At(p1Dead)["Player/PlayerController.currentScore"], 5);
+  EXPECT_EQ(run.At(p1Dead)["Player2/PlayerController.currentScore"], 5);
   // Player 1's crash in its own lane leaves player 2 flying: no result until the finish.
   EXPECT_EQ(run.At(p1Dead)["GameManager/GameManager.twoPlayerResultShown"], false);
   EXPECT_EQ(run.At(p1Dead)["Player2/PlayerController.isDead"], false);
@@ -193,7 +191,7 @@ TEST_F(TwoPlayerScene, SharedRingsStartTheComboOnBothCraftAndPlayer2WinsWhenPlay
   EXPECT_EQ(end["Canvas/CompletedScreen/Card/P1Row/P1Win/Transform.activeSelf"], false);
   EXPECT_EQ(end["Canvas/CompletedScreen/Card/P2Row/P2Lose/Transform.activeSelf"], false);
   EXPECT_EQ(end["Canvas/WinnerBanner/Transform.activeSelf"], true);
-  EXPECT_EQ(end["Canvas/WinnerBanner/WinnerText/Text.text"], "Player 2 Kazandı!\n0");
+  EXPECT_EQ(end["Canvas/WinnerBanner/WinnerText/Text.text"], "WINNER: PLAYER 2\n5");
   EXPECT_EQ(end["Canvas/CompletedScreen/Card/RunCoins/CollectedText/Text.text"], "3");
   // The combo visuals stop with the result; the world runs on under the screen.
   EXPECT_EQ(end["Player2/PlayerController.comboActive"], false);
@@ -214,7 +212,7 @@ TEST_F(TwoPlayerScene, BothCrashingShowsTheFailScreenWithBothLosing) {
   const Frame& f = run.At(fail);
   EXPECT_EQ(f.timeScale, 0.0f);
   EXPECT_EQ(f["Canvas/CompletedScreen/Transform.activeSelf"], false);
-  EXPECT_EQ(f["Canvas/WinnerBanner/WinnerText/Text.text"], "Game Over!");
+  EXPECT_EQ(f["Canvas/WinnerBanner/WinnerText/Text.text"], "ALL PLAYERS FAILED");
   EXPECT_EQ(run.Count("xxxxxx6666"), 1);
   // The badges sit on the completed screen, which stays off; both read losing there.
   EXPECT_EQ(f["Canvas/CompletedScreen/Card/P1Row/P1Lose/Transform.activeSelf"], true);
@@ -222,7 +220,7 @@ TEST_F(TwoPlayerScene, BothCrashingShowsTheFailScreenWithBothLosing) {
   EXPECT_EQ(run.Last()["GameManager/GameManager.twoPlayerResultShown"], true);
 }
 
-TEST_F(TwoPlayerScene, TwoFinishersDrawWithScoreNought) {
+TEST_F(TwoPlayerScene, TwoFinishersWithEqualRingsDrawAndBothWin) {
   SceneRun run = Race(2, "5 down A\n6 up A\n");
   ASSERT_EQ(run.exitCode, 0);
   const int done = run.First("GameManager/GameManager.twoPlayerResultShown", true);
@@ -232,7 +230,103 @@ TEST_F(TwoPlayerScene, TwoFinishersDrawWithScoreNought) {
   EXPECT_EQ(f["Player2/PlayerController.hasFinished"], true);
   EXPECT_EQ(f["Canvas/CompletedScreen/Card/P1Row/P1Win/Transform.activeSelf"], true);
   EXPECT_EQ(f["Canvas/CompletedScreen/Card/P2Row/P2Win/Transform.activeSelf"], true);
-  EXPECT_EQ(f["Canvas/WinnerBanner/WinnerText/Text.text"], "Berabere!\n0");
+  EXPECT_EQ(f["Player/PlayerController.currentScore"], 5);
+  EXPECT_EQ(f["Player2/PlayerController.currentScore"], 5);
+  EXPECT_EQ(f["Canvas/CompletedScreen/Card/P1Row/P1Lose/Transform.activeSelf"], false);
+  EXPECT_EQ(f["Canvas/CompletedScreen/Card/P2Row/P2Lose/Transform.activeSelf"], false);
+  EXPECT_EQ(f["Canvas/WinnerBanner/WinnerText/Text.text"], "DRAW\n5");
+}
+
+// Rings of the shipped ring template, laid on the craft's own paths: a first run
+// without rings records where each craft flies, then rings are placed on those
+// paths (both craft get the same input, so they fly the same curve 1.2 apart; a
+// ring 1 unit to one side is that craft's alone).
+class TwoPlayerRealRings : public TwoPlayerScene {
+ protected:
+  // Both players hold 14 frames and let go 14, from frame 5 on.
+  static std::string Weave(int frames) {
+    std::string script;
+    for (int f = 5; f < frames; f += 28)
+      script += std::to_string(f) + " down Space\n" + std::to_string(f) + " down Up\n" + std::to_string(f + 14) +
+                " up Space\n" + std::to_string(f + 14) + " up Up\n";
+    return script;
+  }
+  static json Ring(const std::string& name, float x, float y, float z) {
+    return {{"template", "Ring"}, {"name", name}, {"position", {x, y, z}}};
+  }
+  static json Level(const json& rings, float finishX) {
+    json kids = rings;
+    kids.push_back(Volume("Finish", "Finish", finishX, 0, 4, true));
+    return {{"object", {{"name", "Level01"}, {"children", kids}}}};
+  }
+  // The craft's height where its x first reaches x.
+  static float HeightAt(const SceneRun& run, const char* craft, float x) {
+    for (const Frame& f : run.frames)
+      if (f[craft][0].get<float>() >= x) return f[craft][1].get<float>();
+    ADD_FAILURE() << craft << " never reached x " << x;
+    return 0;
+  }
+  // The first frame at or after which the craft's x reaches x.
+  static int FrameAt(const SceneRun& run, float x) {
+    for (const Frame& f : run.frames)
+      if (f["Player/Transform.position"][0].get<float>() >= x) return f.frame;
+    return -1;
+  }
+};
+
+TEST_F(TwoPlayerRealRings, BothMissingTheSameRingEndsTheComboTwoMissesOfDifferentRingsDoNot) {
+  const int frames = 1300;
+  WriteTemplate("Level01", Level(json::array(), 200));
+  const SceneRun path = Race(0, Weave(frames), frames);
+  ASSERT_EQ(path.exitCode, 0);
+  const float dy = HeightAt(path, "Player/Transform.position", 10) - HeightAt(path, "Player2/Transform.position", 10);
+  ASSERT_NEAR(dy, 1.2f, 0.01f);
+  auto y1 = [&](float x) { return HeightAt(path, "Player/Transform.position", x); };
+  auto y2 = [&](float x) { return HeightAt(path, "Player2/Transform.position", x); };
+  // The approach volumes lie 2.55 ahead of a ring, 2.5..4.5 above its centre.
+  constexpr float kAhead = 2.55f, kAbove = 3.5f;
+  json rings = json::array();
+  const float passX[] = {10, 17, 24, 31, 38};
+  for (int i = 0; i < 5; ++i) rings.push_back(Ring("P1Ring" + std::to_string(i + 1), passX[i], y1(passX[i]), -1));
+  rings.push_back(Ring("P1Miss", 47, y1(47 - kAhead) - kAbove, -1));  // player 1 grazes it alone
+  rings.push_back(Ring("P2Miss", 56, y2(56 - kAhead) - kAbove, 1));   // player 2 grazes it alone
+  rings.push_back(Ring("BothMiss", 66, (y1(66 - kAhead) + y2(66 - kAhead)) / 2 - kAbove, 0));  // both graze it
+  rings.push_back(Ring("P1Last", 75, y1(75), -1));
+  WriteTemplate("Level01", Level(rings, 84));
+  std::ofstream(dir_ / "language") << "de\n";  // the result in German
+  const SceneRun run = Race(0, Weave(frames), frames);
+  ASSERT_EQ(run.exitCode, 0);
+  const char* streak = "GameManager/GameManager.sharedConsecutiveRings";
+  const char* combo = "GameManager/GameManager.sharedComboActive";
+  // Player 1's five rings start the shared combo on both craft.
+  const Frame& afterFive = run.At(FrameAt(run, 42));
+  EXPECT_EQ(afterFive[streak], 5);
+  EXPECT_EQ(afterFive[combo], true);
+  EXPECT_EQ(afterFive["Player2/PlayerController.comboActive"], true);
+  // One miss each, of two different rings: forgiven.
+  const Frame& afterTwoMisses = run.At(FrameAt(run, 60));
+  EXPECT_EQ(afterTwoMisses[combo], true);
+  EXPECT_EQ(afterTwoMisses[streak], 5);
+  // Both miss the same ring: the shared combo and the streak end, on both craft.
+  const Frame& afterBoth = run.At(FrameAt(run, 70));
+  EXPECT_EQ(afterBoth[combo], false);
+  EXPECT_EQ(afterBoth[streak], 0);
+  EXPECT_EQ(afterBoth["Player/PlayerController.comboActive"], false);
+  EXPECT_EQ(afterBoth["Player2/PlayerController.comboActive"], false);
+  EXPECT_EQ(run.Last()[streak], 1);  // the last ring counts from 0 again
+  // Both finish; player 1 flew through six rings, player 2 through none: player 1 wins.
+  const int done = run.First("GameManager/GameManager.twoPlayerResultShown", true);
+  ASSERT_GT(done, 0);
+  const Frame& f = run.At(done);
+  EXPECT_EQ(f["Player/PlayerController.hasFinished"], true);
+  EXPECT_EQ(f["Player2/PlayerController.hasFinished"], true);
+  EXPECT_EQ(f["Player/PlayerController.currentScore"], 6);
+  EXPECT_EQ(f["Player2/PlayerController.currentScore"], 0);
+  EXPECT_EQ(f["Canvas/CompletedScreen/Card/P1Row/P1Win/Transform.activeSelf"], true);
+  EXPECT_EQ(f["Canvas/CompletedScreen/Card/P1Row/P1Lose/Transform.activeSelf"], false);
+  EXPECT_EQ(f["Canvas/CompletedScreen/Card/P2Row/P2Win/Transform.activeSelf"], false);
+  EXPECT_EQ(f["Canvas/CompletedScreen/Card/P2Row/P2Lose/Transform.activeSelf"], true);
+  EXPECT_EQ(f["Canvas/WinnerBanner/WinnerText/Text.text"], "GEWINNER: SPIELER 1\n6");
 }
 
 TEST_F(TwoPlayerScene, TwoFingersOnTheTwoHalvesFlyBothCraft) {
@@ -260,6 +354,71 @@ TEST_F(TwoPlayerScene, TheMouseHoldsOnlyTheHalfItPresses) {
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.At(40)["Player2/PlayerController.touchHeld"], true);
   EXPECT_EQ(run.At(40)["Player/PlayerController.touchHeld"], false);
+}
+
+// The shipped two-player scene with its shipped levels.
+class ShippedTwoPlayer : public ModeScene {};
+
+TEST_F(ShippedTwoPlayer, CheckpointsStayOffAfterTheEnvironmentLoads) {
+  // Level 1 flown by the autopilot past both of its checkpoints (x 66.7 and 133.3).
+  app::Options o = Base("TwoPlayer", "", 1300,
+                        {"Player/Transform.position", "Player/PlayerController.checkpointsEnabled",
+                         "Player2/PlayerController.checkpointsEnabled", "Player/PlayerController.hasCheckpoint",
+                         "Player2/PlayerController.hasCheckpoint", "Player/PlayerController.isDead"});
+  o.dt = 1.0f / 30.0f;
+  o.autopilot = true;
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_GT(run.Last()["Player/Transform.position"][0].get<float>(), 140.0f);
+  EXPECT_EQ(run.First("Player/PlayerController.isDead", true), -1);
+  for (const Frame& f : run.frames) {
+    ASSERT_EQ(f["Player/PlayerController.checkpointsEnabled"], false) << f.frame;
+    ASSERT_EQ(f["Player2/PlayerController.checkpointsEnabled"], false) << f.frame;
+    ASSERT_EQ(f["Player/PlayerController.hasCheckpoint"], false) << f.frame;
+    ASSERT_EQ(f["Player2/PlayerController.hasCheckpoint"], false) << f.frame;
+  }
+  EXPECT_FALSE(Prefs::HasKey(keys::kCheckpointX));
+  EXPECT_FALSE(Prefs::HasKey(keys::kCheckpointY));
+}
+
+TEST_F(ShippedTwoPlayer, Player2AheadRaisesTheStoredBestAndEachPlayerHasABar) {
+  // Player 1 climbs into the ceiling; player 2 weaves on through level 1. Turkish words.
+  std::ofstream(dir_ / "language") << "tr\n";
+  std::string script = "5 down Space\n";
+  for (int f = 5; f < 600; f += 28) script += std::to_string(f) + " down Up\n" + std::to_string(f + 14) + " up Up\n";
+  const std::string bars = "Canvas/HUD/ProgressBarContainer/";
+  app::Options o = Base(
+      "TwoPlayer", script, 600,
+      {"Player/PlayerController.isDead", "Player2/PlayerController.isDead", "GameManager/GameManager.currentProgress",
+       "GameManager/GameManager.player2Progress", "GameManager/GameManager.bestProgress",
+       bars + "Player1Row/Text/Text.text", bars + "Player2Row/Text/Text.text", bars + "BestText/Text.text",
+       bars + "Player1Row/Bar/Slider.value", bars + "Player2Row/Bar/Slider.value",
+       bars + "Player2Row/Transform.activeSelf", "Canvas/HUD/P1Score/Title/Text.text"});
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_GT(run.First("Player/PlayerController.isDead", true), 0);
+  ASSERT_EQ(run.Last()["Player2/PlayerController.isDead"], false);
+  const Frame& end = run.Last();
+  const float p1 = end["GameManager/GameManager.currentProgress"].get<float>();
+  const float p2 = end["GameManager/GameManager.player2Progress"].get<float>();
+  EXPECT_LT(p1, 6.0f);
+  EXPECT_GT(p2, 20.0f);
+  // The better of the two is the run's progress, stored as the level's best.
+  EXPECT_FLOAT_EQ(end["GameManager/GameManager.bestProgress"].get<float>(), p2);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat(keys::LevelProgressKey(0), -1), p2);
+  // Each player's own bar and figure, and the best, in the player's language.
+  auto figure = [](const char* word, float v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s: %.1f%%", word, v);
+    return std::string(buf);
+  };
+  EXPECT_EQ(end[bars + "Player2Row/Transform.activeSelf"], true);
+  EXPECT_EQ(end[bars + "Player1Row/Text/Text.text"], figure("OYUNCU 1", p1));
+  EXPECT_EQ(end[bars + "Player2Row/Text/Text.text"], figure("OYUNCU 2", p2));
+  EXPECT_EQ(end[bars + "BestText/Text.text"], figure("EN İYİ", p2));
+  EXPECT_NEAR(end[bars + "Player1Row/Bar/Slider.value"].get<float>(), p1, 1.0f);  // the bars tween
+  EXPECT_NEAR(end[bars + "Player2Row/Bar/Slider.value"].get<float>(), p2, 1.0f);
+  EXPECT_EQ(end["Canvas/HUD/P1Score/Title/Text.text"], "OYUNCU 1");
 }
 
 // ------------------------------------------------------------------ endless
@@ -416,6 +575,78 @@ TEST_F(EndlessScene, ABestDistanceIsKeptWhenTheRunFallsShort) {
   ASSERT_GT(died, 0);
   EXPECT_EQ(Prefs::GetFloat(keys::kBestScoreMeter, -1), 640.0f);
   EXPECT_EQ(run.At(died)["Canvas/FailScreen/Card/BestDistance/BestText/Text.text"], "640 m");
+}
+
+// The pool of a shipped piece by its name ("EndlessHard3": hard); -1 for the start
+// and checkpoint pieces.
+int PoolOf(const std::string& piece) {
+  const char* pools[] = {"EndlessTutorial", "EndlessEasy", "EndlessMedium", "EndlessHard", "EndlessExpert"};
+  for (int i = 0; i < 5; ++i)
+    if (piece.rfind(pools[i], 0) == 0) return i;
+  return -1;
+}
+
+// Every piece laid during a run, once, in the order laid ("name@x").
+std::vector<std::string> PiecesLaid(const SceneRun& run) {
+  std::vector<std::string> laid;
+  for (const Frame& f : run.frames) {
+    std::istringstream in(f["Track/EndlessLevelGenerator.pieces"].get<std::string>());
+    for (std::string p; in >> p;)
+      if (std::find(laid.begin(), laid.end(), p) == laid.end()) laid.push_back(p);
+  }
+  return laid;
+}
+
+TEST_F(EndlessScene, TheSameSeedAndInputRepeatTheRunByteForByte) {
+  auto traceOf = [&](std::uint32_t seed, const std::string& name) {
+    app::Options o = Base("Endless", "", 1200, {"Track/EndlessLevelGenerator.pieces", "Player/Transform.position"});
+    o.dt = 0.1f;
+    o.autopilot = true;
+    o.seed = seed;
+    o.traceFile = (dir_ / (name + ".jsonl")).string();
+    o.prefsPath = (dir_ / (name + ".db")).string();
+    SceneRun run = Play(o);
+    EXPECT_EQ(run.exitCode, 0);
+    std::ifstream in(o.traceFile, std::ios::binary);
+    return std::pair{std::string(std::istreambuf_iterator<char>(in), {}), PiecesLaid(run)};
+  };
+  const auto [a, piecesA] = traceOf(5, "a");
+  const auto [b, piecesB] = traceOf(5, "b");
+  const auto [c, piecesC] = traceOf(6, "c");
+  ASSERT_GT(a.size(), 1000u);
+  EXPECT_TRUE(a == b) << "two runs with seed 5 differ";
+  // Another seed lays another track.
+  ASSERT_GT(piecesA.size(), 8u);
+  EXPECT_NE(piecesA, piecesC);
+}
+
+TEST_F(EndlessScene, TwoThousandMetresClimbThroughEveryPoolInOrderWithTrackUnderTheRevivalPoint) {
+  app::Options o =
+      Base("Endless", "", 5000,
+           {"Track/EndlessLevelGenerator.pieces", "Track/EndlessLevelGenerator.trackStartX",
+            "Track/EndlessLevelGenerator.nextSpawnX", "GameManager/GameManager.revivalPointX",
+            "Player/Transform.position", "Player/PlayerController.isDead", "Player/PlayerController.hasCheckpoint"});
+  o.dt = 0.1f;
+  o.autopilot = true;
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.First("Player/PlayerController.isDead", true), -1);
+  ASSERT_GE(run.Last()["Player/Transform.position"][0].get<float>(), 2000.0f);
+  // The pieces, in the order laid: the pools climb and none is skipped.
+  std::vector<int> pools;
+  std::string listed;
+  for (const std::string& p : PiecesLaid(run)) {
+    listed += p + " ";
+    if (const int pool = PoolOf(p); pool >= 0 && (pools.empty() || pools.back() != pool)) pools.push_back(pool);
+  }
+  EXPECT_EQ(pools, (std::vector<int>{0, 1, 2, 3, 4})) << listed;
+  // Whatever the craft has flown past, a revival lands on track, with track ahead.
+  EXPECT_GE(run.First("Player/PlayerController.hasCheckpoint", true), 0);
+  for (const Frame& f : run.frames) {
+    const float revivalX = f["GameManager/GameManager.revivalPointX"].get<float>();
+    ASSERT_LE(f["Track/EndlessLevelGenerator.trackStartX"].get<float>(), revivalX) << f.frame;
+    ASSERT_GT(f["Track/EndlessLevelGenerator.nextSpawnX"].get<float>(), revivalX + 50.0f) << f.frame;
+  }
 }
 
 }  // namespace

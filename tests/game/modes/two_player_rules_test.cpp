@@ -71,9 +71,9 @@ TEST_F(TwoPlayerRules, ARingPassedByPlayer2FirstCountsOnceForBoth) {
   p1->HandleTriggerObject(a.gate);
   EXPECT_EQ(gm->sharedConsecutiveRings, 1);
   EXPECT_TRUE(gm->IsRingRecentlyConsumed(a.gate->GetInstanceID()));
-  // The ring rule raises no score in this scene.
-  EXPECT_EQ(p1->currentScore, 0);
-  EXPECT_EQ(p2->currentScore, 0);
+  // Each craft's score is the rings it flew through, counted for the streak or not.
+  EXPECT_EQ(p1->currentScore, 1);
+  EXPECT_EQ(p2->currentScore, 1);
   EXPECT_FALSE(p1->comboActive || p2->comboActive);
 }
 
@@ -253,13 +253,13 @@ TEST_F(ScoreBoard, TwoFinishersDrawWithTheirScoreOfNought) {
   mc->PlayerReachedFinish(2);
   EXPECT_TRUE(mc->isGameOver);
   EXPECT_TRUE(panel->activeSelf());
-  EXPECT_EQ(mc->winnerText->text, "Berabere!\n0");
+  EXPECT_EQ(mc->winnerText->text, "DRAW\n0");
 }
 
 TEST_F(ScoreBoard, NoCraftAliveIsGameOverAndCoinsShowTheBalance) {
   PlayerController::alivePlayerCount = 0;
   Step(1);
-  EXPECT_EQ(mc->winnerText->text, "Game Over!");
+  EXPECT_EQ(mc->winnerText->text, "ALL PLAYERS FAILED");
   PlayerController::sharedCoins = 41;
   mc->AddSharedCoin();
   EXPECT_EQ(mc->sharedCoins, 1);

@@ -184,8 +184,8 @@ TEST_F(RunComponents, ProgressBarManagerFollowsTheGameManagerAndRestartsTweensOn
   gm->currentProgress = 30.0f;
   gm->bestProgress = 45.0f;
   Step();
-  EXPECT_EQ(t1->text, "Player 1: 30.0%");
-  EXPECT_EQ(best->text, "Best: 45.0%");
+  EXPECT_EQ(t1->text, "PLAYER 1: 30.0%");
+  EXPECT_EQ(best->text, "BEST: 45.0%");
   EXPECT_EQ(best->color, (Color{0, 1, 0, 1}));
   StepSeconds(0.6f);
   EXPECT_NEAR(bar->value(), 30.0f, 1e-3);
