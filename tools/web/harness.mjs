@@ -96,19 +96,20 @@ export function chromiumPath() {
 // WebGL2 in software (SwiftShader) without a GPU or display. Host names do not
 // resolve (only 127.0.0.1 is reached), so a page under test that fetches from the
 // internet (the game's promotion banner) fails at once and sends nothing out.
-function launchOptions() {
+function launchOptions(extraArgs = []) {
   return {
     executablePath: chromiumPath(),
     headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    args: [...extraArgs, '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
       '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
       '--autoplay-policy=no-user-gesture-required', '--disable-dev-shm-usage',
       // Chromium's sandbox refuses to start as root; as anyone else it stays on.
       ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
   };
 }
-export async function launch() {
-  return chromium.launch(launchOptions());
+// extraArgs: more Chromium switches (a benchmark's engine flags, say).
+export async function launch(extraArgs = []) {
+  return chromium.launch(launchOptions(extraArgs));
 }
 // The same browser with a normal profile in userDataDir (not an incognito-like
 // context: installability, for one, is only judged there). Returns the context.
