@@ -2,7 +2,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "game/core/pref_keys.h"
-#include "game/player/player_controller.h"
+#include "game/core/coin_bank.h"
 
 namespace hw::progress {
 
@@ -17,8 +17,7 @@ void UnlockAllLevels() {
 }
 
 void BankCoins(int n) {
-  PlayerController::sharedCoins += n;
-  Prefs::SetInt(keys::kCoin, PlayerController::sharedCoins);
+  coins::Credit(n);
   Prefs::Flush();
 }
 

@@ -11,7 +11,7 @@ bool IsLevelUnlocked(int levelIndex);
 // Developer action: every level's progress set to 100.
 void UnlockAllLevels();
 
-// A credit of n coins during a run: the in-scene mirror first, then the store.
+// A credit of n coins during a run (coins::Credit), flushed.
 void BankCoins(int n);
 
 // Written by a play scene returning to the level panel (two-player: mode 2).

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
@@ -75,7 +76,7 @@ void Autopilot::SetHeld(PlayerController& pc, bool held) {
     else pc.OnTouchUp();
     return;
   }
-  KeyCode key = pc.playerID == 2 ? KeyCode::Up : KeyCode::Space;
+  KeyCode key = Actions::FirstKey(pc.playerID == 2 ? Action::HoldPlayer2 : Action::HoldPlayer1);
   if (held) Input::State().KeyDown(key);
   else Input::State().KeyUp(key);
 }

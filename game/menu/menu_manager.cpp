@@ -14,6 +14,7 @@
 #include "engine/tween/tweens.h"
 #include "game/ads/tamsel_admob_ads.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
 #include "game/core/scene_names.h"
@@ -335,7 +336,7 @@ Routine MenuManager::LoadEndlessRoutine() {
 // --- coins and settings
 
 void MenuManager::UpdatePlayerSelectorCoinsText() {
-  if (playerSelectorCoinsText) playerSelectorCoinsText->text = std::to_string(Prefs::GetInt(keys::kCoin, 0));
+  if (playerSelectorCoinsText) playerSelectorCoinsText->text = std::to_string(coins::Balance());
 }
 
 void MenuManager::TryUpdateCoinDisplay(Component* manager) {
@@ -372,8 +373,8 @@ void MenuManager::CloseInsufficientGems() {
 }
 
 void MenuManager::OnWatchAdForCoins() {
-  int total = Prefs::GetInt(keys::kCoin, 0) + 100;
-  Prefs::SetInt(keys::kCoin, total);
+  int total = coins::Balance() + 100;
+  coins::Store(total);
   Log::Info("Coin:xxxxxxxx " + std::to_string(total));
   Prefs::Flush();
   for (SkinManager* s : FindObjectsOfType<SkinManager>(true)) s->UpdateCoinDisplay();

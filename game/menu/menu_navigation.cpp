@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/actions.h"
 #include "engine/l10n/localization.h"
 #include "engine/ui/slider.h"
 
@@ -190,19 +191,19 @@ void MenuNavigator::Back() {
 
 void MenuNavigator::Update() {
   EnsureFocus();
-  bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+  bool shift = Actions::Held(Action::NavigateReverse);
   Slider* slider = dynamic_cast<Slider*>(focused_.Get());
   auto nudge = [&](float sign) {
     float step = (slider->maxValue - slider->minValue) * 0.1f;
     slider->set_value(slider->value() + sign * step);
   };
-  if (Input::GetKeyDown(KeyCode::Up)) Move(0, 1);
-  else if (Input::GetKeyDown(KeyCode::Down)) Move(0, -1);
-  else if (Input::GetKeyDown(KeyCode::Left)) slider ? nudge(-1) : Move(-1, 0);
-  else if (Input::GetKeyDown(KeyCode::Right)) slider ? nudge(1) : Move(1, 0);
-  else if (Input::GetKeyDown(KeyCode::Tab)) Next(shift ? -1 : 1);
-  else if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::JoystickButton0)) PressFocused();
-  else if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1)) Back();
+  if (Actions::Pressed(Action::NavigateUp)) Move(0, 1);
+  else if (Actions::Pressed(Action::NavigateDown)) Move(0, -1);
+  else if (Actions::Pressed(Action::NavigateLeft)) slider ? nudge(-1) : Move(-1, 0);
+  else if (Actions::Pressed(Action::NavigateRight)) slider ? nudge(1) : Move(1, 0);
+  else if (Actions::Pressed(Action::NavigateNext)) Next(shift ? -1 : 1);
+  else if (Actions::Pressed(Action::Confirm)) PressFocused();
+  else if (Actions::Pressed(Action::Back)) Back();
 }
 
 }  // namespace hw

@@ -8,6 +8,7 @@
 #include "engine/scene/registry.h"
 #include "engine/tween/tweens.h"
 #include "game/ads/tamsel_admob_ads.h"
+#include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/menu/menu_manager.h"
 
@@ -180,11 +181,11 @@ void SkinManager::PurchaseSkin() {
 }
 
 void SkinManager::PurchaseWithCoin(SkinData& skin) {
-  int coins = Prefs::GetInt(keys::kCoin, 0);
+  int balance = coins::Balance();
   // A negative price would pay the player; it is treated as free, never as a credit.
   int price = skin.skinPrice > 0 ? skin.skinPrice : 0;
-  if (coins >= price) {
-    Prefs::SetInt(keys::kCoin, coins - price);
+  if (balance >= price) {
+    coins::Store(balance - price);
     Prefs::Flush();
     UnlockSkin(skin.skinIndex);
     SelectCurrentSkin();
@@ -192,7 +193,7 @@ void SkinManager::PurchaseWithCoin(SkinData& skin) {
     return;
   }
   if (MenuManager* menu = FindObjectOfType<MenuManager>())
-    menu->OpenInsufficientGems(this, currentSelectedSkinIndex, price - coins);
+    menu->OpenInsufficientGems(this, currentSelectedSkinIndex, price - balance);
 }
 
 void SkinManager::PurchaseWithAd() {
@@ -233,7 +234,7 @@ void SkinManager::UnlockSkin(int i) {
 }
 
 void SkinManager::UpdateCoinDisplay() {
-  if (coinText) coinText->text = std::to_string(Prefs::GetInt(keys::kCoin, 0));
+  if (coinText) coinText->text = std::to_string(coins::Balance());
 }
 
 void SkinManager::HandleSkinsChanged() {

@@ -7,12 +7,14 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_text.h"
 #include "game/audio/ring_sfx_controller.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/modes/multiplayer_controller.h"
@@ -35,7 +37,10 @@ void PlayerController::Start() {
     sceneLoadedSubscribed_ = true;
   }
   if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayStartPlayer();
-  checkpointsEnabled = !scenes::IsTwoPlayerExact(scenes::ActiveSceneName());
+  const std::string& scene = scenes::ActiveSceneName();
+  twoPlayerScene_ = scenes::IsTwoPlayer(scene);
+  endlessScene_ = scenes::IsEndlessExact(scene);
+  checkpointsEnabled = !scenes::IsTwoPlayerExact(scene);
   SetupGame();
   PrewarmCoinEffects();
   PrepareEffects();
@@ -53,13 +58,13 @@ void PlayerController::Start() {
   SetTrailGradient(defaultGradient);
   if (playerID == 1) {
     alivePlayerCount = 2;
-    sharedCoins = Prefs::GetInt(keys::kCoin, 0);
+    coins::LoadMirror();
   }
   multiplayerController = FindObjectOfType<MultiplayerController>();
 }
 
 GameManager* PlayerController::TwoPlayerManager() {
-  if (!scenes::IsTwoPlayer(scenes::ActiveSceneName())) return nullptr;
+  if (!twoPlayerScene_) return nullptr;
   if (!twoPlayerManager_) twoPlayerManager_ = FindObjectOfType<GameManager>();
   return twoPlayerManager_.Get();
 }
@@ -76,7 +81,7 @@ void PlayerController::SetupGame() {
   currentScore = 0;
   gameCoins = 0;
   if (playerID == 1) {
-    if (Text* coins = coinText.Get()) coins->text = std::to_string(Prefs::GetInt(keys::kCoin, 0));
+    if (Text* coins = coinText.Get()) coins->text = std::to_string(coins::Balance());
   }
   ShowScore();
   if (Text* combo = comboText.Get()) combo->gameObject()->SetActive(false);
@@ -113,11 +118,11 @@ void PlayerController::Update() {
         StartGameNow();
         startDelayActive = false;
       }
-    } else if (scenes::IsTwoPlayer(scenes::ActiveSceneName())) {
+    } else if (twoPlayerScene_) {
       // Both craft are started together by the two-player rules.
     } else if (playerID == 1 && (Input::AnyKeyDown() || Input::GetMouseButtonDown(0))) {
       BeginStartDelay();
-    } else if (playerID == 2 && Input::GetKeyDown(KeyCode::Up)) {
+    } else if (playerID == 2 && Actions::Pressed(Action::HoldPlayer2, kFromKeys)) {
       BeginStartDelay();
     }
     return;

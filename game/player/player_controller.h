@@ -22,6 +22,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/gradient.h"
 #include "engine/tween/tween.h"
+#include "game/core/shared_counters.h"
 
 namespace hw {
 
@@ -41,11 +42,9 @@ class UIImage;
 
 class PlayerController : public Component {
  public:
-  // Process-wide counters; they outlive scenes and the next scene re-initialises them.
-  // Number of craft currently alive (the two-player rules read it).
-  static inline std::int32_t alivePlayerCount = 2;
-  // In-scene mirror of the "Coin" balance: every coin credit during a run goes through it.
-  static inline std::int32_t sharedCoins = 0;
+  // The process-wide counters (game/core/shared_counters.h) under their craft names.
+  static inline std::int32_t& alivePlayerCount = SharedCounters::alivePlayerCount;
+  static inline std::int32_t& sharedCoins = SharedCounters::sharedCoins;
   // A coin's scale before the magnet shrank it, by the coin object's instance id
   // (room for kPulledCoinRoom of them is made when a craft starts).
   static inline FlatMap<std::int32_t, Vec3> coinOriginalScales;
@@ -268,6 +267,9 @@ class PlayerController : public Component {
   bool TwoPlayerKeyHeld() const;
 
   bool sceneLoadedSubscribed_ = false;
+  // The play scene's kind, read once from its name when the craft starts.
+  bool twoPlayerScene_ = false;
+  bool endlessScene_ = false;
   Ref<GameManager> twoPlayerManager_;
   // In the two-player scene a graze does not switch the ring's volumes off (the other
   // craft may still miss the same ring); this craft ignores the volumes of the ring it

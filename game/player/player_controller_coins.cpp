@@ -22,6 +22,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/effects/flash_effect.h"
 #include "game/audio/ring_sfx_controller.h"
+#include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/tags.h"
 #include "game/modes/multiplayer_controller.h"
@@ -42,7 +43,7 @@ int BaseAmountOf(const GameObject* coin) {
   return 1;
 }
 
-void ShowBalance(Text* label) { label->text = std::to_string(Prefs::GetInt(keys::kCoin, 0)); }
+void ShowBalance(Text* label) { label->text = std::to_string(coins::Balance()); }
 
 }  // namespace
 
@@ -55,8 +56,7 @@ int PlayerController::CalculateCoinAmount(int baseAmount) {
 void PlayerController::CreditCoins(int amount, const GameObject* pulledCoin) {
   // Banked at once: a crash or a killed process right after keeps the coin.
   gameCoins += amount;
-  sharedCoins += amount;
-  Prefs::SetInt(keys::kCoin, sharedCoins);
+  coins::Credit(amount);
   // A pickup logs the balance; the magnet names the coin's node.
   LogCoinLine(pulledCoin);
   Prefs::Flush();

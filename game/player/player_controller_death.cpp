@@ -12,6 +12,7 @@
 #include "engine/scene_render/camera.h"
 #include "engine/tween/tweens.h"
 #include "game/audio/ring_sfx_controller.h"
+#include "game/core/coin_bank.h"
 #include "game/loading/loading_manager.h"
 #include "game/player/camera_follow.h"
 #include "game/core/pref_keys.h"
@@ -38,10 +39,9 @@ void PlayerController::Die() {
   ShakeMainCamera();
   // The run's coins were banked one by one as they were collected; a death adds
   // them to the balance once more.
-  sharedCoins += gameCoins;
-  Prefs::SetInt(keys::kCoin, sharedCoins);
+  coins::Credit(gameCoins);
   LogCoinLine();
-  if (scenes::IsEndlessExact(scenes::ActiveSceneName())) {
+  if (endlessScene_) {
     Log::Info("bestScore: " + std::to_string(bestScore));
     Prefs::SetInt(keys::kBestScore, bestScore);
   }
@@ -52,7 +52,7 @@ void PlayerController::Die() {
   if (Rigidbody* body = rb.Get()) body->isKinematic = true;
   // Runs the disable step: the combo stops, the breath stops where it is.
   set_enabled(false);
-  if (scenes::IsEndlessExact(scenes::ActiveSceneName()))
+  if (endlessScene_)
     if (EndlessManager* endless = EndlessManager::Instance()) endless->UpdateBestScore();
 }
 
@@ -100,7 +100,7 @@ void PlayerController::Finish() {
     Prefs::Flush();
   }
   if (MultiplayerController* mc = multiplayerController.Get()) mc->PlayerReachedFinish(playerID);
-  Prefs::SetInt(keys::kCoin, sharedCoins);
+  coins::StoreMirror();
   LogCoinLine();
   Prefs::Flush();
   // The camera stays where it is while the craft glides on.

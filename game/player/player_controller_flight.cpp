@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/scene_names.h"
@@ -39,16 +40,13 @@ void PlayerController::FixedUpdate() {
   SanitizeTransforms();
   if (!gameStarted) return;
   bool held = false;
-  if (scenes::IsTwoPlayer(scenes::ActiveSceneName())) {
+  if (twoPlayerScene_) {
     SetObjectActive(MobileController, true);
     // Players at one keyboard (or two controllers) hold their keys; touch holds its half.
     held = touchHeld || TwoPlayerKeyHeld();
   } else {
     SetObjectActive(MobileController, false);
-    if (playerID == 1)
-      held = Input::GetKey(KeyCode::Space) || Input::GetKey(KeyCode::W) || Input::GetMouseButton(0);
-    else
-      held = Input::GetKey(KeyCode::Up);
+    held = Actions::Held(playerID == 1 ? Action::HoldPlayer1 : Action::HoldPlayer2, kFromKeys | kFromPointer);
   }
   HandleMovement(held);
   Transform* t = transform();
@@ -58,8 +56,7 @@ void PlayerController::FixedUpdate() {
 
 bool PlayerController::TwoPlayerKeyHeld() const {
   // Controllers by connection order: the first flies player 1, the second player 2.
-  if (playerID == 1) return Input::GetKey(KeyCode::Space) || Input::GetKey(KeyCode::W) || Input::ControllerHeld(0);
-  return Input::GetKey(KeyCode::Up) || Input::ControllerHeld(1);
+  return Actions::Held(playerID == 1 ? Action::HoldPlayer1 : Action::HoldPlayer2, kFromKeys | kFromControllers);
 }
 
 void PlayerController::HandleMovement(bool isThrusting) {

@@ -156,7 +156,7 @@ void PlayerController::RingOut(GameObject* ringOut) {
 void PlayerController::UpdateScore(int points) {
   currentScore += points;
   ShowScore();
-  if (scenes::IsEndlessExact(scenes::ActiveSceneName()) && currentScore > bestScore) {
+  if (endlessScene_ && currentScore > bestScore) {
     bestScore = currentScore;
     Prefs::SetInt(keys::kBestScore, bestScore);
     Prefs::Flush();

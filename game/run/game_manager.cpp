@@ -7,10 +7,12 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/coin_bank.h"
 #include "game/core/dev_mode.h"
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
@@ -110,8 +112,8 @@ void GameManager::Update() {
   if (isMultiplayerMode) UpdateTwoPlayerStart();
   UpdateProgress();
   if (isMultiplayerMode) UpdateTwoPlayerResult();
-  if (Input::GetKeyDown(KeyCode::Space) && isRevivalActive && IsShown(revivalScreen)) UseRevival();
-  const bool pauseKey = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::P);
+  if (Actions::Pressed(Action::Revive) && isRevivalActive && IsShown(revivalScreen)) UseRevival();
+  const bool pauseKey = Actions::Pressed(Action::Pause);
   if (pauseKey) {
     if (IsShown(pauseMenu) && !CanPauseNow()) ResumeGame();
     else if (!IsShown(pauseMenu) && CanPauseNow()) PauseGame();
@@ -226,7 +228,7 @@ void GameManager::ResetAllData() {
 
 void GameManager::AddCoins() {
   if (!DeveloperActionAllowed("AddCoins")) return;
-  Prefs::SetInt(keys::kCoin, 1000);
+  coins::Store(1000);
   Prefs::Flush();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_text.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/player/player_controller.h"
 #include "game/run/game_manager.h"
@@ -112,7 +113,7 @@ void GameManager::UpdateFailProgressUI() {
 void GameManager::ShowCompletedScreen() {
   GameObject* screen = completedScreen.Get();
   if (!screen) return;
-  if (Text* t = singleCompletedRunCoinsText.Get()) t->text = std::to_string(Prefs::GetInt(keys::kCoin, 0));
+  if (Text* t = singleCompletedRunCoinsText.Get()) t->text = std::to_string(coins::Balance());
   if (Text* t = singleCompletedCollectedGemsText.Get()) t->text = std::to_string(GetRunCoins());
   screen->SetActive(true);
   if (Slider* bar = progressBar.Get()) bar->SetValueWithoutNotify(100.0f);

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/audio/ring_sfx_controller.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/player/player_controller.h"
@@ -143,7 +144,7 @@ void GameManager::StartMultiplayerGame() {
 void GameManager::UpdateTwoPlayerResult() {
   if (Text* t = sharedCoinsText.Get()) {
     // Written only when it changes: the label relays out on every new text.
-    const int balance = Prefs::GetInt(keys::kCoin, 0);
+    const int balance = coins::Balance();
     if (balance != shownSharedCoins_) {
       shownSharedCoins_ = balance;
       t->text = std::to_string(balance);

@@ -22,7 +22,6 @@
 # fails when one is not in KNOWN.
 
 set(KNOWN
-  "game/core/progress.cpp -> game/player/player_controller.h"
   "game/loading/skybox_manager.cpp -> game/run/level_manager.h"
   "game/player/player_controller.cpp -> game/audio/ring_sfx_controller.h"
   "game/player/player_controller.cpp -> game/audio/sound_manager.h"

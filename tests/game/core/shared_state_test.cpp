@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/prefs.h"
+#include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
 #include "game/core/scene_names.h"
+#include "game/core/shared_counters.h"
 #include "game/core/single_instance.h"
 #include "game/player/player_controller.h"
 #include "tests/support/world_fixture.h"
@@ -56,6 +58,42 @@ TEST_F(SharedStateTest, CoinBankingGoesThroughTheMirrorAndTheStore) {
   progress::BankCoins(5);
   EXPECT_EQ(PlayerController::sharedCoins, 17);
   EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 17);
+}
+
+TEST_F(SharedStateTest, TheCraftsCountersAreTheSharedOnes) {
+  SharedCounters::sharedCoins = 3;
+  SharedCounters::alivePlayerCount = 1;
+  EXPECT_EQ(&PlayerController::sharedCoins, &SharedCounters::sharedCoins);
+  EXPECT_EQ(PlayerController::alivePlayerCount, 1);
+  PlayerController::sharedCoins += 4;
+  EXPECT_EQ(SharedCounters::sharedCoins, 7);
+  SharedCounters::alivePlayerCount = 2;
+}
+
+// Both ways of changing the balance: the menu's direct edit leaves a stale mirror,
+// which the next play scene reads again; a run's credit moves mirror and store.
+TEST_F(SharedStateTest, CoinBankKeepsTheMenuAndTheRunPatterns) {
+  struct Step {
+    const char* what;
+    void (*act)();
+    int mirror, stored;
+  } steps[] = {
+      {"a run starts", [] { coins::LoadMirror(); }, 20, 20},
+      {"a coin is credited", [] { coins::Credit(5); }, 25, 25},
+      {"the menu pays for a skin", [] { coins::Store(coins::Balance() - 15); }, 25, 10},
+      {"the mirror is written back", [] { coins::StoreMirror(); }, 25, 25},
+      {"the menu pays again", [] { coins::Store(coins::Balance() - 25); }, 25, 0},
+      {"the next run reads the store", [] { coins::LoadMirror(); }, 0, 0},
+      {"a doubled reward", [] { coins::Credit(2 * 6); }, 12, 12},
+  };
+  Prefs::SetInt(keys::kCoin, 20);
+  SharedCounters::sharedCoins = 999;  // left over from another scene
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(SharedCounters::sharedCoins, s.mirror) << s.what;
+    EXPECT_EQ(coins::Balance(), s.stored) << s.what;
+    EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), s.stored) << s.what;
+  }
 }
 
 TEST_F(SharedStateTest, MenuHandOffIsReadExactlyOnce) {
