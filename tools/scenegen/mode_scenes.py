@@ -483,7 +483,13 @@ def endless_hud():
     ]
     kids[9]["active"] = False
     kids[6]["active"] = False
-    return L.obj("HUD", [L.full()], kids)
+    # Touch hints on touch devices, key hints elsewhere (no "P: PAUSE" on a phone), as
+    # in the level scene.
+    hud = L.obj("HUD", [L.full()], kids)
+    hud["components"].append({"type": "MobileExtraUI", "fields": {
+        "TouchToControlImage": [{"ref": "Canvas/HUD/StartHintMobile"}],
+        "ClickToControlImage": [{"ref": "Canvas/HUD/PauseKeyHint"}]}})
+    return hud
 
 
 def endless_pause():
