@@ -1,10 +1,14 @@
 #include "app/options.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
+
+#include <CLI/CLI.hpp>
 
 #include "engine/ads/scripted_ad_package.h"
 #include "game/core/pref_keys.h"
@@ -83,116 +87,126 @@ const char* UsageText() {
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   Options o;
+  CLI::App cli{"hoopwing"};
+  cli.set_help_flag();  // --help and -h are ordinary flags here: main prints UsageText
+  cli.allow_extras(true);
+  cli.add_flag("--headless", o.headless);
+  cli.add_flag("--help,-h", o.help);
+  cli.add_flag("--time-frames", o.timeFrames);
+  cli.add_flag("--autopilot", o.autopilot);
+  cli.add_flag("--dev", o.dev);
+  // Options with a value, in the order their values are checked. The last of a
+  // repeated option counts, except for those that collect every value.
+  static constexpr const char* kValued[] = {"--scene", "--frames", "--dt",      "--input", "--trace",
+                                            "--watch", "--prefs",  "--content", "--seed",  "--screenshot",
+                                            "--net",   "--size",   "--ads",     "--pref"};
+  std::vector<std::string> values[std::size(kValued)];
+  for (std::size_t k = 0; k < std::size(kValued); ++k) {
+    const std::string name = kValued[k];
+    CLI::Option* opt = cli.add_option(name, values[k])->expected(0, 1)->allow_extra_args(false);
+    opt->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  }
+  // An option's value is the next argument, whatever it looks like (a size or a
+  // seed given as "-1" is refused by its own check, naming the option): each
+  // "--name value" pair reaches the parser as "--name=value". A bare "--" and a
+  // flag given a value are unknown arguments, as any other word is.
+  std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc || !*argv[i + 1]) {
-        error = std::string(name) + " needs a value";  // an empty one would mean the default
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--time-frames") {
-      o.timeFrames = true;
-    } else if (a == "--autopilot") {
-      o.autopilot = true;
-    } else if (a == "--scene") {
-      const char* v = value("--scene");
-      if (!v) return std::nullopt;
-      o.scene = v;
-    } else if (a == "--frames") {
-      const char* v = value("--frames");
-      if (!v) return std::nullopt;
-      char* end = nullptr;
-      long n = std::strtol(v, &end, 10);
-      if (!*v || *end || n < 0 || n > ScriptedInput::kMaxFrame) {
-        error = "--frames needs a whole number of frames, got \"" + std::string(v) + "\"";
-        return std::nullopt;
-      }
-      o.frames = static_cast<int>(n);
-    } else if (a == "--dt") {
-      const char* v = value("--dt");
-      if (!v) return std::nullopt;
-      char* end = nullptr;
-      double d = std::strtod(v, &end);
-      if (!*v || *end || !(d > 0.0) || d > 1.0) {
-        error = "--dt needs seconds between 0 and 1, got \"" + std::string(v) + "\"";
-        return std::nullopt;
-      }
-      o.dt = d;
-    } else if (a == "--input") {
-      const char* v = value("--input");
-      if (!v) return std::nullopt;
-      o.inputFile = v;
-    } else if (a == "--trace") {
-      const char* v = value("--trace");
-      if (!v) return std::nullopt;
-      o.traceFile = v;
-    } else if (a == "--watch") {
-      const char* v = value("--watch");
-      if (!v) return std::nullopt;
-      o.watches.push_back(v);
-    } else if (a == "--prefs") {
-      const char* v = value("--prefs");
-      if (!v) return std::nullopt;
-      o.prefsPath = v;
-    } else if (a == "--content") {
-      const char* v = value("--content");
-      if (!v) return std::nullopt;
-      o.contentDir = v;
-    } else if (a == "--seed") {
-      const char* v = value("--seed");
-      if (!v) return std::nullopt;
-      char* end = nullptr;
-      unsigned long long n = std::strtoull(v, &end, 10);
-      if (!*v || *end || *v == '-' || n > 0xFFFFFFFFull) {
-        error = "--seed needs a whole number from 0 to 4294967295, got \"" + std::string(v) + "\"";
-        return std::nullopt;
-      }
-      o.seed = static_cast<std::uint32_t>(n);
-    } else if (a == "--screenshot") {
-      const char* v = value("--screenshot");
-      if (!v) return std::nullopt;
-      o.screenshot = v;
-    } else if (a == "--net") {
-      const char* v = value("--net");
-      if (!v) return std::nullopt;
-      o.net = v;
-      if (o.net != "on" && o.net != "off") {
-        error = "--net needs on or off, got \"" + o.net + "\"";
-        return std::nullopt;
-      }
-    } else if (a == "--dev") {
-      o.dev = true;
-    } else if (a == "--size") {
-      const char* v = value("--size");
-      if (!v) return std::nullopt;
-      int w = 0, h = 0;
-      char tail = 0;
-      if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
-        error = "--size needs WIDTHxHEIGHT between 64 and 8192, got \"" + std::string(v) + "\"";
-        return std::nullopt;
-      }
-      o.width = w;
-      o.height = h;
-    } else if (a == "--ads") {
-      const char* v = value("--ads");
-      if (!v) return std::nullopt;
-      if (!CheckAds(v, error)) return std::nullopt;
-      o.ads = v;
-    } else if (a == "--pref") {
-      const char* v = value("--pref");
-      if (!v) return std::nullopt;
-      auto pref = ParsePref(v, error);
-      if (!pref) return std::nullopt;
-      o.prefs.push_back(*pref);
-    } else {
+    const bool valued = std::find(std::begin(kValued), std::end(kValued), a) != std::end(kValued);
+    if (valued && i + 1 < argc) {
+      args.push_back(a + "=" + argv[++i]);
+      continue;
+    }
+    const std::string name = a.substr(0, a.find('='));
+    const bool flagWithValue = a.find('=') != std::string::npos &&
+                               std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued);
+    if (a == "--" || flagWithValue) {
       error = "unknown argument \"" + a + "\"";
       return std::nullopt;
+    }
+    args.push_back(a);
+  }
+  std::reverse(args.begin(), args.end());  // CLI11 takes a reversed list
+  try {
+    cli.parse(args);
+  } catch (const CLI::ParseError& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+  if (!cli.remaining().empty()) {
+    error = "unknown argument \"" + cli.remaining().front() + "\"";
+    return std::nullopt;
+  }
+  auto valueOf = [&](std::size_t k, const std::string& v) -> bool {
+    if (v.empty()) error = std::string(kValued[k]) + " needs a value";  // an empty one would mean the default
+    return !v.empty();
+  };
+  for (std::size_t k = 0; k < std::size(kValued); ++k) {
+    const std::string name = kValued[k];
+    for (const std::string& v : values[k]) {
+      if (!valueOf(k, v)) return std::nullopt;
+      if (name == "--scene") {
+        o.scene = v;
+      } else if (name == "--frames") {
+        char* end = nullptr;
+        long n = std::strtol(v.c_str(), &end, 10);
+        if (*end || n < 0 || n > ScriptedInput::kMaxFrame) {
+          error = "--frames needs a whole number of frames, got \"" + v + "\"";
+          return std::nullopt;
+        }
+        o.frames = static_cast<int>(n);
+      } else if (name == "--dt") {
+        char* end = nullptr;
+        double d = std::strtod(v.c_str(), &end);
+        if (*end || !(d > 0.0) || d > 1.0) {
+          error = "--dt needs seconds between 0 and 1, got \"" + v + "\"";
+          return std::nullopt;
+        }
+        o.dt = d;
+      } else if (name == "--input") {
+        o.inputFile = v;
+      } else if (name == "--trace") {
+        o.traceFile = v;
+      } else if (name == "--watch") {
+        o.watches.push_back(v);
+      } else if (name == "--prefs") {
+        o.prefsPath = v;
+      } else if (name == "--content") {
+        o.contentDir = v;
+      } else if (name == "--seed") {
+        char* end = nullptr;
+        unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+        if (*end || v[0] == '-' || n > 0xFFFFFFFFull) {
+          error = "--seed needs a whole number from 0 to 4294967295, got \"" + v + "\"";
+          return std::nullopt;
+        }
+        o.seed = static_cast<std::uint32_t>(n);
+      } else if (name == "--screenshot") {
+        o.screenshot = v;
+      } else if (name == "--net") {
+        if (v != "on" && v != "off") {
+          error = "--net needs on or off, got \"" + v + "\"";
+          return std::nullopt;
+        }
+        o.net = v;
+      } else if (name == "--size") {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+          error = "--size needs WIDTHxHEIGHT between 64 and 8192, got \"" + v + "\"";
+          return std::nullopt;
+        }
+        o.width = w;
+        o.height = h;
+      } else if (name == "--ads") {
+        if (!CheckAds(v, error)) return std::nullopt;
+        o.ads = v;
+      } else if (name == "--pref") {
+        auto pref = ParsePref(v, error);
+        if (!pref) return std::nullopt;
+        o.prefs.push_back(*pref);
+      }
     }
   }
   return o;

@@ -1,6 +1,13 @@
 #pragma once
 // Frame time as the game reads it. The World advances it once per frame; during
 // fixed steps deltaTime reads the fixed step.
+//
+// Scaled time runs at unscaled time x timeScale x the world-time factor. The time
+// scale is the run's freeze switch (0 waiting, paused, on a result screen; 1
+// flying); the world-time factor is a second multiplier for game feel that never
+// touches it: a hit-stop holds the world for a few real milliseconds, and a slower
+// game speed is a factor below 1. While the world is held nothing scaled moves:
+// no fixed steps, no scaled tweens or waits.
 
 namespace hw {
 namespace detail {
@@ -12,6 +19,8 @@ struct TimeState {
   float unscaledDeltaTime = 0.0f;
   float fixedDeltaTime = 0.02f;
   float timeScale = 1.0f;
+  float worldTimeFactor = 1.0f;
+  float worldHoldRemaining = 0.0f;  // unscaled seconds the world is still held
   double fixedAccumulator = 0.0;
   int frameCount = 0;
   int targetFrameRate = -1;
@@ -33,6 +42,20 @@ class Time {
   static float fixedTime() { return static_cast<float>(s_.fixedTime); }
   static float timeScale() { return s_.timeScale; }
   static void setTimeScale(float v) { s_.timeScale = v < 0.0f ? 0.0f : v; }
+  // The multiplier on scaled time beside the time scale (1 = normal speed).
+  static float worldTimeFactor() { return s_.worldTimeFactor; }
+  static void setWorldTimeFactor(float f) { s_.worldTimeFactor = f > 0.0f ? f : 0.0f; }  // NaN counts as 0
+  // Holds the world for this many seconds of real time from the next frame on (a
+  // hit-stop); a longer hold already running is kept. The frame in which the hold
+  // ends runs the part of its time that is left over.
+  static void HoldWorldTime(float unscaledSeconds) {
+    if (unscaledSeconds > s_.worldHoldRemaining) s_.worldHoldRemaining = unscaledSeconds;
+  }
+  static bool worldTimeHeld() { return s_.worldHoldRemaining > 0.0f; }
+  static float worldHoldRemaining() { return s_.worldHoldRemaining; }
+  // What scaled time runs at now, relative to unscaled time: timeScale x factor
+  // (0 while held).
+  static float effectiveTimeScale() { return worldTimeHeld() ? 0.0f : s_.timeScale * s_.worldTimeFactor; }
   // Frames begun so far: 1 during the first frame.
   static int frameCount() { return s_.frameCount; }
   // How far the game time is between the last fixed step and the next one (0..1),

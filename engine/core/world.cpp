@@ -544,8 +544,16 @@ void World::RunFrame(float unscaledDelta) {
     RunHooks(FrameStage::Render);
     return;
   }
-  // 2. time
-  float sdt = udt * t.timeScale;
+  // 2. time: the world-time factor scales game time beside the time scale, and a
+  // hold (hit-stop) eats real time before any of it reaches the game.
+  float worldUdt = udt;
+  if (t.worldHoldRemaining > 0.0f) {
+    const float held = std::min(t.worldHoldRemaining, udt);
+    t.worldHoldRemaining -= held;
+    if (t.worldHoldRemaining < 1e-6f) t.worldHoldRemaining = 0.0f;
+    worldUdt = udt - held;
+  }
+  float sdt = worldUdt * t.timeScale * t.worldTimeFactor;
   t.unscaledDeltaTime = udt;
   t.deltaTime = sdt;
   t.unscaledTime += udt;

@@ -80,6 +80,8 @@ void InputState::KeyDown(KeyCode key, bool isRepeat) {
   if (k <= 0 || k >= kKeys || isRepeat || held_[k]) return;
   held_[k] = true;
   down_[k] = true;
+  // A controller's buttons come as keys too; ControllerButton says whose they are.
+  if (key < KeyCode::JoystickButton0 || key > KeyCode::JoystickButton7) lastDevice_ = InputDevice::KeyboardMouse;
 }
 
 void InputState::KeyUp(KeyCode key) {
@@ -94,6 +96,7 @@ void InputState::PointerMove(float x, float y) { pointer_ = {x, y}; }
 void InputState::PointerDown(float x, float y) {
   pointer_ = {x, y};
   mouseHeld_ = true;
+  lastDevice_ = InputDevice::KeyboardMouse;
   PrimaryChanged();
 }
 
@@ -108,6 +111,7 @@ void InputState::TouchDown(std::int64_t id, float x, float y) {
     if (t.id == id) { t.pos = {x, y}; return; }
   touches_.push_back({id, {x, y}});
   pointer_ = {x, y};
+  lastDevice_ = InputDevice::Touch;
   PrimaryChanged();
 }
 
@@ -148,6 +152,7 @@ void InputState::ControllerButton(std::int32_t instanceId, bool down) {
   for (auto& c : controllers_)
     if (c.id == instanceId) {
       c.held = down ? c.held + 1 : (c.held > 0 ? c.held - 1 : 0);
+      if (down) lastDevice_ = InputDevice::Controller;
       return;
     }
 }

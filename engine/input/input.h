@@ -33,6 +33,9 @@ enum class KeyCode : int {
 KeyCode KeyFromName(std::string_view name);
 const char* KeyName(KeyCode key);
 
+// The kind of device a press last came from: hints that show what to press follow it.
+enum class InputDevice { None, KeyboardMouse, Touch, Controller };
+
 class InputState {
  public:
   // Start of a frame: clears the went-down / went-up edges of the last frame.
@@ -75,6 +78,9 @@ class InputState {
   bool ControllerHeld(int index) const;
   // True in the frame after the window lost the focus or was minimised.
   bool FocusLostThisFrame() const { return focusLost_; }
+  // Where the last press came from (None before the first); kept across ReleaseAll.
+  InputDevice LastDevice() const { return lastDevice_; }
+  void ResetLastDevice() { lastDevice_ = InputDevice::None; }
 
  private:
   void PrimaryChanged();
@@ -88,6 +94,7 @@ class InputState {
   bool primaryDown_ = false;
   bool primaryUp_ = false;
   bool focusLost_ = false;
+  InputDevice lastDevice_ = InputDevice::None;
   Vec2 pointer_{};
   struct Touch { std::int64_t id; Vec2 pos; };
   std::vector<Touch> touches_;
@@ -113,6 +120,7 @@ class Input {
   static std::vector<std::string> GetJoystickNames() { return State().GetJoystickNames(); }
   static bool FocusLostThisFrame() { return State().FocusLostThisFrame(); }
   static bool ControllerHeld(int index) { return State().ControllerHeld(index); }
+  static InputDevice LastDevice() { return State().LastDevice(); }
 };
 
 }  // namespace hw

@@ -64,6 +64,13 @@ class Platform {
   virtual bool OpenUrl(const std::string& url) = 0;
   // True while a GL context is current on this thread.
   virtual bool HasCurrentGlContext() = 0;
+  // A short rumble of every connected game controller (and of the phone in a
+  // browser that can vibrate): strength 0..1 (clamped), for `seconds`. Nothing
+  // happens where there is nothing to shake; headless platforms do nothing.
+  virtual void Rumble(float strength, float seconds) {
+    (void)strength;
+    (void)seconds;
+  }
 
   // The device report (see CurrentDevice, which is what the game reads). A
   // platform that cannot tell reports no touch screen and no insets.

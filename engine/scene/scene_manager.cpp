@@ -1,6 +1,7 @@
 #include "engine/scene/scene_manager.h"
 
 #include <deque>
+#include <filesystem>
 
 #include "engine/core/event.h"
 #include "engine/core/log.h"
@@ -30,6 +31,46 @@ Event<const std::string&>& Unloaded() {
 }
 
 void RaiseLoaded(Scene* s, LoadSceneMode mode) { Loaded().Invoke(s, mode); }
+
+// Parsed scene files of the last few loads, per process, so that playing a scene
+// again (a restart, the level's environment with it) reads and parses nothing. An
+// entry counts only while its file has the same size and write time as when it
+// was read; the oldest goes when a fifth file comes in.
+struct CachedScene {
+  std::string path;
+  std::filesystem::file_time_type written;
+  std::uintmax_t size = 0;
+  std::shared_ptr<const Json> doc;
+};
+constexpr std::size_t kCachedScenes = 4;
+
+std::deque<CachedScene>& SceneCache() {
+  static std::deque<CachedScene> cache;
+  return cache;
+}
+
+std::shared_ptr<const Json> ReadScene(const std::string& path, std::string& error) {
+  std::error_code ec1, ec2;
+  const auto written = std::filesystem::last_write_time(path, ec1);
+  const auto size = std::filesystem::file_size(path, ec2);
+  const bool stamped = !ec1 && !ec2;
+  auto& cache = SceneCache();
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (it->path != path) continue;
+    CachedScene hit = std::move(*it);
+    cache.erase(it);
+    if (!stamped || hit.written != written || hit.size != size) break;  // changed: read it again
+    cache.push_back(std::move(hit));
+    return cache.back().doc;
+  }
+  auto doc = std::make_shared<Json>();
+  if (!SceneLoader::ReadJsonFile(path, *doc, error)) return nullptr;
+  if (stamped) {
+    if (cache.size() >= kCachedScenes) cache.pop_front();
+    cache.push_back({path, written, size, doc});
+  }
+  return doc;
+}
 void RaiseUnloaded(const std::string& name) { Unloaded().Invoke(name); }
 
 }  // namespace
@@ -42,7 +83,7 @@ struct SceneManagerState {
     bool async = false;
     std::shared_ptr<AsyncOperation> op;
     int stage = 0;
-    Json doc;
+    std::shared_ptr<const Json> doc;
   };
   std::deque<Op> ops;
   int hook = 0;
@@ -78,7 +119,8 @@ struct SceneManagerState {
       if (o.stage == 0) {
         std::string error;
         std::string path = SceneManager::ScenePath(o.name);
-        if (!SceneLoader::ReadJsonFile(path, o.doc, error)) {
+        o.doc = ReadScene(path, error);
+        if (!o.doc) {
           Log::Error("Scene '" + o.name + "' could not be loaded: " + error);
           Op done = std::move(o);
           ops.pop_front();
@@ -101,7 +143,7 @@ struct SceneManagerState {
     World& w = World::Get();
     std::string path = SceneManager::ScenePath(o.name);
     Scene* s = w.CreateScene(o.name, path, SceneManager::BuildIndexOf(o.name));
-    BuildResult r = SceneLoader::Build(o.doc, path, s);
+    BuildResult r = SceneLoader::Build(*o.doc, path, s);
     if (!r.ok) {
       Log::Error("Scene '" + o.name + "' was refused: " + r.error);
       w.UnloadSceneNow(s);
@@ -270,7 +312,8 @@ bool SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode) {
   o.mode = mode;
   o.op = std::make_shared<AsyncOperation>();
   std::string error;
-  if (!SceneLoader::ReadJsonFile(ScenePath(name), o.doc, error)) {
+  o.doc = ReadScene(ScenePath(name), error);
+  if (!o.doc) {
     Log::Error("Scene '" + o.name + "' could not be loaded: " + error);
     return false;
   }

@@ -3,6 +3,9 @@
 // additive, direct or asynchronous, and unloading. Loads happen in the frame's
 // scene-load step, so the scene asking for a load finishes its frame first.
 //
+// Scene files parsed for the last few loads are kept (per process) while the file
+// on disk keeps its size and write time, so loading a scene again reads nothing.
+//
 // The build list is content/scenes/build.json: {"scenes": ["MainMenu", ...]},
 // each name a file content/scenes/NAME.json.
 #include <functional>

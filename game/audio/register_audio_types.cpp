@@ -73,6 +73,8 @@ void RegisterAudioTypes() {
       .Field("minInterval", &R::minInterval)
       .Field("coinMinInterval", &R::coinMinInterval)
       .Field("StartPlayer", &R::StartPlayer)
+      .Field("impactClip", &R::impactClip)
+      .Field("buttonClip", &R::buttonClip)
       .Op("PlayCoin", &R::PlayCoin)
       .Op("PlayCoin10x", &R::PlayCoin10x)
       .Op("PlayExplode", &R::PlayExplode)
@@ -85,7 +87,9 @@ void RegisterAudioTypes() {
       .Op("PlayLevelComplete", &R::PlayLevelComplete)
       .Op("PlayCheckpointSound", &R::PlayCheckpointSound)
       .Op("PlayCountdownTick", &R::PlayCountdownTick)
-      .Op("PlayCountdownEnd", &R::PlayCountdownEnd);
+      .Op("PlayCountdownEnd", &R::PlayCountdownEnd)
+      .Op("PlayImpact", &R::PlayImpact)
+      .Op("PlayButton", &R::PlayButton);
 }
 
 }  // namespace hw

@@ -97,6 +97,8 @@ void RingSfxController::PlayLevelComplete() { PlaySingle(LevelComplete, "LevelCo
 void RingSfxController::PlayCheckpointSound() { PlaySingle(CheckpointSound, "CheckpointSound"); }
 void RingSfxController::PlayCountdownTick() { PlaySingle(countdownTick, "CountdownTick"); }
 void RingSfxController::PlayCountdownEnd() { PlaySingle(countdownEnd, "CountdownEnd"); }
+void RingSfxController::PlayImpact() { PlaySingle(impactClip, "Impact"); }
+void RingSfxController::PlayButton() { PlaySingle(buttonClip, "Button"); }
 
 void RingSfxController::PlayComboActiveSound() {
   if (!audioSource || !ComboSound || !ComboSound2) return;

@@ -1,7 +1,7 @@
 #pragma once
 // The short effects of a play scene: ring steps rising with the streak, coins
 // with a least spacing, misses, combo, checkpoint, finish, craft start, crash,
-// revival countdown. Effects go round a small pool of voices so overlapping
+// revival countdown, the crash's low impact and button presses. Effects go round a small pool of voices so overlapping
 // ones do not cut each other off; spacing counts unscaled time.
 #include <vector>
 
@@ -39,6 +39,10 @@ class RingSfxController : public Component {
   float coinMinInterval = 0.05f;
   float lastCoinPlayTime = 0.0f;
   AudioClipPtr StartPlayer;
+  // A low thump under the crash (felt more than heard), and the press of an
+  // on-screen button in a play scene.
+  AudioClipPtr impactClip;
+  AudioClipPtr buttonClip;
 
   void Awake() override;
 
@@ -56,6 +60,8 @@ class RingSfxController : public Component {
   void PlayCheckpointSound();
   void PlayCountdownTick();
   void PlayCountdownEnd();
+  void PlayImpact();
+  void PlayButton();
   void PlayClip(const AudioClipPtr& clip);
   AudioClipPtr SafeGet(int idx) const;
 

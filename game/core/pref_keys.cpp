@@ -16,6 +16,8 @@ std::string PlayerSkinIndex(int player) { return "Player" + std::to_string(playe
 std::string PlayerColorIndex(int player) { return "Player" + std::to_string(player) + "_ColorIndex"; }
 std::string Player1SkinUnlocked(int skinIndex) { return "Player1_Skin" + std::to_string(skinIndex) + "_Unlocked"; }
 std::string Player2SkinUnlocked(int skinIndex) { return "Player2_Skin" + std::to_string(skinIndex) + "_Unlocked"; }
+std::string LevelAttempts(int levelIndex) { return "LevelAttempts_" + std::to_string(levelIndex); }
+std::string TwoPlayerAttempts(int levelIndex) { return "TwoPlayerAttempts_" + std::to_string(levelIndex); }
 
 namespace {
 
@@ -38,9 +40,9 @@ bool MatchesIndexed(std::string_view key, std::string_view prefix, std::string_v
 }  // namespace
 
 std::optional<KeyType> TypeOfKey(std::string_view key) {
-  static constexpr std::array<std::string_view, 8> kInts = {kCoin,          kLevelIndex,   kBestScore,
+  static constexpr std::array<std::string_view, 9> kInts = {kCoin,           kLevelIndex,    kBestScore,
                                                             kReturnFromGame, kOpenPanelMode, kQualityLevel,
-                                                            kSfxVol,         kFrameRate};
+                                                            kSfxVol,         kFrameRate,     kEndlessAttempts};
   static constexpr std::array<std::string_view, 5> kFloats = {kCheckpointX, kCheckpointY, kBestScoreMeter,
                                                               kMusicVolume, kSfxVolume};
   for (std::string_view k : kInts)
@@ -48,6 +50,7 @@ std::optional<KeyType> TypeOfKey(std::string_view key) {
   for (std::string_view k : kFloats)
     if (key == k) return KeyType::Float;
   if (MatchesIndexed(key, "LevelProgress_", "")) return KeyType::Float;
+  if (MatchesIndexed(key, "LevelAttempts_", "") || MatchesIndexed(key, "TwoPlayerAttempts_", "")) return KeyType::Int;
   for (std::string_view player : {std::string_view("Player1_"), std::string_view("Player2_")}) {
     if (key.substr(0, player.size()) != player) continue;
     std::string_view rest = key.substr(player.size());

@@ -46,6 +46,12 @@ std::string PlayerColorIndex(int player);            // "Player{0}_ColorIndex"
 std::string Player1SkinUnlocked(int skinIndex);      // "Player1_Skin{0}_Unlocked"
 std::string Player2SkinUnlocked(int skinIndex);      // "Player2_Skin{0}_Unlocked"
 
+// Keys of this game beside the original ones: runs started ("ATTEMPT 7"), per level
+// of the level scene, per level of the two-player scene, and in the endless scene.
+std::string LevelAttempts(int levelIndex);      // "LevelAttempts_{0}"
+std::string TwoPlayerAttempts(int levelIndex);  // "TwoPlayerAttempts_{0}"
+inline constexpr const char* kEndlessAttempts = "EndlessAttempts";
+
 // The stored type of a key from the list above, indexed keys included (an index is
 // plain decimal without leading zeros; a player is 1 or 2); nothing for any other key.
 enum class KeyType { Int, Float };

@@ -11,6 +11,12 @@ bool IsLevelUnlocked(int levelIndex) {
   return Prefs::GetFloat(keys::LevelProgress(levelIndex - 1), 0.0f) >= 100.0f;
 }
 
+bool AnyLevelFinished() {
+  for (int i = 0; i < kTotalLevels; ++i)
+    if (Prefs::GetFloat(keys::LevelProgress(i), 0.0f) >= 100.0f) return true;
+  return false;
+}
+
 void UnlockAllLevels() {
   for (int i = 0; i < kTotalLevels; ++i) Prefs::SetFloat(keys::LevelProgress(i), 100.0f);
   Prefs::Flush();

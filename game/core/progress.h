@@ -8,6 +8,8 @@ inline constexpr int kTotalLevels = 20;
 
 // Level 0 is always open; level i opens when level i-1's best progress is 100 or more.
 bool IsLevelUnlocked(int levelIndex);
+// Whether any level has been finished (its best progress is 100 or more).
+bool AnyLevelFinished();
 // Developer action: every level's progress set to 100.
 void UnlockAllLevels();
 

@@ -142,6 +142,10 @@ constexpr std::array<std::string_view, kWordIDCount> kNames = {
     "TOUCHTOSTART",
     "CHECKPOINT",
     "XACTIVE",
+    "ATTEMPT",
+    "NEARMISS",
+    "HOLDTOCLIMB",
+    "LETGOTODIVE",
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 namespace hw {
 
+// clang-format off
 enum class WordIDs : int {
   CORRECT = 0, CLASSIC = 1, ENDLESS = 2, RACING = 3, BEST = 4, PLAY = 5, SHOP = 6, Madeby = 7,
   LEVELCOMPLETED = 8, CONTINUE = 9,
@@ -38,13 +39,16 @@ enum class WordIDs : int {
   HINT_LOADING_021 = 125, HINT_LOADING_022 = 126, HINT_LOADING_023 = 127, HINT_LOADING_024 = 128,
   HINT_LOADING_025 = 129,
   CONTROLS = 130, CLICKTOSTART = 131, TOUCHTOSTART = 132, CHECKPOINT = 133, XACTIVE = 134,
+  // Words of this game beside the original table, appended as they came.
+  ATTEMPT = 135, NEARMISS = 136, HOLDTOCLIMB = 137, LETGOTODIVE = 138,
 };
+// clang-format on
 
-inline constexpr int kWordIDCount = 135;
+inline constexpr int kWordIDCount = 139;
 inline constexpr WordIDs kFirstLoadingHint = WordIDs::HINT_LOADING_001;
 inline constexpr int kLoadingHintCount = 25;
 
-// "LEVEL" for WordIDs::LEVEL; empty for a value outside 0..134.
+// "LEVEL" for WordIDs::LEVEL; empty for a value outside 0..kWordIDCount-1.
 std::string_view WordIDName(WordIDs id);
 // Exact, case-sensitive match ("Madeby", not "MADEBY").
 std::optional<WordIDs> WordIDFromName(std::string_view name);

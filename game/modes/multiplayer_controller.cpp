@@ -94,7 +94,7 @@ void MultiplayerController::GoToMainMenu() { StartRoutine(MenuAfterFrame()); }
 Routine MultiplayerController::RestartAfterFrame() {
   Time::setTimeScale(1.0f);
   co_await NextFrame();
-  run::ReloadActiveScene();
+  run::RestartActiveScene();
 }
 
 Routine MultiplayerController::MenuAfterFrame() {

@@ -182,6 +182,8 @@ class PlayerController : public Component {
   static bool IsFinite(Vec3 v) { return v.IsFinite(); }
   static bool IsFinite(Quat q) { return q.IsFinite(); }
 
+  // Whether the last physics step flew with the input held (climbing); false while not flying.
+  bool IsHolding() const { return holding_; }
   // True while the idle breath pulse runs.
   bool IsIdleBreathRunning() const { return idleBreathTween.IsActive(); }
 
@@ -267,6 +269,7 @@ class PlayerController : public Component {
   bool TwoPlayerKeyHeld() const;
 
   bool sceneLoadedSubscribed_ = false;
+  bool holding_ = false;
   // The play scene's kind, read once from its name when the craft starts.
   bool twoPlayerScene_ = false;
   bool endlessScene_ = false;

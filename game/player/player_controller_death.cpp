@@ -15,6 +15,7 @@
 #include "game/core/coin_bank.h"
 #include "game/loading/loading_manager.h"
 #include "game/player/camera_follow.h"
+#include "game/core/feel.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/endless/endless_manager.h"
@@ -34,9 +35,15 @@ void PlayerController::HandleCollisionObject(GameObject* other) {
 void PlayerController::Die() {
   isDead = true;
   alivePlayerCount -= 1;
-  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayExplode();
+  if (RingSfxController* sfx = ringSfx.Get()) {
+    sfx->PlayExplode();
+    sfx->PlayImpact();
+  }
   PlayDieParticle();
   ShakeMainCamera();
+  // The impact is felt: the world stops for a moment and the controller kicks.
+  feel::HitStop(feel::kCrashHitStopSeconds);
+  feel::Rumble(feel::kCrashRumbleStrength, feel::kCrashRumbleSeconds);
   // The run's coins were banked one by one as they were collected; a death adds
   // them to the balance once more.
   coins::Credit(gameCoins);
@@ -87,8 +94,9 @@ void PlayerController::ResetCheckpoint() {
 void PlayerController::ShakeMainCamera() {
   Camera* cam = Camera::main();
   if (!cam) return;
-  // A short hard jolt: no snapping to whole units, no fading out.
-  Tweens::DOShakePosition(cam->transform(), 0.25f, {0.6f, 0.6f, 0.0f}, 20, 180.0f, false, false);
+  // A short hard jolt: no snapping to whole units, no fading out. On real time, so
+  // that it starts at the impact, while the hit-stop holds the world.
+  Tweens::DOShakePosition(cam->transform(), 0.25f, {0.6f, 0.6f, 0.0f}, 20, 180.0f, false, false).SetUpdate(true);
 }
 
 void PlayerController::Finish() {
@@ -139,7 +147,7 @@ void PlayerController::RestartGame() { StartRoutine(RestartRoutine()); }
 Routine PlayerController::RestartRoutine() {
   KillOwnTweens();
   co_await NextFrame();
-  run::ReloadActiveScene();
+  run::RestartActiveScene();
 }
 
 }  // namespace hw

@@ -38,6 +38,7 @@ void PlayerController::SetUpBody() {
 
 void PlayerController::FixedUpdate() {
   SanitizeTransforms();
+  holding_ = false;
   if (!gameStarted) return;
   bool held = false;
   if (twoPlayerScene_) {
@@ -48,6 +49,7 @@ void PlayerController::FixedUpdate() {
     SetObjectActive(MobileController, false);
     held = Actions::Held(playerID == 1 ? Action::HoldPlayer1 : Action::HoldPlayer2, kFromKeys | kFromPointer);
   }
+  holding_ = held;
   HandleMovement(held);
   Transform* t = transform();
   t->set_rotation(flight::TiltAndRoll(t->rotation(), held, tiltAngle, rotationSpeed, currentVerticalVelocity,

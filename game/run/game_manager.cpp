@@ -213,12 +213,13 @@ void GameManager::DebugLoadLevel() {
   leaving_ = true;
   Prefs::SetInt(keys::kLevelIndex, debugLevelIndex);
   Prefs::Flush();
-  StartRoutine(ReloadAfterFrame());
+  StartRoutine(ReloadAfterFrame(false));
 }
 
-Routine GameManager::ReloadAfterFrame() {
+Routine GameManager::ReloadAfterFrame(bool restart) {
   co_await NextFrame();
-  run::ReloadActiveScene();
+  if (restart) run::RestartActiveScene();
+  else run::ReloadActiveScene();
 }
 
 void GameManager::ResetAllData() {

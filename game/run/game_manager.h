@@ -201,7 +201,8 @@ class GameManager : public Component {
   Routine RestartStateWatchAfterRevival();
   Routine FreezeAfterCompleted();
   Routine LeaveForMenu();
-  Routine ReloadAfterFrame();
+  // Waits one frame, then loads the active scene again (restart: the short overlay).
+  Routine ReloadAfterFrame(bool restart);
   void StopRunRoutines();
   void ResetForRestart();
   void InitializeProgressSystem();

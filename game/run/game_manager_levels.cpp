@@ -15,7 +15,7 @@ void GameManager::RestartLevel() {
   run::ShowInterstitial();
   ResetForRestart();
   Time::setTimeScale(1.0f);
-  StartRoutine(ReloadAfterFrame());
+  StartRoutine(ReloadAfterFrame(true));
 }
 
 void GameManager::ResetForRestart() {
@@ -37,7 +37,7 @@ void GameManager::RestartLevelEndless2X() {
     ResetForRestart();
     Time::setTimeScale(1.0f);
     progress::BankCoins(GetRunCoins());
-    StartRoutine(ReloadAfterFrame());
+    StartRoutine(ReloadAfterFrame(true));
   }, "the endless restart's coins");
 }
 

@@ -112,7 +112,7 @@ void LevelManager::PreviousLevel() {
   currentLevelIndex -= 1;
   Prefs::SetInt(keys::kLevelIndex, currentLevelIndex);
   ResetCraftCheckpoint();
-  StartRoutine(ReloadAfterFrame());
+  StartRoutine(ReloadAfterFrame(false));
 }
 
 void LevelManager::RestartLevel() {
@@ -121,12 +121,13 @@ void LevelManager::RestartLevel() {
   run::ShowInterstitial();
   ResetCraftCheckpoint();
   if (GameManager* gm = FindObjectOfType<GameManager>()) gm->isGameOver = true;  // leaving
-  StartRoutine(ReloadAfterFrame());
+  StartRoutine(ReloadAfterFrame(true));
 }
 
-Routine LevelManager::ReloadAfterFrame() {
+Routine LevelManager::ReloadAfterFrame(bool restart) {
   co_await NextFrame();
-  run::ReloadActiveScene();
+  if (restart) run::RestartActiveScene();
+  else run::ReloadActiveScene();
 }
 
 }  // namespace hw

@@ -36,7 +36,7 @@ class LevelManager : public Component {
   void ClampStoredLevelIndex();
   void BankRunCoins(int times);
   void ResetCraftCheckpoint();
-  Routine ReloadAfterFrame();
+  Routine ReloadAfterFrame(bool restart);
   bool leaving_ = false;  // the menu load is under way: a second press banks nothing more
 };
 

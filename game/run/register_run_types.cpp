@@ -13,7 +13,9 @@
 #include "game/player/player_controller.h"
 #include "engine/ui/ui_types.h"
 #include "game/player/register_player_types.h"
+#include "game/run/attempt_counter.h"
 #include "game/run/fail_progress_updater.h"
+#include "game/run/first_flight_hint.h"
 #include "game/run/finish_line_script.h"
 #include "game/run/game_manager.h"
 #include "game/run/level_manager.h"
@@ -33,6 +35,18 @@ void RegisterRunTypes() {
   StructCodec<LevelColorSet>::Field("endLevel", &LevelColorSet::endLevel);
   StructCodec<LevelColorSet>::Field("obstacleColor", &LevelColorSet::obstacleColor);
   StructCodec<LevelColorSet>::Field("backgroundColor", &LevelColorSet::backgroundColor);
+
+  Registry::Register<AttemptCounter>("AttemptCounter")
+      .Field("runText", &AttemptCounter::runText)
+      .Field("failText", &AttemptCounter::failText)
+      .Field("showSeconds", &AttemptCounter::showSeconds);
+
+  Registry::Register<FirstFlightHint>("FirstFlightHint")
+      .Field("craft", &FirstFlightHint::craft)
+      .Field("hintRoot", &FirstFlightHint::hintRoot)
+      .Field("holdLabel", &FirstFlightHint::holdLabel)
+      .Field("releaseLabel", &FirstFlightHint::releaseLabel)
+      .Field("pressIcon", &FirstFlightHint::pressIcon);
 
   using GM = GameManager;
   Registry::Register<GM>("GameManager")

@@ -9,11 +9,13 @@
 
 namespace hw::run {
 
-void ReloadActiveScene() {
+namespace {
+
+void ReloadActive(float minSeconds) {
   Scene* active = SceneManager::GetActiveScene();
   if (!active) return;
   if (LoadingManager* loading = LoadingManager::Instance()) {
-    loading->LoadSceneWithMinTime(active->name(), kSceneChangeMinSeconds);
+    loading->LoadSceneWithMinTime(active->name(), minSeconds);
     return;
   }
   int index = active->buildIndex();
@@ -24,6 +26,11 @@ void ReloadActiveScene() {
   }
   SceneManager::LoadScene(index);
 }
+
+}  // namespace
+
+void ReloadActiveScene() { ReloadActive(kSceneChangeMinSeconds); }
+void RestartActiveScene() { ReloadActive(kRestartMinSeconds); }
 
 void LoadMainMenu() {
   if (SceneManager::BuildIndexOf(scenes::kMainMenu) < 0) {

@@ -1,6 +1,8 @@
 #pragma once
 // Scene changes of a run: through the loading overlay with its 4-second minimum
-// when the overlay exists, else directly. The menu may be missing from the build
+// when the overlay exists, else directly. Playing the same scene again (the
+// restarts of the level, two-player and endless scenes) uses a minimum of half a
+// second instead: a retry should take about a second, press to flying. The menu may be missing from the build
 // (a build without it): leaving for it then reloads the current scene, with one
 // log line, so the player is never stranded.
 #include <string_view>
@@ -8,9 +10,12 @@
 namespace hw::run {
 
 inline constexpr float kSceneChangeMinSeconds = 4.0f;
+inline constexpr float kRestartMinSeconds = 0.5f;
 
 // The active scene again: by name through the overlay, else by its build position.
 void ReloadActiveScene();
+// The same, as a restart of the run: the overlay's minimum is kRestartMinSeconds.
+void RestartActiveScene();
 // "MainMenu" through the overlay, else directly; the active scene when it is not in the build.
 void LoadMainMenu();
 

@@ -1,6 +1,7 @@
 #include "game/ui/register_ui_parts_types.h"
 
 #include "engine/scene/registry.h"
+#include "game/ui/device_hint.h"
 #include "game/ui/object_activator.h"
 #include "game/ui/player_follow_ui.h"
 #include "game/ui/rotator.h"
@@ -68,6 +69,11 @@ void RegisterUiHelpers() {
       .Field("ReverseZ", &Rotator::ReverseZ);
 
   Registry::Register<TweenBootstrap>("TweenBootstrap");
+
+  Registry::Register<DeviceHint>("DeviceHint")
+      .Field("touchObjects", &DeviceHint::touchObjects)
+      .Field("pointerObjects", &DeviceHint::pointerObjects)
+      .Field("controllerObjects", &DeviceHint::controllerObjects);
 
   Registry::Register<PlayerFollowUI>("PlayerFollowUI")
       .Field("target", &PlayerFollowUI::target)

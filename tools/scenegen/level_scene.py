@@ -19,7 +19,8 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # Word identifiers (row numbers of content/text/words.tsv).
 W = dict(LEVELCOMPLETED=8, CONTINUE=9, XAWARD=10, SPACE=11, NEXTLEVEL=12, MAINMENU=13, LEVEL=14,
          RESTART=16, PAUSED=17, REVIVAL=18, GET2X=61, BEST=4, COLLECTEDGEMS=99, FAILED=100,
-         REVIVE=101, CLICKTOSTART=131, TOUCHTOSTART=132, CHECKPOINT=133, XACTIVE=134, PAUSEP=53)
+         REVIVE=101, CLICKTOSTART=131, TOUCHTOSTART=132, CHECKPOINT=133, XACTIVE=134, PAUSEP=53,
+         ATTEMPT=135, NEARMISS=136, HOLDTOCLIMB=137, LETGOTODIVE=138, START=19)
 
 # Key codes as the input layer numbers them (engine/input/input.h).
 KEY = dict(R=18, M=13, N=14, Return=38, Escape=39, Space=37)
@@ -155,21 +156,75 @@ def hud():
         obj("CheckpointBanner", [at(0.5, 0.68, [0, 0], [500, 84]), image([0.05, 0.1, 0.2, 0.7])],
             [label("CheckpointLabel", full(), "", 44, [0.55, 1, 0.6, 1], word="CHECKPOINT", shadow=False)],
             active=False),
-        label("StartHint", at(0.5, 0.3, [0, 0], [680, 90]), "", 50, WHITE, word="CLICKTOSTART"),
-        label("StartHintMobile", at(0.5, 0.3, [0, 0], [680, 90]), "", 50, WHITE, word="TOUCHTOSTART"),
+        start_hint(),
         label("PauseKeyHint", at(0, 0, [24, 18], [360, 40], [0, 0]), "", 24, [1, 1, 1, 0.7], 3, word="PAUSEP"),
         obj("ComboFlash", [full(), image([1, 1, 1, 0], "builtin/white", sliced=False)], active=False),
+        # "ATTEMPT 7" under the start hint (the attempt counter writes it).
+        label("AttemptText", at(0.5, 0.3, [0, -66], [500, 56]), "ATTEMPT 1", 34, GOLD),
+        first_flight_hint(),
     ]
-    # The mobile hint shares the spot; the desktop one is shown.
-    kids[9]["active"] = False
-    kids[6]["active"] = False
-    # Touch hints on touch devices, key hints elsewhere. The click start hint stays: the
-    # craft hides both start hints on the first input only while the click one is up.
+    for k in kids:
+        if k["name"] == "ComboText":
+            k["active"] = False
+    # The pause key's hint only where there are keys.
     hud = obj("HUD", [full()], kids)
     hud["components"].append({"type": "MobileExtraUI", "fields": {
-        "TouchToControlImage": [{"ref": "Canvas/HUD/StartHintMobile"}],
+        "TouchToControlImage": [],
         "ClickToControlImage": [{"ref": "Canvas/HUD/PauseKeyHint"}]}})
     return hud
+
+
+def device_hint(touch, pointer, controller):
+    """A DeviceHint over children named in the three lists (by path)."""
+    ref = lambda ps: [{"ref": p} for p in ps]
+    return {"type": "DeviceHint", "fields": {"touchObjects": ref(touch), "pointerObjects": ref(pointer),
+                                             "controllerObjects": ref(controller)}}
+
+
+def pad_button(name, r, letter="A", color=(0.25, 0.75, 0.35, 1)):
+    """A controller's face button: a coloured disc with its letter."""
+    return obj(name, [r, image(list(color), "builtin/circle", sliced=False), outline(1.5, 0.6)],
+               [obj("Letter", [full(), text(letter, 34, WHITE)])])
+
+
+def start_hint():
+    """The start hint in the words of the device in use (the craft hides it on the start)."""
+    P = "Canvas/HUD/StartHint/"
+    return obj("StartHint", [at(0.5, 0.3, [0, 0], [680, 90]),
+                             device_hint([P + "Touch"], [P + "Click"], [P + "Pad"])], [
+        label("Click", full(), "", 50, WHITE, word="CLICKTOSTART"),
+        label("Touch", full(), "", 50, WHITE, word="TOUCHTOSTART"),
+        obj("Pad", [full()], [
+            pad_button("Button", rect([0.5, 0.5], [0.5, 0.5], [1, 0.5], [-14, 0], [64, 64])),
+            label("Start", rect([0.5, 0.5], [0.5, 0.5], [0, 0.5], [0, 0], [300, 80]), "", 50, WHITE, 3,
+                  word="START"),
+        ]),
+    ])
+
+
+def first_flight_hint():
+    """Hold to climb, let go to dive: by the craft until the player has done both and
+    passed the first ring, while no level has been finished (FirstFlightHint)."""
+    P = "Canvas/HUD/FirstFlightHint/"
+    hand = obj("Hand", [at(0.5, 0.5, [0, 0], [70, 70])], [
+        obj("Finger", [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 14], [22, 50]), image(WHITE), outline(1.5, 0.6)]),
+        obj("Palm", [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, -14], [50, 40]), image(WHITE), outline(1.5, 0.6)]),
+    ])
+    key = obj("Key", [at(0.5, 0.5, [0, 0], [150, 54]), image([0.92, 0.94, 1, 1]), outline(1.5, 0.6)],
+              [obj("Label", [full(), text("", 28, [0.1, 0.14, 0.26, 1], 4, "SPACE")])])
+    pad = pad_button("Button", at(0.5, 0.5, [0, 0], [62, 62]))
+    return obj("FirstFlightHint", [
+        at(0.5, 0.5, [0, 0], [520, 150]),
+        {"type": "PlayerFollowUI", "fields": {"target": {"ref": "Player"}, "worldOffset": [1.2, 2.1, 0],
+                                              "keepConstantPixelSize": False}},
+    ], [
+        obj("Panel", [full(), image([0.03, 0.06, 0.14, 0.55])]),
+        obj("Icons", [at(0.5, 1, [0, -44], [160, 70]), device_hint([P + "Icons/Hand"], [P + "Icons/Key"],
+                                                                  [P + "Icons/Button"])],
+            [hand, key, pad]),
+        label("HoldLabel", at(0.5, 0, [0, 34], [500, 50]), "", 32, WHITE, word="HOLDTOCLIMB"),
+        label("ReleaseLabel", at(0.5, 0, [0, 34], [500, 50]), "", 32, GOLD, word="LETGOTODIVE"),
+    ], active=False)
 
 
 def pause_menu():
@@ -220,6 +275,7 @@ def coin_row(name, y, word, text_name):
 def fail_screen():
     return card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 640, [
         label("LevelText", at(0.5, 1, [0, -122], [560, 50]), "LEVEL 1", 34, GOLD),
+        label("AttemptText", at(1, 1, [-22, -18], [240, 40], [1, 1]), "ATTEMPT 1", 24, [1, 1, 1, 0.75], 5),
         coin_row("RunCoins", -184, "COLLECTEDGEMS", "RunCoinsText"),
         obj("Progress", [at(0.5, 1, [0, -252], [520, 44])], [
             slider("ProgressSlider", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [-60, 0], [-120, 24]), [1, 0.45, 0.4, 1]),
@@ -323,6 +379,23 @@ def game_manager():
         ]}}])
 
 
+def first_flight():
+    P = "Canvas/HUD/FirstFlightHint"
+    return obj("FirstFlight", [{"type": "FirstFlightHint", "fields": {
+        "craft": {"ref": "Player", "component": "PlayerController"},
+        "hintRoot": {"ref": P},
+        "holdLabel": {"ref": P + "/HoldLabel"},
+        "releaseLabel": {"ref": P + "/ReleaseLabel"},
+        "pressIcon": {"ref": P + "/Icons"}}}])
+
+
+def attempt_counter():
+    return obj("AttemptCounter", [{"type": "AttemptCounter", "fields": {
+        "runText": {"ref": "Canvas/HUD/AttemptText", "component": "Text"},
+        "failText": {"ref": "Canvas/FailScreen/Card/AttemptText", "component": "Text"},
+        "showSeconds": 2}}])
+
+
 def level_manager():
     P = "Canvas/"
     return obj("LevelManager", [{"type": "LevelManager", "fields": {
@@ -388,7 +461,6 @@ def craft():
             "DieParticle": {"ref": "Player/DieParticle"},
             "spawnTweenAnimation": {"ref": "Player/Skins", "component": "TweenAnimation"},
             "objectToDisableOnMove": {"ref": "Canvas/HUD/StartHint"},
-            "objectToDisableOnMove2Mobile": {"ref": "Canvas/HUD/StartHintMobile"},
             "defaultTrail": {"ref": "Player/DefaultTrail"},
             "comboTrail": {"ref": "Player/ComboTrail"},
             "trail": {"ref": "Player/DefaultTrail"},
@@ -454,7 +526,7 @@ def audio():
                 "ComboSound2": "combo_start_2", "ComboSoundFail": "combo_lost", "CheckpointSound": "checkpoint",
                 "ObjectToDisableMove": "start_obstacle_away", "LevelComplete": "level_complete",
                 "countdownTick": "countdown_tick", "countdownEnd": "countdown_end", "StartPlayer": "craft_start",
-                "coinMinInterval": 0.05}}]},
+                "impactClip": "impact_low", "buttonClip": "menu_click", "coinMinInterval": 0.05}}]},
     ]
 
 
@@ -500,6 +572,8 @@ def scene():
         # manager's Start finds that level's finish line (not the first level's).
         level_manager(),
         game_manager(),
+        attempt_counter(),
+        first_flight(),
         # Loads each level's environment scene on top (tools/scenegen/environment_scenes.py).
         {"name": "Environment", "components": [{"type": "SkyboxManager", "fields": {
             "levelEnvironments": environment_scenes.level_table()}}]},

@@ -476,18 +476,18 @@ def endless_hud():
         lbl("ComboText", L.at(0, 1, [200, -30], [140, 60], [0, 1]), "x2", 40, [1, 0.35, 0.3, 1], 3),
         L.obj("CheckpointBanner", [L.at(0.5, 0.68, [0, 0], [500, 84]), L.image([0.05, 0.1, 0.2, 0.7])],
               [lbl("CheckpointLabel", L.full(), "", 44, [0.55, 1, 0.6, 1], word="CHECKPOINT")], active=False),
-        lbl("StartHint", L.at(0.5, 0.3, [0, 0], [680, 90]), "", 50, L.WHITE, word="CLICKTOSTART"),
-        lbl("StartHintMobile", L.at(0.5, 0.3, [0, 0], [680, 90]), "", 50, L.WHITE, word="TOUCHTOSTART"),
+        # In the words of the device in use, as in the level scene.
+        L.start_hint(),
         lbl("PauseKeyHint", L.at(0, 0, [24, 18], [360, 40], [0, 0]), "", 24, [1, 1, 1, 0.7], 3, word="PAUSEP"),
         L.obj("ComboFlash", [L.full(), L.image([1, 1, 1, 0], "builtin/white", sliced=False)], active=False),
     ]
-    kids[9]["active"] = False
-    kids[6]["active"] = False
-    # Touch hints on touch devices, key hints elsewhere (no "P: PAUSE" on a phone), as
-    # in the level scene.
+    for k in kids:
+        if k["name"] == "ComboText":
+            k["active"] = False
+    # The pause key's hint only where there are keys, as in the level scene.
     hud = L.obj("HUD", [L.full()], kids)
     hud["components"].append({"type": "MobileExtraUI", "fields": {
-        "TouchToControlImage": [{"ref": "Canvas/HUD/StartHintMobile"}],
+        "TouchToControlImage": [],
         "ClickToControlImage": [{"ref": "Canvas/HUD/PauseKeyHint"}]}})
     return hud
 

@@ -66,6 +66,15 @@ GeneratedClip Explosion() {
   return Finish(b, "explosion", "the craft crashes", 0.8);
 }
 
+GeneratedClip ImpactLow() {
+  // A short low thump under the explosion: a falling sub tone and a dull knock.
+  Buffer b(0.35);
+  Rng rng(41);
+  b.AddTone(0.0, 0.35, 62.0, 1.0, {0.002, 0.12, 0.0, 0.06}, kSine, 38.0);
+  b.AddNoise(0.0, 0.08, 0.35, {0.001, 0.03, 0.0, 0.02}, 400.0, 120.0, rng);
+  return Finish(b, "impact_low", "the low impact under a crash", 0.9);
+}
+
 GeneratedClip RingEdgeHit() {
   Buffer b(0.22);
   Rng rng(5);
@@ -187,6 +196,7 @@ std::vector<GeneratedClip> GenerateEffects() {
   clips.push_back(Coin(5));
   clips.push_back(Coin(10));
   clips.push_back(Explosion());
+  clips.push_back(ImpactLow());
   clips.push_back(RingEdgeHit());
   clips.push_back(RingFall());
   clips.push_back(ComboStart());

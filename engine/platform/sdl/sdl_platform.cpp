@@ -2,6 +2,8 @@
 // browser.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_event_pump.h"
@@ -53,6 +55,23 @@ class SdlPlatform : public Platform {
     return false;
   }
   // SDL 2 has no safe area of a desktop window: the default (none) holds.
+  void Rumble(float strength, float seconds) override {
+    // Controllers are opened by the event pump; without its subsystem there are none.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 || !(seconds > 0.0f)) return;
+    const Uint16 low = RumbleLevel(strength), high = RumbleLevel(strength * 0.5f);
+    const Uint32 ms = static_cast<Uint32>(std::min(seconds, 2.0f) * 1000.0f);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+      SDL_GameController* gc = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+      // A controller without a motor answers -1; that is no fault.
+      if (gc) SDL_GameControllerRumble(gc, low, high, ms);
+    }
+  }
+
+ private:
+  static Uint16 RumbleLevel(float strength) {
+    const float s = strength > 0.0f ? std::min(strength, 1.0f) : 0.0f;
+    return static_cast<Uint16>(s * 65535.0f);
+  }
 };
 
 }  // namespace

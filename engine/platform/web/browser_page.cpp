@@ -41,6 +41,13 @@ EM_JS(int, hw_storage_ready, (), { return Module.hwStorage && Module.hwStorage.r
 EM_JS(void, hw_save_storage, (), { if (Module.hwStorage) Module.hwStorage.save(); });
 EM_JS(int, hw_page_hidden, (), { return document.visibilityState === 'hidden' ? 1 : 0; });
 
+EM_JS(void, hw_vibrate, (int ms), {
+  try {
+    if (navigator.vibrate) navigator.vibrate(ms);
+  } catch (e) {
+  }
+});
+
 EM_JS(void, hw_manage_audio, (), {
   var each = function(f) {
     if (typeof AL === 'undefined' || !AL.contexts) return;
@@ -185,6 +192,9 @@ void CanvasCssSize(int* width, int* height) {
 double DevicePixelRatio() { return emscripten_get_device_pixel_ratio(); }
 
 void ManageAudio() { hw_manage_audio(); }
+void Vibrate(int milliseconds) {
+  if (milliseconds > 0) hw_vibrate(milliseconds);
+}
 
 std::string UserAgent() {
   char* p = hw_user_agent();

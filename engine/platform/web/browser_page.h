@@ -65,6 +65,10 @@ std::string UserAgent();
 // browser does not tell whether its pop-up blocker stopped it.
 bool OpenWindow(const std::string& url);
 
+// A vibration of the phone for that many milliseconds (navigator.vibrate); nothing
+// where the browser has none or refuses (desktop browsers, before the first touch).
+void Vibrate(int milliseconds);
+
 // Writes a short status for the page and its tests ("frame", "scene", ...):
 // data-* attributes of the element with id "status".
 // The page holds the game's output lines until the current task returns; they

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_event_pump.h"
@@ -38,6 +40,11 @@ class WebPlatform : public Platform {
   }
   bool HasCurrentGlContext() override {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentContext() != nullptr;
+  }
+  // A phone's vibration (navigator.vibrate); desktop browsers have none and ignore it.
+  void Rumble(float strength, float seconds) override {
+    if (!(strength > 0.0f) || !(seconds > 0.0f)) return;
+    web::Vibrate(static_cast<int>(std::min(seconds, 2.0f) * 1000.0f));
   }
   bool TouchCapable() override { return web::DeviceTouch(); }
   SafeAreaInsets SafeArea() override {

@@ -47,6 +47,9 @@ class LookShots : public ::testing::Test {
     o.prefsPath = (Dir() / "prefs.db").string();
     o.screenshot = (Dir() / (name + ".png")).string();
     o.frames = 12;
+    // A returning player's picture: the first flight's lesson (drawn only while no
+    // level has been finished) would stand over the middle band these checks measure.
+    o.prefs.push_back({"LevelProgress_0", false, 0, 100.0f});
     int code = app::RunScreenshot(o);
     if (code != 0 && !fs::exists(o.screenshot)) return nullptr;
     Image img;

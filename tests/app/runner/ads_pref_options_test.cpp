@@ -26,6 +26,49 @@ std::optional<Options> Parse(std::vector<std::string> args, std::string& error) 
   return ParseOptions(static_cast<int>(argv.size()), argv.data(), error);
 }
 
+// How words reach the options: a value is the next word whatever it begins with,
+// "--name=value" is the same as "--name value", repeated single values keep the
+// last, and anything that is not an option is named in the refusal.
+TEST(CommandLine, WordsBecomeOptionsOrAreRefusedByName) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string scene, error;
+    int frames;
+    std::size_t watches;
+  } cases[] = {
+      {{"--scene", "-odd"}, "-odd", "", -1, 0},
+      {{"--scene=Endless", "--frames=30"}, "Endless", "", 30, 0},
+      {{"--scene", "A", "--scene", "B"}, "B", "", -1, 0},
+      {{"--watch", "A/Transform.position", "--watch=B/Transform.position"}, "", "", -1, 2},
+      {{"--scene", "--headless"}, "--headless", "", -1, 0},
+      {{"--frames", "-3"}, "", "--frames needs a whole number of frames, got \"-3\"", -1, 0},
+      {{"--scene="}, "", "--scene needs a value", -1, 0},
+      {{"--watch"}, "", "--watch needs a value", -1, 0},
+      {{"--headless=1"}, "", "unknown argument \"--headless=1\"", -1, 0},
+      {{"--"}, "", "unknown argument \"--\"", -1, 0},
+      {{"--scene", "A", "Level"}, "", "unknown argument \"Level\"", -1, 0},
+      {{"-x"}, "", "unknown argument \"-x\"", -1, 0},
+      {{"--Scene", "A"}, "", "unknown argument \"--Scene\"", -1, 0},
+  };
+  for (const Case& c : cases) {
+    std::string error, what;
+    for (const auto& a : c.args) what += a + " ";
+    auto o = Parse(c.args, error);
+    if (!c.error.empty()) {
+      EXPECT_FALSE(o) << what;
+      EXPECT_EQ(error, c.error) << what;
+      continue;
+    }
+    ASSERT_TRUE(o) << what << error;
+    EXPECT_EQ(o->scene, c.scene) << what;
+    EXPECT_EQ(o->frames, c.frames) << what;
+    EXPECT_EQ(o->watches.size(), c.watches) << what;
+  }
+  std::string error;
+  EXPECT_TRUE(Parse({"-h"}, error)->help);
+  EXPECT_TRUE(Parse({"--help"}, error)->help);
+}
+
 TEST(PrefOption, KeysAndValuesByTheirType) {
   struct Case {
     const char* arg;
@@ -48,6 +91,9 @@ TEST(PrefOption, KeysAndValuesByTheirType) {
       {"CheckpointY=-2.5", false, 0, -2.5f},
       {"MM_OpenPanelMode=2", true, 2, 0},
       {"BestScoreMeter=1e3", false, 0, 1000},
+      {"LevelAttempts_0=6", true, 6, 0},
+      {"TwoPlayerAttempts_19=2", true, 2, 0},
+      {"EndlessAttempts=40", true, 40, 0},
   };
   for (const Case& c : good) {
     std::string error;

@@ -67,6 +67,41 @@ TEST_F(LifecycleTest, NoFixedStepAtTimeScaleZeroButUpdatesRun) {
   EXPECT_NEAR(Time::unscaledTime(), 0.5f, 1e-5);
 }
 
+TEST_F(LifecycleTest, TheWorldTimeFactorScalesGameTimeWithoutTouchingTheTimeScale) {
+  Make("a")->AddComponent<Recorder>();
+  Time::setWorldTimeFactor(0.5f);
+  g_calls.clear();
+  Step(10, 0.04f);  // 0.4 s real, 0.2 s of game time: ten fixed steps
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_NEAR(Time::time(), 0.2f, 1e-5);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.FixedUpdate"), 10);
+  // The run's freeze switch still freezes, whatever the factor.
+  Time::setTimeScale(0.0f);
+  Step(5, 0.04f);
+  EXPECT_NEAR(Time::time(), 0.2f, 1e-5);
+  Time::setWorldTimeFactor(-3.0f);
+  EXPECT_EQ(Time::worldTimeFactor(), 0.0f);
+}
+
+TEST_F(LifecycleTest, AHoldStopsGameTimeForItsRealSecondsThenGivesBackTheRest) {
+  Make("a")->AddComponent<Recorder>();
+  Time::HoldWorldTime(0.06f);
+  Time::HoldWorldTime(0.02f);  // a shorter hold does not cut the running one
+  g_calls.clear();
+  Step(3, 1.0f / 60.0f);  // 50 ms: all of it held
+  EXPECT_FLOAT_EQ(Time::time(), 0.0f);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.FixedUpdate"), 0);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.Update"), 3);
+  EXPECT_TRUE(Time::worldTimeHeld());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);  // never written
+  Step(1, 1.0f / 60.0f);                     // the hold ends 10 ms into this frame
+  EXPECT_FALSE(Time::worldTimeHeld());
+  EXPECT_NEAR(Time::time(), 1.0f / 60.0f - 0.01f, 1e-5);
+  Step(1, 1.0f / 60.0f);
+  EXPECT_NEAR(Time::time(), 2.0f / 60.0f - 0.01f, 1e-5);
+  EXPECT_NEAR(Time::unscaledTime(), 5.0f / 60.0f, 1e-5);
+}
+
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrameBeforeItsUpdate) {
   Make("s")->AddComponent<Spawner>();
   Step(1, 0.01f);

@@ -81,3 +81,44 @@ TEST(InputTest, EachControllerHoldsOnItsOwnInConnectionOrder) {
 
 }  // namespace
 }  // namespace hw
+
+namespace hw {
+namespace {
+
+TEST(InputTest, TheLastDeviceIsWhereTheLastPressCameFrom) {
+  InputState s;
+  EXPECT_EQ(s.LastDevice(), InputDevice::None);
+  struct Step {
+    const char* what;
+    void (*press)(InputState&);
+    InputDevice expected;
+  };
+  const Step steps[] = {
+      {"a finger", [](InputState& i) { i.TouchDown(1, 10, 10); }, InputDevice::Touch},
+      {"a key", [](InputState& i) { i.KeyDown(KeyCode::Space); }, InputDevice::KeyboardMouse},
+      {"a controller button (sent as a key, then as the pad's)",
+       [](InputState& i) {
+         i.KeyDown(KeyCode::JoystickButton0);
+         i.ControllerButton(7, true);
+       },
+       InputDevice::Controller},
+      {"releases change nothing",
+       [](InputState& i) {
+         i.KeyUp(KeyCode::Space);
+         i.TouchUp(1, 10, 10);
+         i.ControllerButton(7, false);
+       },
+       InputDevice::Controller},
+      {"the mouse", [](InputState& i) { i.PointerDown(5, 5); }, InputDevice::KeyboardMouse},
+  };
+  s.ControllerAdded(7, "pad");
+  for (const Step& step : steps) {
+    step.press(s);
+    EXPECT_EQ(s.LastDevice(), step.expected) << step.what;
+  }
+  s.ReleaseAll();
+  EXPECT_EQ(s.LastDevice(), InputDevice::KeyboardMouse);
+}
+
+}  // namespace
+}  // namespace hw

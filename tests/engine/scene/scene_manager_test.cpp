@@ -1,5 +1,8 @@
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "engine/scene/scene_manager.h"
 #include "tests/support/temp_content.h"
 #include "tests/support/world_fixture.h"
@@ -45,6 +48,31 @@ TEST_F(SceneManagerTest, SingleLoadReplacesAtTheEndOfTheFrame) {
   ASSERT_TRUE(SceneManager::LoadScene(0));  // by build index
   Step();
   EXPECT_EQ(Active(), "A");
+}
+
+TEST_F(SceneManagerTest, LoadingASceneAgainReadsItsFileOnlyWhenTheFileChanged) {
+  namespace fs = std::filesystem;
+  const std::string path = content.Path("scenes/A.json");
+  const auto written = fs::last_write_time(path);
+  // Same size and write time, other content: the parsed copy of the first load is used.
+  content.Write("scenes/A.json", R"({"objects":[{"name":"InZ"}]})");
+  fs::last_write_time(path, written);
+  ASSERT_TRUE(SceneManager::LoadScene("A"));
+  Step();
+  EXPECT_NE(world->FindByPath("InA"), nullptr);
+  EXPECT_EQ(world->FindByPath("InZ"), nullptr);
+  // A newer file is read again.
+  fs::last_write_time(path, written + std::chrono::seconds(2));
+  ASSERT_TRUE(SceneManager::LoadScene("A"));
+  Step();
+  EXPECT_EQ(world->FindByPath("InA"), nullptr);
+  EXPECT_NE(world->FindByPath("InZ"), nullptr);
+  // So is one of another size, and one that is broken now is refused.
+  content.Write("scenes/A.json", R"({"objects":[{"name":"InZZ"}]})");
+  EXPECT_TRUE(SceneManager::LoadSceneNow("A"));
+  EXPECT_NE(world->FindByPath("InZZ"), nullptr);
+  content.Write("scenes/A.json", R"({"objects":[)");
+  EXPECT_FALSE(SceneManager::LoadSceneNow("A"));
 }
 
 TEST_F(SceneManagerTest, NameNotInTheBuildIsRefusedAndTheSceneRunsOn) {

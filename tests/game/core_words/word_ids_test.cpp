@@ -16,6 +16,7 @@ TEST(WordIDs, FixedValues) {
     int value;
     const char* name;
   } cases[] = {
+      // clang-format off
       {WordIDs::CORRECT, 0, "CORRECT"},         {WordIDs::Madeby, 7, "Madeby"},
       {WordIDs::LEVEL, 14, "LEVEL"},            {WordIDs::Watchadsandearnextramoney, 22, "Watchadsandearnextramoney"},
       {WordIDs::LEVEL1, 24, "LEVEL1"},          {WordIDs::LEVEL10, 33, "LEVEL10"},
@@ -27,6 +28,8 @@ TEST(WordIDs, FixedValues) {
       {WordIDs::HINT_LOADING_001, 105, "HINT_LOADING_001"},
       {WordIDs::HINT_LOADING_025, 129, "HINT_LOADING_025"},
       {WordIDs::CONTROLS, 130, "CONTROLS"},     {WordIDs::XACTIVE, 134, "XACTIVE"},
+      {WordIDs::ATTEMPT, 135, "ATTEMPT"},       {WordIDs::LETGOTODIVE, 138, "LETGOTODIVE"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     EXPECT_EQ(static_cast<int>(c.id), c.value) << c.name;
@@ -45,7 +48,7 @@ TEST(WordIDs, ConsecutiveNamesRoundTrip) {
     EXPECT_EQ(static_cast<int>(*back), v);
   }
   EXPECT_EQ(WordIDNames().size(), static_cast<size_t>(kWordIDCount));
-  EXPECT_TRUE(WordIDName(static_cast<WordIDs>(135)).empty());
+  EXPECT_TRUE(WordIDName(static_cast<WordIDs>(kWordIDCount)).empty());
   EXPECT_TRUE(WordIDName(static_cast<WordIDs>(-1)).empty());
 }
 

@@ -60,8 +60,12 @@ TEST_F(LevelEffects, TheCraftsDeathPlaysFlashFireDebrisAndSmokeWhereItDied) {
   obstacle->set_layer(Layers::NameToLayer("Obstacle"));
   craft->HandleCollisionObject(obstacle);
   ASSERT_TRUE(craft->isDead);
-  Time::setTimeScale(1.0f);  // the craft never started: the level still waits at 0
-  world->RunFrame(1.0f / 60);
+  // Past the crash's 60 ms hit-stop. The craft never started, so the level waits at
+  // time scale 0 (and the environment coming in stops it again): run it at 1.
+  for (int i = 0; i < 5; ++i) {
+    Time::setTimeScale(1.0f);
+    world->RunFrame(1.0f / 60);
+  }
   for (ParticleSystem* p : parts) EXPECT_GT(p->particleCount(), 0) << p->gameObject()->name();
   // Still drawn: the craft's renderers go off, the explosion's stay on.
   for (ParticleSystem* p : parts) EXPECT_TRUE(p->enabled()) << p->gameObject()->name();

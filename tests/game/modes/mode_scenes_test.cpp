@@ -548,7 +548,7 @@ TEST_F(EndlessScene, ThreeRevivalsThenTheFourthCrashGoesToTheResults) {
   EXPECT_EQ(run.First("Canvas/RevivalPanel/Transform.activeSelf", true, deaths[3]), -1);
   const int results = run.First("Canvas/FailScreen/Transform.activeSelf", true, deaths[3]);
   ASSERT_GT(results, 0);
-  EXPECT_NEAR(results - deaths[3], 0.75f * 30, 2);  // 0.75 s later
+  EXPECT_NEAR(results - deaths[3], (0.06f + 0.75f) * 30, 2);  // the crash's hit-stop, then 0.75 s
   const Frame& r = run.At(results);
   EXPECT_EQ(r.timeScale, 0.0f);
   EXPECT_EQ(r["GameManager/GameManager.revivalUsageCount"], 3);
@@ -660,11 +660,11 @@ TEST_F(ShippedHints, ATouchDeviceGetsTheTouchStartHintAndNoPauseKeyHint) {
     for (bool touch : {false, true}) {
       OverrideDevice(DeviceReport{touch, {}});
       SceneRun run = Play(Base(scene, "", 5, {hud + "PauseKeyHint/Transform.activeSelf",
-                                              hud + "StartHintMobile/Transform.activeSelf"}));
+                                              hud + "StartHint/Touch/Transform.activeSelf"}));
       OverrideDevice(std::nullopt);
       ASSERT_EQ(run.exitCode, 0) << scene;
       EXPECT_EQ(run.Last()[hud + "PauseKeyHint/Transform.activeSelf"], !touch) << scene << " touch " << touch;
-      EXPECT_EQ(run.Last()[hud + "StartHintMobile/Transform.activeSelf"], touch) << scene << " touch " << touch;
+      EXPECT_EQ(run.Last()[hud + "StartHint/Touch/Transform.activeSelf"], touch) << scene << " touch " << touch;
     }
   }
 }

@@ -209,16 +209,16 @@ TEST_F(FlightTestLevel, RestartGameReloadsTheSceneBehindTheLevelsLoadingOverlay)
   ASSERT_NE(player, nullptr);
   const auto firstId = player->GetInstanceID();
   ASSERT_TRUE(Registry::CallOp(player->GetComponent<PlayerController>(), "RestartGame"));
-  // The old scene runs on under the overlay for the minimum of 4 real seconds.
+  // The old scene runs on under the overlay for a restart's minimum of half a real second.
   int frames = 0;
   for (; frames < 400; ++frames) {
     world.RunFrame(1.0f / 60);
     GameObject* now = world.FindByPath("Player");
     if (now && now->GetInstanceID() != firstId) break;
   }
-  EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=FlightTest, min=4"));
-  EXPECT_GE(frames, 4 * 60 - 1);
-  EXPECT_LT(frames, 4 * 60 + 10);
+  EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=FlightTest, min=0.5"));
+  EXPECT_GE(frames, 30 - 1);
+  EXPECT_LT(frames, 30 + 10);
   ASSERT_NE(world.ActiveScene(), nullptr);
   EXPECT_EQ(world.ActiveScene()->name(), "FlightTest");
   // The reloaded scene's own overlay gave way to the one that survived the load.

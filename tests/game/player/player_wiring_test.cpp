@@ -380,7 +380,7 @@ TEST_F(WiringTest, RestartGoesThroughTheLoadingOverlayWhenThereIsOne) {
   pc->RestartGame();
   Step(2);
   // "Level" is not in the build: the overlay shows, waits, and the scene stays.
-  EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=Level, min=4"));
+  EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=Level, min=0.5"));
   EXPECT_TRUE(lm->IsLoading());
 }
 

@@ -77,33 +77,56 @@ constexpr int kDeathFrame = 1408;  // the ceiling, with the script above holding
 // The revival button's centre on a 1280x720 screen.
 constexpr int kReviveX = 640, kReviveY = 542;
 
-const char* kWatches[] = {
-    "Player/PlayerController.isDead", "Player/PlayerController.gameStarted", "Player/PlayerController.hasFinished",
-    "Player/PlayerController.hasCheckpoint", "Player/Transform.position",
-    "GameManager/GameManager.isGameOver", "GameManager/GameManager.isRevivalActive",
-    "GameManager/GameManager.revivalUsageCount", "GameManager/GameManager.currentProgress",
-    "GameManager/GameManager.bestProgress", "GameManager/GameManager.currentLevelIndex",
-    "Canvas/RevivalPanel/Transform.activeSelf", "Canvas/FailScreen/Transform.activeSelf",
-    "Canvas/CompletedScreen/Transform.activeSelf", "Canvas/PauseMenu/Transform.activeSelf",
-    "Canvas/HUD/PauseButton/Transform.activeSelf",
-    "Canvas/RevivalPanel/Card/Countdown/Digits/Three/Transform.activeSelf",
-    "Canvas/RevivalPanel/Card/Countdown/Digits/Two/Transform.activeSelf",
-    "Canvas/RevivalPanel/Card/Countdown/Digits/One/Transform.activeSelf",
-    "Canvas/RevivalPanel/Card/Chances/ChancesText/Text.text",
-    "Canvas/FailScreen/Card/Progress/PercentText/Text.text", "Canvas/FailScreen/Card/Best/BestText/Text.text",
-    "Canvas/HUD/LevelText/Text.text", "Canvas/PauseMenu/Card/LevelText/Text.text",
-    "Canvas/HUD/ProgressBarContainer/ProgressText/Text.text",
-    "Levels/Level01/Transform.activeSelf", "Levels/Level02/Transform.activeSelf",
-    "Levels/Level03/Transform.activeSelf", "Levels/Level20/Transform.activeSelf",
-    "SoundManager/SoundManager.lastAppliedMusicTarget01",
-    "Player/PlayerController.gameCoins", "Canvas/HUD/CoinPanel/CoinText/Text.text",
-    "Canvas/FailScreen/Card/RunCoins/RunCoinsText/Text.text",
-    "Canvas/CompletedScreen/Card/Balance/BalanceText/Text.text",
-    "Canvas/CompletedScreen/Card/RunCoins/CollectedText/Text.text",
-    "MenuCanvas/LevelPanel/Transform.activeSelf", "MenuCanvas/TitleView/Transform.activeSelf"};
+const char* kWatches[] = {"Player/PlayerController.isDead",
+                          "Player/PlayerController.gameStarted",
+                          "Player/PlayerController.hasFinished",
+                          "Player/PlayerController.hasCheckpoint",
+                          "Player/Transform.position",
+                          "GameManager/GameManager.isGameOver",
+                          "GameManager/GameManager.isRevivalActive",
+                          "GameManager/GameManager.revivalUsageCount",
+                          "GameManager/GameManager.currentProgress",
+                          "GameManager/GameManager.bestProgress",
+                          "GameManager/GameManager.currentLevelIndex",
+                          "Canvas/RevivalPanel/Transform.activeSelf",
+                          "Canvas/FailScreen/Transform.activeSelf",
+                          "Canvas/CompletedScreen/Transform.activeSelf",
+                          "Canvas/PauseMenu/Transform.activeSelf",
+                          "Canvas/HUD/PauseButton/Transform.activeSelf",
+                          "Canvas/RevivalPanel/Card/Countdown/Digits/Three/Transform.activeSelf",
+                          "Canvas/RevivalPanel/Card/Countdown/Digits/Two/Transform.activeSelf",
+                          "Canvas/RevivalPanel/Card/Countdown/Digits/One/Transform.activeSelf",
+                          "Canvas/RevivalPanel/Card/Chances/ChancesText/Text.text",
+                          "Canvas/FailScreen/Card/Progress/PercentText/Text.text",
+                          "Canvas/FailScreen/Card/Best/BestText/Text.text",
+                          "Canvas/HUD/LevelText/Text.text",
+                          "Canvas/PauseMenu/Card/LevelText/Text.text",
+                          "Canvas/HUD/ProgressBarContainer/ProgressText/Text.text",
+                          "Levels/Level01/Transform.activeSelf",
+                          "Levels/Level02/Transform.activeSelf",
+                          "Levels/Level03/Transform.activeSelf",
+                          "Levels/Level20/Transform.activeSelf",
+                          "SoundManager/SoundManager.lastAppliedMusicTarget01",
+                          "Player/PlayerController.gameCoins",
+                          "Canvas/HUD/CoinPanel/CoinText/Text.text",
+                          "Canvas/FailScreen/Card/RunCoins/RunCoinsText/Text.text",
+                          "Canvas/CompletedScreen/Card/Balance/BalanceText/Text.text",
+                          "Canvas/CompletedScreen/Card/RunCoins/CollectedText/Text.text",
+                          "MenuCanvas/LevelPanel/Transform.activeSelf",
+                          "MenuCanvas/TitleView/Transform.activeSelf",
+                          "Player/PlayerController.canStart",
+                          "LoadingCanvas/LoadingPanel/CanvasGroup.alpha",
+                          "Canvas/HUD/AttemptText/Text.text",
+                          "Canvas/HUD/AttemptText/Transform.activeSelf",
+                          "Canvas/FailScreen/Card/AttemptText/Text.text",
+                          "Canvas/HUD/FirstFlightHint/Transform.activeSelf",
+                          "Canvas/HUD/FirstFlightHint/HoldLabel/Transform.activeSelf",
+                          "Canvas/HUD/FirstFlightHint/ReleaseLabel/Transform.activeSelf",
+                          "Player/PlayerController.currentScore"};
 
 struct Frame {
   int frame = 0;
+  float time = 0;
   float timeScale = 0;
   std::string scene;
   nlohmann::json watch;
@@ -165,7 +188,8 @@ class LevelScene : public HeadlessGameTest {
     run.exitCode = RunAndRead(
         o,
         [&](const nlohmann::json& j) {
-          run.frames.push_back({j["frame"].get<int>(), j["timeScale"].get<float>(), j["scene"].get<std::string>(), j["watch"]});
+          run.frames.push_back({j["frame"].get<int>(), j["time"].get<float>(), j["timeScale"].get<float>(),
+                                j["scene"].get<std::string>(), j["watch"]});
         },
         [&](const nlohmann::json& j) {
           run.logs.push_back({j["frame"].get<int>(), j["level"].get<std::string>(), j["log"].get<std::string>()});
@@ -185,10 +209,11 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
   ASSERT_EQ(died, kDeathFrame);
   EXPECT_GE(run.At(died)["Canvas/HUD/ProgressBarContainer/ProgressText/Text.text"].get<std::string>().size(), 4u);
 
-  // Half a second of game time later the offer opens with its countdown.
+  // Half a second of game time later the offer opens with its countdown (after the
+  // crash's 60 ms hit-stop, in which the world's time stands still).
   int offer = run.FirstPanel("RevivalPanel");
-  EXPECT_GE(offer, died + 30);
-  EXPECT_LE(offer, died + 33);
+  EXPECT_GE(offer, died + 33);
+  EXPECT_LE(offer, died + 37);
   EXPECT_EQ(run.At(offer)["GameManager/GameManager.isRevivalActive"], true);
   EXPECT_EQ(run.At(offer)["Canvas/RevivalPanel/Card/Chances/ChancesText/Text.text"], "∞");
   EXPECT_EQ(run.At(offer + 1)["Canvas/HUD/PauseButton/Transform.activeSelf"], false);
@@ -234,6 +259,25 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
   EXPECT_EQ(run.frames.back()["Player/PlayerController.isDead"], false);
 }
 
+TEST_F(LevelScene, ACrashIsFeltHitStopLowImpactAndRumbleBesideTheShake) {
+  SceneRun run = Play(CourseScript(kHoldFrom), kDeathFrame + 20);
+  ASSERT_EQ(run.exitCode, 0);
+  const int died = run.First("Player/PlayerController.isDead", true);
+  ASSERT_EQ(died, kDeathFrame);
+  EXPECT_EQ(run.LogFrame("[Feel] hit-stop 60 ms"), died);
+  EXPECT_EQ(run.LogFrame("[Feel] rumble 0.8 for 300 ms"), died);
+  EXPECT_EQ(run.LogFrame("[RingSfx] Playing: Explode - explosion"), died);
+  EXPECT_EQ(run.LogFrame("[RingSfx] Playing: Impact - impact_low"), died);
+  // The next 60 ms of real time (three whole frames and part of a fourth) give the
+  // world no time, while the run's time scale stays 1.
+  for (int f = died + 1; f <= died + 3; ++f) {
+    EXPECT_FLOAT_EQ(run.At(f).time, run.At(died).time) << f;
+    EXPECT_EQ(run.At(f).timeScale, 1.0f) << f;
+  }
+  EXPECT_NEAR(run.At(died + 4).time - run.At(died).time, 4.0f / 60.0f - 0.06f, 1e-4f);
+  EXPECT_NEAR(run.At(died + 5).time - run.At(died + 4).time, 1.0f / 60.0f, 1e-4f);
+}
+
 TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
   const int click = kDeathFrame + 80;
   const int tap = kDeathFrame + 187;
@@ -277,6 +321,8 @@ TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
   EXPECT_GE(run.LogFrame("WaitForInputAfterRevival", revived), flying);
   EXPECT_GT(run.frames.back().X(), cx + 3.0f);
   EXPECT_EQ(run.frames.back()["Canvas/HUD/PauseButton/Transform.activeSelf"], true);
+  // Flying on after a revival is the same attempt.
+  EXPECT_EQ(Prefs::GetInt(keys::LevelAttempts(0), 0), 1);
 }
 
 TEST_F(LevelScene, SpaceTakesTheOfferAndARewardThatIsNotReadyStillRevives) {
@@ -406,6 +452,113 @@ TEST_F(LevelScene, ThePauseMenuLeavesForTheMenuTitleView) {
   EXPECT_EQ(run.At(menu + 1)["MenuCanvas/TitleView/Transform.activeSelf"], true);
   EXPECT_EQ(run.At(menu + 1)["MenuCanvas/LevelPanel/Transform.activeSelf"], false);
   EXPECT_EQ(run.Count("The main menu scene \"MainMenu\" is not in the build list: reloading this scene instead"), 0);
+}
+
+// The first flight teaches the one input by the craft: "hold to climb" until the
+// player holds, "let go to dive" while they do, gone once they have done both and
+// passed the first ring; never once a level has been finished.
+TEST_F(LevelScene, TheFirstFlightHintTeachesHoldAndLetGoUntilTheFirstRing) {
+  const std::string hint = "Canvas/HUD/FirstFlightHint/";
+  SceneRun run = Play(CourseScript(), 900);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.At(2)[hint + "Transform.activeSelf"], true);
+  EXPECT_EQ(run.At(2)[hint + "HoldLabel/Transform.activeSelf"], true);
+  EXPECT_EQ(run.At(2)[hint + "ReleaseLabel/Transform.activeSelf"], false);
+  const int flying = run.First("Player/PlayerController.gameStarted", true);
+  ASSERT_GT(flying, 0);
+  // The course's first hold after the start: the label turns to letting go, and back.
+  const int release = run.First(hint + "ReleaseLabel/Transform.activeSelf", true, flying);
+  ASSERT_GT(release, flying);
+  EXPECT_EQ(run.At(release)[hint + "HoldLabel/Transform.activeSelf"], false);
+  EXPECT_GT(run.First(hint + "HoldLabel/Transform.activeSelf", true, release), release);
+  // Still there until the first ring is passed, gone from then on.
+  const int ring = run.First("Player/PlayerController.currentScore", 1);
+  ASSERT_GT(ring, release);
+  EXPECT_EQ(run.At(ring - 1)[hint + "Transform.activeSelf"], true);
+  EXPECT_EQ(run.First(hint + "Transform.activeSelf", false, flying), ring);
+  EXPECT_EQ(run.First(hint + "Transform.activeSelf", true, ring), -1);
+  EXPECT_EQ(run.LogFrame("[FirstFlightHint] learned: held, let go and passed the first ring"), ring);
+
+  // A level finished: never shown.
+  app::Options o = Base(CourseScript(), 200);
+  o.prefs.push_back({"LevelProgress_0", false, 0, 100.0f});
+  SceneRun done = Play(o);
+  ASSERT_EQ(done.exitCode, 0);
+  EXPECT_EQ(done.First(hint + "Transform.activeSelf", true), -1);
+  EXPECT_EQ(done.LogFrame("[FirstFlightHint] shown: no level finished yet"), -1);
+}
+
+// Each run of a level is counted when its craft first flies: "ATTEMPT N" shows
+// while it waits, for two seconds of flight and on the fail screen, stored per level.
+TEST_F(LevelScene, TheAttemptCounterCountsEachRunOfTheLevel) {
+  const int restart = kDeathFrame + 327, again = kDeathFrame + 400;
+  app::Options o = Base(CourseScript(kHoldFrom, restart - 10) + At(restart, "down R") + At(restart + 1, "up R") +
+                            At(again, "down Space") + At(again + 1, "up Space"),
+                        again + 300);
+  AddPref(o, "LevelAttempts_0", 6);
+  AddPref(o, "LevelAttempts_1", 40);
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  const std::string label = "Canvas/HUD/AttemptText/";
+  EXPECT_EQ(run.At(3)[label + "Text.text"], "ATTEMPT 7");
+  EXPECT_EQ(run.At(3)[label + "Transform.activeSelf"], true);
+  const int flying = run.First("Player/PlayerController.gameStarted", true);
+  ASSERT_GT(flying, 0);
+  EXPECT_EQ(run.At(flying + 100)[label + "Transform.activeSelf"], true);
+  EXPECT_EQ(run.At(flying + 125)[label + "Transform.activeSelf"], false);  // two seconds on
+  const int fail = run.FirstPanel("FailScreen");
+  ASSERT_GT(fail, 0);
+  EXPECT_EQ(run.At(fail)["Canvas/FailScreen/Card/AttemptText/Text.text"], "ATTEMPT 7");
+  // The restarted level waits with the next attempt; flying counts it.
+  const int reloaded = run.LogFrame("xxxxxx7777", restart);
+  ASSERT_GT(reloaded, restart);
+  EXPECT_EQ(run.At(reloaded + 5)[label + "Text.text"], "ATTEMPT 8");
+  EXPECT_EQ(run.At(reloaded + 5)[label + "Transform.activeSelf"], true);
+  EXPECT_EQ(Prefs::GetInt(keys::LevelAttempts(0), 0), 8);
+  EXPECT_EQ(Prefs::GetInt(keys::LevelAttempts(1), 0), 40);  // another level's count is its own
+}
+
+// A restart plays the same scene again behind the overlay's half-second minimum:
+// from the press to the fresh craft waiting for its first input with the overlay
+// gone takes under a second. Leaving for the menu keeps the four seconds.
+TEST_F(LevelScene, ARestartIsBackWaitingForTheFirstInputInUnderASecond) {
+  const int death = kDeathFrame + 300;  // the countdown has run out: the fail screen
+  struct Case {
+    const char* what;
+    std::string script;
+    int press;
+  };
+  const Case cases[] = {
+      {"pause menu R", "5 down Space\n7 up Space\n200 down P\n201 up P\n230 down R\n231 up R\n", 230},
+      {"pause menu button", "5 down Space\n7 up Space\n200 down P\n201 up P\n230 click 640 414\n", 230},
+      {"fail screen Enter", CourseScript(kHoldFrom) + At(death, "down Return") + At(death + 1, "up Return"), death},
+  };
+  for (const Case& c : cases) {
+    SceneRun run = Play(c.script, c.press + 150);
+    ASSERT_EQ(run.exitCode, 0) << c.what;
+    EXPECT_GE(run.LogFrame("[LoadingManager] LoadSceneRoutine start. scene=_Level_1-10, min=0.5"), c.press) << c.what;
+    EXPECT_GE(run.LogFrame("Showing interstitial ad.", c.press), c.press) << c.what;  // still asked for
+    // The new scene's craft waits, and the overlay has faded out.
+    EXPECT_EQ(run.Count("xxxxxx7777"), 2) << c.what;
+    const int done = run.LogFrame("[LoadingManager] LoadSceneRoutine done.", c.press);
+    ASSERT_GT(done, c.press) << c.what;
+    int ready = -1;
+    for (const Frame& f : run.frames)
+      if (f.frame >= done && f["Player/PlayerController.canStart"] == true &&
+          f["Player/PlayerController.gameStarted"] == false && f["LoadingCanvas/LoadingPanel/CanvasGroup.alpha"] == 0) {
+        ready = f.frame;
+        break;
+      }
+    ASSERT_GT(ready, c.press) << c.what;
+    EXPECT_LE(ready - c.press, 60) << c.what << ": " << ready - c.press << " frames";
+  }
+}
+
+TEST_F(LevelScene, LeavingForTheMenuKeepsTheFourSecondOverlay) {
+  SceneRun run = Play("5 down Space\n7 up Space\n200 down P\n201 up P\n230 down M\n231 up M\n", 300);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.LogFrame("[LoadingManager] LoadSceneRoutine start. scene=MainMenu, min=4"), 231);
+  EXPECT_EQ(run.FirstScene("MainMenu"), -1);  // not yet, 69 frames later
 }
 
 TEST_F(LevelScene, ThePauseMenuReloadsTheSceneWhenTheBuildHasNoMenu) {

@@ -1,5 +1,6 @@
 // The arithmetic of a run checked against worked values.
 #include "game/run/run_rules.h"
+#include "game/run/first_flight_hint.h"
 
 #include <gtest/gtest.h>
 
@@ -77,3 +78,35 @@ TEST(RunRules, StoredLevelIndexIsKeptInsideTheLevels) {
 
 }  // namespace
 }  // namespace hw::run
+
+namespace hw {
+namespace {
+
+TEST(FirstFlightLesson, LearnedOnceHeldLetGoAndARingPassedWhileFlying) {
+  using L = FirstFlightHint::Lesson;
+  struct Frame {
+    bool flying, holding, ring;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Frame> frames;
+    bool learned;
+  };
+  const Case cases[] = {
+      {"hold, let go, ring", {{true, true, false}, {true, false, false}, {true, false, true}}, true},
+      {"ring first, then hold and let go", {{true, false, true}, {true, true, true}, {true, false, true}}, true},
+      {"held but never let go", {{true, true, false}, {true, true, true}}, false},
+      {"let go without holding", {{true, false, false}, {true, false, true}}, false},
+      {"pressed while waiting does not count",
+       {{false, true, false}, {false, false, false}, {true, false, true}},
+       false},
+  };
+  for (const Case& c : cases) {
+    L lesson;
+    for (const Frame& f : c.frames) lesson = FirstFlightHint::Step(lesson, f.flying, f.holding, f.ring);
+    EXPECT_EQ(lesson.Learned(), c.learned) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace hw

@@ -47,11 +47,11 @@ double Amplitude(const std::vector<std::int16_t>& s, std::size_t from, std::size
 }
 
 TEST(Sfxgen, EveryClipTheGameNamesIsThere) {
-  const char* required[] = {"ring_step_1", "ring_step_2", "ring_step_3", "ring_step_4",   "ring_step_5",
-                            "coin_1",      "coin_5",      "coin_10",     "explosion",     "ring_edge_hit",
-                            "ring_fall",   "combo_start", "combo_start_2", "combo_lost",  "checkpoint",
-                            "start_obstacle_away", "level_complete", "countdown_tick", "countdown_end",
-                            "craft_start", "menu_click",  "music_menu",  "music_flight"};
+  const char* required[] = {
+      "ring_step_1",   "ring_step_2", "ring_step_3", "ring_step_4",         "ring_step_5",    "coin_1",
+      "coin_5",        "coin_10",     "explosion",   "ring_edge_hit",       "ring_fall",      "combo_start",
+      "combo_start_2", "combo_lost",  "checkpoint",  "start_obstacle_away", "level_complete", "countdown_tick",
+      "countdown_end", "craft_start", "menu_click",  "impact_low",          "music_menu",     "music_flight"};
   for (const char* name : required) EXPECT_NE(Find(name), nullptr) << name;
   std::set<std::string> names;
   for (const auto& c : Clips()) EXPECT_TRUE(names.insert(c.name).second) << "duplicate " << c.name;

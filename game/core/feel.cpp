@@ -1,0 +1,32 @@
+#include "game/core/feel.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/float_text.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/platform/platform.h"
+
+namespace hw::feel {
+namespace {
+
+std::string Milliseconds(float seconds) {
+  return std::to_string(static_cast<int>(std::lround(seconds * 1000.0f))) + " ms";
+}
+
+}  // namespace
+
+void HitStop(float seconds) {
+  if (!(seconds > 0.0f)) return;
+  Time::HoldWorldTime(seconds);
+  Log::Info("[Feel] hit-stop " + Milliseconds(seconds));
+}
+
+void Rumble(float strength, float seconds) {
+  if (!(strength > 0.0f) || !(seconds > 0.0f)) return;
+  Platform::Get().Rumble(strength, seconds);
+  Log::Info("[Feel] rumble " + ShortestFloatText(strength) + " for " + Milliseconds(seconds));
+}
+
+}  // namespace hw::feel
