@@ -227,9 +227,11 @@ EMSCRIPTEN_KEEPALIVE int hw_button_at(double cssX, double cssY) {
   int w = 0, h = 0;
   hw::web::CanvasCssSize(&w, &h);
   if (w <= 0 || h <= 0) return 0;
-  const double sx = hw::Camera::ScreenWidth() / static_cast<double>(w), sy = hw::Camera::ScreenHeight() / static_cast<double>(h);
+  const double sx = hw::Camera::ScreenWidth() / static_cast<double>(w),
+               sy = hw::Camera::ScreenHeight() / static_cast<double>(h);
   const hw::Vec2 p{static_cast<float>(cssX * sx), static_cast<float>((h - cssY) * sy)};
-  for (hw::GameObject* o = events->RaycastTop(p); o; o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr) {
+  for (hw::GameObject* o = events->RaycastTop(p); o;
+       o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr) {
     if (auto* b = o->GetComponent<hw::Button>(); b && b->enabled()) return 1;
   }
   return 0;

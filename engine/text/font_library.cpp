@@ -71,7 +71,9 @@ const Font* FontLibrary::Get(FontFamily family, bool bold) {
   return slot >= 0 ? fonts_[static_cast<size_t>(slot)].get() : nullptr;
 }
 
-const Font* FontLibrary::Load(FontFamily family, bool bold) { return LoadFile(FontDirectory() / FileName(family, bold)); }
+const Font* FontLibrary::Load(FontFamily family, bool bold) {
+  return LoadFile(FontDirectory() / FileName(family, bold));
+}
 
 const Font* FontLibrary::LoadFile(const std::filesystem::path& path) {
   if (!ft_) return nullptr;
@@ -122,7 +124,8 @@ const Font* FontLibrary::CompleteFor(FontFamily preferred, bool bold, uint32_t c
     return nullptr;
   for (int f = 0; f < kFamilyCount; ++f) {
     const int slot = complete_[f][bold ? 1 : 0];
-    if (slot >= 0 && fonts_[static_cast<size_t>(slot)]->HasGlyph(codepoint)) return fonts_[static_cast<size_t>(slot)].get();
+    if (slot >= 0 && fonts_[static_cast<size_t>(slot)]->HasGlyph(codepoint))
+      return fonts_[static_cast<size_t>(slot)].get();
   }
   int& wanted = complete_[static_cast<int>(preferred)][bold ? 1 : 0];
   if (wanted == -2 && fetch_) {

@@ -98,9 +98,9 @@ int main(int argc, char** argv) {
   };
   // A launcher shows a plain icon whole; a maskable one may lose everything
   // outside its middle 80 %.
-  for (Icon icon : {Icon{"icon-192.png", 192, 0.84f}, Icon{"icon-512.png", 512, 0.84f},
-                    Icon{"icon-maskable-512.png", 512, 0.66f}, Icon{"apple-touch-icon.png", 180, 0.8f},
-                    Icon{"favicon-32.png", 32, 0.94f}}) {
+  for (Icon icon :
+       {Icon{"icon-192.png", 192, 0.84f}, Icon{"icon-512.png", 512, 0.84f}, Icon{"icon-maskable-512.png", 512, 0.66f},
+        Icon{"apple-touch-icon.png", 180, 0.8f}, Icon{"favicon-32.png", 32, 0.94f}}) {
     if (!DrawIcon(shaper, atlas, icon.size, icon.mark, out / icon.name)) return 1;
   }
   return 0;

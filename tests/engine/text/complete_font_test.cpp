@@ -67,7 +67,8 @@ TEST_F(CompleteFonts, AGlyphOutsideTheCutAsksForTheCompleteFontOnceAndIsDrawnOnA
   EXPECT_EQ(asked.size(), 1u);
 
   const uint64_t generation = fonts.Generation();
-  ASSERT_TRUE(fonts.CompleteFontArrived(FontFamily::Sans, false, "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"));
+  ASSERT_TRUE(
+      fonts.CompleteFontArrived(FontFamily::Sans, false, "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"));
   EXPECT_NE(fonts.Generation(), generation);
   const TextLayout& after = shaper.Cached("Жук 7", TextStyle{});  // the cached layout is made again
   EXPECT_EQ(Missing(after), 0);

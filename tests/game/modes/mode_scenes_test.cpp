@@ -659,8 +659,8 @@ TEST_F(ShippedHints, ATouchDeviceGetsTheTouchStartHintAndNoPauseKeyHint) {
   for (const char* scene : {"_Level_1-10", "Endless"}) {
     for (bool touch : {false, true}) {
       OverrideDevice(DeviceReport{touch, {}});
-      SceneRun run = Play(Base(scene, "", 5, {hud + "PauseKeyHint/Transform.activeSelf",
-                                              hud + "StartHint/Touch/Transform.activeSelf"}));
+      SceneRun run = Play(Base(
+          scene, "", 5, {hud + "PauseKeyHint/Transform.activeSelf", hud + "StartHint/Touch/Transform.activeSelf"}));
       OverrideDevice(std::nullopt);
       ASSERT_EQ(run.exitCode, 0) << scene;
       EXPECT_EQ(run.Last()[hud + "PauseKeyHint/Transform.activeSelf"], !touch) << scene << " touch " << touch;
