@@ -654,11 +654,13 @@ TEST_F(EndlessScene, TwoThousandMetresClimbThroughEveryPoolInOrderWithTrackUnder
 class ShippedHints : public ModeScene {};
 
 TEST_F(ShippedHints, ATouchDeviceGetsTheTouchStartHintAndNoPauseKeyHint) {
-  // The device report is known from the first frame, before any touch.
+  // The device report is known from the first frame, before any touch (no press
+  // since the process started: an earlier test's keys would speak for the device).
   const std::string hud = "Canvas/HUD/";
   for (const char* scene : {"_Level_1-10", "Endless"}) {
     for (bool touch : {false, true}) {
       OverrideDevice(DeviceReport{touch, {}});
+      Input::State().ResetLastDevice();
       SceneRun run = Play(Base(
           scene, "", 5, {hud + "PauseKeyHint/Transform.activeSelf", hud + "StartHint/Touch/Transform.activeSelf"}));
       OverrideDevice(std::nullopt);
