@@ -6,8 +6,10 @@
 // --autopilot flies the level with the autopilot instead of the scripted presses
 // (the scripted course crashes early in the level scene's levels), to the finish;
 // --level N picks the level scene's level (0-based, stored as the saved level).
+// --info logs as the shipped game does (information lines on stderr too; the
+// default is warnings only), so what building those lines costs is counted.
 //
-//   bench_level_run [--scene FlightTest|_Level_1-10] [--level N] [--autopilot] [--where] [--runs N]
+//   bench_level_run [--scene FlightTest|_Level_1-10] [--level N] [--autopilot] [--info] [--where] [--runs N]
 #include "bench/support/alloc_counter.h"
 #include "bench/support/game_content.h"
 
@@ -74,15 +76,18 @@ RunResult FlyOnce(const test::LevelRunOptions& o, bool where) {
 int main(int argc, char** argv) {
   test::LevelRunOptions o;
   bool where = false;
+  bool info = false;
   int runs = 5;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--where") == 0) where = true;
     if (std::strcmp(argv[i], "--autopilot") == 0) o.autopilot = true;
+    if (std::strcmp(argv[i], "--info") == 0) info = true;
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) o.scene = argv[++i];
     if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) o.level = std::max(0, std::atoi(argv[++i]));
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
   }
   bench::UseGameContent();
+  if (info) Log::SetStderrLevel(LogLevel::Info);
   bench::g_onAllocation = &PrintWhere;
   std::vector<double> micros;
   RunResult last;
@@ -102,6 +107,7 @@ int main(int argc, char** argv) {
               frames ? static_cast<double>(last.allocationsAfterFirstRing) / static_cast<double>(frames) : 0.0,
               last.worstFrame,
               last.allocationsAfterFirstRing == 0 ? "" : where ? "; their call sites are above" : "; --where prints their call sites");
-  std::printf("frame (logic + physics, headless): median %.2f us over %d runs\n", micros[micros.size() / 2], runs);
+  std::printf("frame (logic + physics, headless): median %.2f us over %d runs%s\n", micros[micros.size() / 2], runs,
+              info ? ", logging information lines" : "");
   return 0;
 }

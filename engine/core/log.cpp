@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -43,6 +44,25 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
   // A sink may add or remove sinks while it runs: the event walks a copy.
   s.sinks.Invoke(level, text);
+}
+
+void Log::Format(LogLevel level, const char* format, ...) {
+  if (!Wants(level)) return;
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (n < 0) return;
+  if (static_cast<std::size_t>(n) < sizeof line) {
+    Write(level, std::string_view(line, static_cast<std::size_t>(n)));
+    return;
+  }
+  std::string whole(static_cast<std::size_t>(n), '\0');
+  va_start(args, format);
+  std::vsnprintf(whole.data(), whole.size() + 1, format, args);
+  va_end(args);
+  Write(level, whole);
 }
 
 int Log::AddSink(Sink sink) {

@@ -28,6 +28,11 @@ class Log {
   // Whether a line of this level would go anywhere (stderr or a sink): code on a
   // per-frame path asks first, so it builds no text that nobody reads.
   static bool Wants(LogLevel level);
+  // A printf-style line for paths that run often (a ring, a coin): nothing is
+  // formatted when no one wants the level, and a line up to 511 bytes is formatted
+  // on the stack, so writing it allocates nothing (a longer one is formatted whole
+  // on the heap).
+  static void Format(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // Sinks get every line; returns an id for RemoveSink.
   static int AddSink(Sink sink);

@@ -11,6 +11,8 @@
 #include <epoxy/gl.h>
 #endif
 
+#include "engine/platform/gl_counted.h"
+
 namespace hw {
 
 #if defined(__EMSCRIPTEN__)

@@ -2,6 +2,7 @@
 #include "engine/platform/gl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -59,9 +60,37 @@ struct GlTexture : GpuResource {
 };
 
 struct MainUniforms {
-  GLint model, viewProj, normalMatrix, texST, tex, color, emission, lit, gloss, lightDir, lightColor, ambient,
-      cameraPos, fogMode, fogColor, fogParams, additive, skyTint, cameraFwd, alphaMode, shadowCascades, shadowMap,
-      shadowMatrix, shadowSplits, shadowParams, shadowTaps;
+  GLint viewProj, material, tex, lightDir, lightColor, ambient, cameraPos, fogMode, fogColor, fogParams, skyTint,
+      cameraFwd, alphaMode, shadowCascades, shadowMap, shadowMatrix, shadowSplits, shadowParams, shadowTaps;
+};
+
+// One instanced draw: `count` items of one mesh and one material state, whose
+// matrices start at instance `first` of the frame's instance buffer.
+struct Batch {
+  GlMesh* mesh = nullptr;
+  const MaterialDrawState* state = nullptr;  // nullptr in the shadow pass
+  std::uint32_t first = 0, count = 0;
+};
+
+// A visible item on its way to a batch: sorted by key, then by distance.
+struct SortEntry {
+  std::uint64_t key;
+  std::uint64_t key2;
+  std::uint32_t item;
+  bool operator<(const SortEntry& o) const {
+    if (key != o.key) return key < o.key;
+    if (key2 != o.key2) return key2 < o.key2;
+    return item < o.item;
+  }
+};
+
+// What the GL is set to in the camera's pass, so unchanged state is not set again.
+struct PassState {
+  int blend = -1;  // BlendMode + 1, 0: blending off
+  int cull = -1;
+  GLuint texture = ~0u;
+  GLuint vao = ~0u;
+  const MaterialDrawState* material = nullptr;
 };
 
 struct SkyUniforms {
@@ -144,7 +173,14 @@ struct Renderer::Backend {
   bool desktop = false;
   GLuint mainProgram = 0, skyProgram = 0, emptyVao = 0;
   GLuint depthProgram = 0, prefilterProgram = 0, blurProgram = 0, compositeProgram = 0;
-  GLint depthMvp = -1;
+  GLint depthViewProj = -1;
+  GLuint instanceUbo = 0;
+  int instanceAlign = 1;            // a batch's first instance is a multiple of this
+  std::vector<float> instanceData;  // 32 floats an instance (see gl_shaders.h)
+  std::vector<SortEntry> entries;
+  std::vector<Batch> batches;        // the camera's
+  std::vector<Batch> shadowBatches;  // per cascade, one after the other
+  int shadowBatchEnd[2] = {0, 0};
   MainUniforms u{};
   SkyUniforms sky{};
   PostUniforms prefilter{}, blur{}, composite{};
@@ -161,9 +197,7 @@ struct Renderer::Backend {
   Material defaultMaterial;
   std::vector<float> scratch;          // interleaved vertices being uploaded
   std::vector<std::uint8_t> flipped;   // texture rows being uploaded
-  std::vector<std::uint32_t> order;    // draw order of the current camera
   std::vector<std::uint32_t> casters;  // opaque items that cast sun shadows
-  std::vector<float> sortKey;          // per item: squared distance to the camera
 
   ~Backend() {
     // Resources that outlive us must not touch GL any more.
@@ -173,6 +207,7 @@ struct Renderer::Backend {
     for (GLuint p : {mainProgram, skyProgram, depthProgram, prefilterProgram, blurProgram, compositeProgram})
       if (p) glDeleteProgram(p);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    if (instanceUbo) glDeleteBuffers(1, &instanceUbo);
   }
 
   bool Init(std::string* error) {
@@ -189,16 +224,29 @@ struct Renderer::Backend {
     compositeProgram = BuildGlProgram(glsrc::kPostVertex, glsrc::kCompositeFragment, desktop, error);
     if (!compositeProgram) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(mainProgram, n); };
-    u = {loc("u_model"), loc("u_viewProj"), loc("u_normalMatrix"), loc("u_texST"), loc("u_tex"), loc("u_color"),
-         loc("u_emission"), loc("u_lit"), loc("u_gloss"), loc("u_lightDir"), loc("u_lightColor"), loc("u_ambient"),
-         loc("u_cameraPos"), loc("u_fogMode"), loc("u_fogColor"), loc("u_fogParams"), loc("u_additive"),
-         loc("u_skyTint"), loc("u_cameraFwd"), loc("u_alphaMode"), loc("u_shadowCascades"), loc("u_shadowMap"),
-         loc("u_shadowMatrix"), loc("u_shadowSplits"), loc("u_shadowParams"), loc("u_shadowTaps")};
+    u = {loc("u_viewProj"),     loc("u_material"),       loc("u_tex"),       loc("u_lightDir"),
+         loc("u_lightColor"),   loc("u_ambient"),        loc("u_cameraPos"), loc("u_fogMode"),
+         loc("u_fogColor"),     loc("u_fogParams"),      loc("u_skyTint"),   loc("u_cameraFwd"),
+         loc("u_alphaMode"),    loc("u_shadowCascades"), loc("u_shadowMap"), loc("u_shadowMatrix"),
+         loc("u_shadowSplits"), loc("u_shadowParams"),   loc("u_shadowTaps")};
+    // Both programs read the instances from binding point 0.
+    for (GLuint prog : {mainProgram, depthProgram}) {
+      GLuint block = glGetUniformBlockIndex(prog, "Instances");
+      if (block == GL_INVALID_INDEX) {
+        if (error) *error = "the instance block is missing";
+        return false;
+      }
+      glUniformBlockBinding(prog, block, 0);
+    }
+    glGenBuffers(1, &instanceUbo);
+    GLint align = 0;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+    instanceAlign = std::max(1, (align + 127) / 128);
     auto sloc = [&](const char* n) { return glGetUniformLocation(skyProgram, n); };
     sky = {sloc("u_invViewProj"), sloc("u_cameraPos"), sloc("u_skyColor"), sloc("u_horizonColor"), sloc("u_groundColor"),
            sloc("u_exponent"), sloc("u_sunDir"), sloc("u_sunColor"), sloc("u_sunSize"), sloc("u_cloudCover"),
            sloc("u_cloudColor"), sloc("u_cloudScale"), sloc("u_fog"), sloc("u_glowMask")};
-    depthMvp = glGetUniformLocation(depthProgram, "u_mvp");
+    depthViewProj = glGetUniformLocation(depthProgram, "u_viewProj");
     auto post = [](GLuint p) {
       auto l = [p](const char* n) { return glGetUniformLocation(p, n); };
       return PostUniforms{l("u_srcRect"), l("u_src"), l("u_texel"), l("u_threshold"), l("u_step"),
@@ -485,9 +533,11 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     return nullptr;
   }
   r->items_.reserve(1024);
-  r->gl_->order.reserve(1024);
   r->gl_->casters.reserve(1024);
-  r->gl_->sortKey.reserve(1024);
+  r->gl_->entries.reserve(1024);
+  r->gl_->batches.reserve(1024);
+  r->gl_->shadowBatches.reserve(1024);
+  r->gl_->instanceData.reserve(32 * 2048);
   return r;
 }
 
@@ -536,8 +586,11 @@ void Renderer::RenderCameras(std::span<const CameraView* const> cameras) {
   sortedCameras_.clear();
   for (const CameraView* c : cameras)
     if (c && c->enabled) sortedCameras_.push_back(c);
-  std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(),
-                   [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
+  // Lowest depth first, equal depths in the order given (an insertion sort: a
+  // handful of cameras, and no buffer to allocate as a stable sort would).
+  for (size_t i = 1; i < sortedCameras_.size(); ++i)
+    for (size_t j = i; j > 0 && sortedCameras_[j]->depth < sortedCameras_[j - 1]->depth; --j)
+      std::swap(sortedCameras_[j], sortedCameras_[j - 1]);
   DrawSorted();
 }
 
@@ -567,12 +620,262 @@ void Renderer::DrawSorted() {
   g.sceneBegun = false;
 }
 
-void Renderer::RenderShadows(const CameraView& cam, float aspect) {
+// The camera being drawn: where to, and what it sees.
+struct Renderer::CameraPass {
+  bool toScene = false;
+  GLuint fbo = 0, resolveFbo = 0;  // resolveFbo: where a multisampled target resolves to
+  bool ownSamples = false;
+  int vx = 0, vy = 0, vw = 0, vh = 0;
+  float aspect = 1.0f;
+  Mat4 viewProj;
+  float planes[5][4] = {};  // left, right, bottom, top, far: a visible point has a·p + d >= 0
+};
+
+namespace {
+
+float MaxAxisScale(const Mat4& m) {
+  return std::max({Vec3{m.at(0, 0), m.at(1, 0), m.at(2, 0)}.Magnitude(),
+                   Vec3{m.at(0, 1), m.at(1, 1), m.at(2, 1)}.Magnitude(),
+                   Vec3{m.at(0, 2), m.at(1, 2), m.at(2, 2)}.Magnitude()});
+}
+
+// The side and far planes of a view-projection matrix (its near plane depends on
+// the depth convention; what is behind the camera is beyond a side plane anyway,
+// nearly always).
+void FrustumPlanes(const Mat4& vp, float planes[5][4]) {
+  const int rows[5][2] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, -1}};
+  for (int p = 0; p < 5; ++p) {
+    float len = 0.0f;
+    for (int c = 0; c < 4; ++c) {
+      planes[p][c] = vp.at(3, c) + static_cast<float>(rows[p][1]) * vp.at(rows[p][0], c);
+      if (c < 3) len += planes[p][c] * planes[p][c];
+    }
+    len = std::sqrt(len);
+    if (len > 0.0f)
+      for (float& v : planes[p]) v /= len;
+  }
+}
+
+bool SphereVisible(const float planes[5][4], Vec3 c, float r) {
+  for (int p = 0; p < 5; ++p)
+    if (planes[p][0] * c.x + planes[p][1] * c.y + planes[p][2] * c.z + planes[p][3] < -r) return false;
+  return true;
+}
+
+std::uint32_t FloatBits(float f) {
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+}  // namespace
+
+void Renderer::DrawCamera(const CameraView& cam, bool toScene) {
+  CameraPass pass;
+  pass.toScene = toScene;
+  if (!PlaceCamera(cam, pass)) return;
+  CollectItems(cam, pass);
+  shadowCount_ = 0;
+  bool shadows = quality_.shadows && env_.sun.enabled && env_.sun.shadows && env_.sun.shadowStrength > 0.0f &&
+                 !gl_->casters.empty();
+  if (shadows) PlanShadows(cam, pass.aspect);
+  UploadInstances();
+  if (shadowCount_ > 0) DrawShadows();
+  ClearTarget(cam, pass);
+  DrawSky(cam, pass);
+  SetCameraUniforms(cam, pass);
+  DrawBatches(pass);
+  FinishTarget(pass);
+}
+
+bool Renderer::PlaceCamera(const CameraView& cam, CameraPass& pass) {
+  Backend& g = *gl_;
+  int tw = screenWidth_, th = screenHeight_;
+  if (cam.targetTexture) {
+    GlTexture* gt = g.Prepare(*cam.targetTexture);
+    pass.fbo = gt->fbo;
+    tw = cam.targetTexture->Width();
+    th = cam.targetTexture->Height();
+    // A target keeps what it had under a camera that does not clear, which the
+    // multisampled twin would not, so only clearing cameras draw multisampled.
+    bool clears = cam.clearFlags == ClearFlags::Skybox || cam.clearFlags == ClearFlags::SolidColor;
+    // FXAA is a screen pass, so a target gets MSAA for any anti-aliasing setting.
+    if (quality_.antiAliasing != AntiAliasing::None && clears) {
+      if (GLuint ms = g.MsaaFbo(*gt, quality_.msaaSamples)) {
+        pass.resolveFbo = pass.fbo;
+        pass.fbo = ms;
+        pass.ownSamples = true;
+      }
+    }
+  } else if (pass.toScene) {
+    pass.fbo = g.scene.fbo;
+  }
+  ViewRect r = cam.PixelRectIn(tw, th);
+  pass.vx = static_cast<int>(std::lround(r.x));
+  pass.vy = static_cast<int>(std::lround(r.y));
+  pass.vw = static_cast<int>(std::lround(r.width));
+  pass.vh = static_cast<int>(std::lround(r.height));
+  if (pass.vw <= 0 || pass.vh <= 0) return false;
+  ++stats_.cameras;
+  if (pass.toScene) {
+    g.dirtyX0 = std::min(g.dirtyX0, pass.vx);
+    g.dirtyY0 = std::min(g.dirtyY0, pass.vy);
+    g.dirtyX1 = std::max(g.dirtyX1, pass.vx + pass.vw);
+    g.dirtyY1 = std::max(g.dirtyY1, pass.vy + pass.vh);
+  }
+  pass.aspect = static_cast<float>(pass.vw) / static_cast<float>(pass.vh);
+  pass.viewProj = cam.ProjectionMatrix(pass.aspect) * cam.ViewMatrix();
+  FrustumPlanes(pass.viewProj, pass.planes);
+  return true;
+}
+
+// Appends one instance (its model matrix, and for a lit draw its normal matrix
+// and whether it receives shadows) to the frame's instance data.
+static void AppendInstance(std::vector<float>& data, const DrawItem& it, bool normals) {
+  size_t at = data.size();
+  data.resize(at + 32);
+  float* d = &data[at];
+  std::memcpy(d, it.model.m, sizeof it.model.m);
+  float* n = d + 16;
+  std::fill(n, n + 16, 0.0f);
+  if (!normals) return;
+  // Inverse transpose of the model's upper 3x3, as the columns of a mat4.
+  Mat4 inv = it.model.Inverse();
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) n[c * 4 + r] = inv.at(c, r);
+  n[15] = it.receiveShadows ? 1.0f : 0.0f;
+}
+
+// Instance data of a new batch starts where the block may be bound.
+static std::uint32_t AlignedInstanceStart(std::vector<float>& data, int align) {
+  size_t inst = data.size() / 32;
+  size_t start = (inst + align - 1) / align * align;
+  data.resize(start * 32, 0.0f);
+  return static_cast<std::uint32_t>(start);
+}
+
+void Renderer::CollectItems(const CameraView& cam, const CameraPass& pass) {
+  Backend& g = *gl_;
+  g.entries.clear();
+  g.casters.clear();
+  g.batches.clear();
+  g.instanceData.clear();
+  const MaterialDrawState& fallback = g.defaultMaterial.DrawState();
+  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& it = items_[i];
+    if (!cam.SeesLayer(it.layer)) continue;
+    const MaterialDrawState& ms = it.material ? it.material->DrawState() : fallback;
+    if (ms.kind == ShaderKind::Sky) continue;
+    GlMesh* gm = g.Prepare(*it.mesh);
+    if (!gm || gm->indexCount == 0) continue;
+    // Opaque items may cast shadows into view from outside it.
+    if (it.castShadows && !ms.transparent && (ms.kind == ShaderKind::Lit || ms.kind == ShaderKind::Unlit))
+      g.casters.push_back(i);
+    Vec3 center = it.model.MultiplyPoint(gm->boundsCenter);
+    if (!SphereVisible(pass.planes, center, gm->boundsRadius * MaxAxisScale(it.model))) continue;
+    std::uint64_t queue = static_cast<std::uint64_t>(std::clamp(ms.queue, 0, 32767));
+    Vec3 p{it.model.at(0, 3), it.model.at(1, 3), it.model.at(2, 3)};
+    std::uint32_t dist = FloatBits((p - cam.position).SqrMagnitude());
+    SortEntry e{};
+    e.item = i;
+    if (!ms.transparent) {
+      // Opaque: grouped by state and mesh, so equal ones draw as one.
+      e.key = (queue << 48) | (ms.key & 0xFFFFFFFFFFFFull);
+      e.key2 = reinterpret_cast<std::uintptr_t>(gm);
+    } else {
+      // Transparent: back to front.
+      e.key = (1ull << 63) | (queue << 48);
+      e.key2 = (static_cast<std::uint64_t>(0xFFFFFFFFu - dist) << 32) | (ms.key & 0xFFFFFFFFu);
+    }
+    g.entries.push_back(e);
+  }
+  std::sort(g.entries.begin(), g.entries.end());
+  // Runs of the same mesh and material state become one instanced draw.
+  for (const SortEntry& e : g.entries) {
+    const DrawItem& it = items_[e.item];
+    const MaterialDrawState& ms = it.material ? it.material->DrawState() : fallback;
+    GlMesh* gm = static_cast<GlMesh*>(it.mesh->gpu.get());
+    Batch* b = g.batches.empty() ? nullptr : &g.batches.back();
+    if (!b || b->mesh != gm || b->count >= static_cast<std::uint32_t>(glsrc::kMaxInstances) ||
+        !(b->state == &ms || b->state->SameAs(ms))) {
+      Batch nb;
+      nb.mesh = gm;
+      nb.state = &ms;
+      nb.first = AlignedInstanceStart(g.instanceData, g.instanceAlign);
+      g.batches.push_back(nb);
+      b = &g.batches.back();
+    }
+    AppendInstance(g.instanceData, it, true);
+    ++b->count;
+  }
+}
+
+void Renderer::PlanShadows(const CameraView& cam, float aspect) {
   Backend& g = *gl_;
   int cascades = std::clamp(quality_.shadowCascades, 1, 2);
   int size = std::clamp(quality_.shadowMapSize, 256, 4096);
   if (!g.EnsureShadowMap(size, cascades)) return;
-  Vec3 lightDir = env_.sun.direction;
+  g.shadowBatches.clear();
+  float farEnd = std::min(quality_.shadowDistance, cam.farClip);
+  for (int c = 0; c < cascades; ++c) {
+    float from = CascadeSplit(c - 1, cascades, cam.nearClip, farEnd);
+    float to = CascadeSplit(c, cascades, cam.nearClip, farEnd);
+    ShadowCascade sc = FitShadowCascade(cam, aspect, from, to, env_.sun.direction, size);
+    shadowCascades_[c] = sc;
+    Mat4 tm = ShadowTextureMatrix(sc.viewProj, c, cascades);
+    std::memcpy(&g.shadowMatrices[c * 16], tm.m, sizeof tm.m);
+    // Only the casters in the cascade's box, sideways and towards the light: by mesh.
+    g.entries.clear();
+    for (std::uint32_t idx : g.casters) {
+      const DrawItem& it = items_[idx];
+      const GlMesh* gm = static_cast<const GlMesh*>(it.mesh->gpu.get());
+      Vec3 ndc = sc.viewProj.MultiplyPoint(it.model.MultiplyPoint(gm->boundsCenter));
+      float rn = gm->boundsRadius * MaxAxisScale(it.model) / sc.radius;
+      if (ndc.x - rn > 1.0f || ndc.x + rn < -1.0f || ndc.y - rn > 1.0f || ndc.y + rn < -1.0f) continue;
+      if (ndc.z - rn > 1.0f) continue;  // beyond the receivers
+      g.entries.push_back(SortEntry{reinterpret_cast<std::uintptr_t>(gm), 0, idx});
+    }
+    std::sort(g.entries.begin(), g.entries.end());
+    for (const SortEntry& e : g.entries) {
+      const DrawItem& it = items_[e.item];
+      GlMesh* gm = static_cast<GlMesh*>(it.mesh->gpu.get());
+      Batch* b =
+          g.shadowBatches.size() > static_cast<size_t>(c ? g.shadowBatchEnd[0] : 0) ? &g.shadowBatches.back() : nullptr;
+      if (!b || b->mesh != gm || b->count >= static_cast<std::uint32_t>(glsrc::kMaxInstances)) {
+        Batch nb;
+        nb.mesh = gm;
+        nb.first = AlignedInstanceStart(g.instanceData, g.instanceAlign);
+        g.shadowBatches.push_back(nb);
+        b = &g.shadowBatches.back();
+      }
+      AppendInstance(g.instanceData, it, false);
+      ++b->count;
+    }
+    g.shadowBatchEnd[c] = static_cast<int>(g.shadowBatches.size());
+  }
+  shadowCount_ = cascades;
+}
+
+void Renderer::UploadInstances() {
+  Backend& g = *gl_;
+  if (g.instanceData.empty()) return;
+  // A whole block past the last batch's start, as every bind covers one.
+  size_t used = g.instanceData.size();
+  g.instanceData.resize(used + glsrc::kInstanceBlockBytes / sizeof(float), 0.0f);
+  glBindBuffer(GL_UNIFORM_BUFFER, g.instanceUbo);
+  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(g.instanceData.size() * sizeof(float)), g.instanceData.data(),
+               GL_STREAM_DRAW);
+  g.instanceData.resize(used);
+}
+
+static void BindInstances(GLuint ubo, const Batch& b) {
+  glBindBufferRange(GL_UNIFORM_BUFFER, 0, ubo, static_cast<GLintptr>(b.first) * 128, glsrc::kInstanceBlockBytes);
+}
+
+void Renderer::DrawShadows() {
+  Backend& g = *gl_;
+  int cascades = shadowCount_;
+  int size = g.shadow.size;
   glBindFramebuffer(GL_FRAMEBUFFER, g.shadow.fbo);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, size * cascades, size);
@@ -585,158 +888,80 @@ void Renderer::RenderShadows(const CameraView& cam, float aspect) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(g.depthProgram);
-  float farEnd = std::min(quality_.shadowDistance, cam.farClip);
+  GLuint vao = ~0u;
   for (int c = 0; c < cascades; ++c) {
-    float from = CascadeSplit(c - 1, cascades, cam.nearClip, farEnd);
-    float to = CascadeSplit(c, cascades, cam.nearClip, farEnd);
-    ShadowCascade sc = FitShadowCascade(cam, aspect, from, to, lightDir, size);
-    shadowCascades_[c] = sc;
-    Mat4 tm = ShadowTextureMatrix(sc.viewProj, c, cascades);
-    std::memcpy(&g.shadowMatrices[c * 16], tm.m, sizeof tm.m);
     glViewport(c * size, 0, size, size);
-    for (std::uint32_t idx : g.casters) {
-      const DrawItem& it = items_[idx];
-      GlMesh* gm = g.Prepare(*it.mesh);
-      if (!gm || gm->indexCount == 0) continue;
-      // Skip casters whose bounding sphere misses the cascade's box sideways.
-      Vec3 center = it.model.MultiplyPoint(gm->boundsCenter);
-      float scale = std::max({Vec3{it.model.at(0, 0), it.model.at(1, 0), it.model.at(2, 0)}.Magnitude(),
-                              Vec3{it.model.at(0, 1), it.model.at(1, 1), it.model.at(2, 1)}.Magnitude(),
-                              Vec3{it.model.at(0, 2), it.model.at(1, 2), it.model.at(2, 2)}.Magnitude()});
-      Vec3 ndc = sc.viewProj.MultiplyPoint(center);
-      float rn = gm->boundsRadius * scale / sc.radius;
-      if (ndc.x - rn > 1.0f || ndc.x + rn < -1.0f || ndc.y - rn > 1.0f || ndc.y + rn < -1.0f) continue;
-      if (ndc.z - rn > 1.0f) continue;  // beyond the receivers
-      Mat4 mvp = sc.viewProj * it.model;
-      glUniformMatrix4fv(g.depthMvp, 1, GL_FALSE, mvp.m);
-      glBindVertexArray(gm->vao);
-      glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
+    glUniformMatrix4fv(g.depthViewProj, 1, GL_FALSE, shadowCascades_[c].viewProj.m);
+    for (int i = c ? g.shadowBatchEnd[0] : 0; i < g.shadowBatchEnd[c]; ++i) {
+      const Batch& b = g.shadowBatches[static_cast<size_t>(i)];
+      BindInstances(g.instanceUbo, b);
+      if (b.mesh->vao != vao) glBindVertexArray(vao = b.mesh->vao);
+      glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(b.count));
       ++stats_.shadowDrawCalls;
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
-  shadowCount_ = cascades;
 }
 
-void Renderer::DrawCamera(const CameraView& cam, bool toScene) {
-  Backend& g = *gl_;
-  int tw = screenWidth_, th = screenHeight_;
-  GLuint fbo = 0, resolveFbo = 0;
-  bool ownSamples = false;
-  if (cam.targetTexture) {
-    GlTexture* gt = g.Prepare(*cam.targetTexture);
-    fbo = gt->fbo;
-    tw = cam.targetTexture->Width();
-    th = cam.targetTexture->Height();
-    // A target keeps what it had under a camera that does not clear, which the
-    // multisampled twin would not, so only clearing cameras draw multisampled.
-    bool clears = cam.clearFlags == ClearFlags::Skybox || cam.clearFlags == ClearFlags::SolidColor;
-    // FXAA is a screen pass, so a target gets MSAA for any anti-aliasing setting.
-    if (quality_.antiAliasing != AntiAliasing::None && clears) {
-      if (GLuint ms = g.MsaaFbo(*gt, quality_.msaaSamples)) {
-        resolveFbo = fbo;
-        fbo = ms;
-        ownSamples = true;
-      }
-    }
-  } else if (toScene) {
-    fbo = g.scene.fbo;
-  }
-  ViewRect r = cam.PixelRectIn(tw, th);
-  int vx = static_cast<int>(std::lround(r.x)), vy = static_cast<int>(std::lround(r.y));
-  int vw = static_cast<int>(std::lround(r.width)), vh = static_cast<int>(std::lround(r.height));
-  if (vw <= 0 || vh <= 0) return;
-  ++stats_.cameras;
-  if (toScene) {
-    g.dirtyX0 = std::min(g.dirtyX0, vx);
-    g.dirtyY0 = std::min(g.dirtyY0, vy);
-    g.dirtyX1 = std::max(g.dirtyX1, vx + vw);
-    g.dirtyY1 = std::max(g.dirtyY1, vy + vh);
-  }
-
-  float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-  Mat4 viewProj = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
-
-  // Opaque first (front to back helps early depth rejection), then transparent back to front.
-  g.order.clear();
-  g.casters.clear();
-  g.sortKey.resize(items_.size());
-  auto materialOf = [&](const DrawItem& it) -> const Material& { return it.material ? *it.material : g.defaultMaterial; };
-  for (std::uint32_t i = 0; i < items_.size(); ++i) {
-    const DrawItem& it = items_[i];
-    if (!cam.SeesLayer(it.layer)) continue;
-    Vec3 p{it.model.at(0, 3), it.model.at(1, 3), it.model.at(2, 3)};
-    g.sortKey[i] = (p - cam.position).SqrMagnitude();
-    g.order.push_back(i);
-    const Material& m = materialOf(it);
-    ShaderKind k = m.GetShader().kind;
-    if (it.castShadows && !m.IsTransparent() && (k == ShaderKind::Lit || k == ShaderKind::Unlit)) g.casters.push_back(i);
-  }
-  std::stable_sort(g.order.begin(), g.order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const Material& ma = materialOf(items_[a]);
-    const Material& mb = materialOf(items_[b]);
-    bool ta = ma.IsTransparent(), tb = mb.IsTransparent();
-    if (ta != tb) return !ta;
-    int qa = ma.GetRenderQueue(), qb = mb.GetRenderQueue();
-    if (qa != qb) return qa < qb;
-    return ta ? g.sortKey[a] > g.sortKey[b] : g.sortKey[a] < g.sortKey[b];
-  });
-
-  shadowCount_ = 0;
-  if (quality_.shadows && env_.sun.enabled && env_.sun.shadows && env_.sun.shadowStrength > 0.0f && !g.casters.empty())
-    RenderShadows(cam, aspect);
-
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glViewport(vx, vy, vw, vh);
+void Renderer::ClearTarget(const CameraView& cam, const CameraPass& pass) {
+  glBindFramebuffer(GL_FRAMEBUFFER, pass.fbo);
+  glViewport(pass.vx, pass.vy, pass.vw, pass.vh);
   glEnable(GL_SCISSOR_TEST);  // clears stay inside the camera's rectangle
-  glScissor(vx, vy, vw, vh);
+  glScissor(pass.vx, pass.vy, pass.vw, pass.vh);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  bool drawSky = cam.clearFlags == ClearFlags::Skybox && env_.skybox;
   if (cam.clearFlags == ClearFlags::Skybox || cam.clearFlags == ClearFlags::SolidColor) {
     Color bg = cam.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, toScene ? 0.0f : bg.a);
+    glClearColor(bg.r, bg.g, bg.b, pass.toScene ? 0.0f : bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else if (cam.clearFlags == ClearFlags::Depth) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
+}
 
-  Vec3 toLight = -env_.sun.direction.Normalized();
-  Color lc = env_.sun.enabled ? env_.sun.color * env_.sun.intensity : Color::Black();
+Vec3 Renderer::ToLight() const { return -env_.sun.direction.Normalized(); }
+Color Renderer::LightColor() const { return env_.sun.enabled ? env_.sun.color * env_.sun.intensity : Color::Black(); }
+
+void Renderer::DrawSky(const CameraView& cam, const CameraPass& pass) {
+  if (cam.clearFlags != ClearFlags::Skybox || !env_.skybox) return;
+  Backend& g = *gl_;
+  const Material& m = *env_.skybox;
   const FogSettings& fog = env_.fog;
-  if (drawSky) {
-    const Material& m = *env_.skybox;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(g.skyProgram);
-    glUniformMatrix4fv(g.sky.invViewProj, 1, GL_FALSE, viewProj.Inverse().m);
-    Uniform3(g.sky.cameraPos, cam.position);
-    Uniform3(g.sky.skyColor, m.GetColor("_SkyColor"));
-    Uniform3(g.sky.horizonColor, m.GetColor("_HorizonColor"));
-    Uniform3(g.sky.groundColor, m.GetColor("_GroundColor"));
-    glUniform1f(g.sky.exponent, m.HasProperty("_Exponent") ? m.GetFloat("_Exponent") : 1.5f);
-    Uniform3(g.sky.sunDir, toLight);
-    Uniform3(g.sky.sunColor, lc);
-    glUniform1f(g.sky.sunSize, env_.sun.enabled && m.HasProperty("_SunSize") ? m.GetFloat("_SunSize") : 0.0f);
-    bool clouds = quality_.skyClouds && m.HasProperty("_CloudCover");
-    glUniform1f(g.sky.cloudCover, clouds ? m.GetFloat("_CloudCover") : -1.0f);
-    Uniform3(g.sky.cloudColor, m.GetColor("_CloudColor"));
-    glUniform1f(g.sky.cloudScale, m.HasProperty("_CloudScale") ? m.GetFloat("_CloudScale") : 1.0f);
-    float melt = fog.mode != FogMode::None && m.HasProperty("_FogBlend") ? m.GetFloat("_FogBlend") : 0.0f;
-    glUniform4f(g.sky.fog, fog.color.r, fog.color.g, fog.color.b, melt);
-    glUniform1i(g.sky.glowMask, toScene ? 1 : 0);
-    g.DrawFullScreen();
-    ++stats_.drawCalls;
-  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(g.skyProgram);
+  glUniformMatrix4fv(g.sky.invViewProj, 1, GL_FALSE, pass.viewProj.Inverse().m);
+  Uniform3(g.sky.cameraPos, cam.position);
+  Uniform3(g.sky.skyColor, m.GetColor("_SkyColor"));
+  Uniform3(g.sky.horizonColor, m.GetColor("_HorizonColor"));
+  Uniform3(g.sky.groundColor, m.GetColor("_GroundColor"));
+  glUniform1f(g.sky.exponent, m.HasProperty("_Exponent") ? m.GetFloat("_Exponent") : 1.5f);
+  Uniform3(g.sky.sunDir, ToLight());
+  Uniform3(g.sky.sunColor, LightColor());
+  glUniform1f(g.sky.sunSize, env_.sun.enabled && m.HasProperty("_SunSize") ? m.GetFloat("_SunSize") : 0.0f);
+  bool clouds = quality_.skyClouds && m.HasProperty("_CloudCover");
+  glUniform1f(g.sky.cloudCover, clouds ? m.GetFloat("_CloudCover") : -1.0f);
+  Uniform3(g.sky.cloudColor, m.GetColor("_CloudColor"));
+  glUniform1f(g.sky.cloudScale, m.HasProperty("_CloudScale") ? m.GetFloat("_CloudScale") : 1.0f);
+  float melt = fog.mode != FogMode::None && m.HasProperty("_FogBlend") ? m.GetFloat("_FogBlend") : 0.0f;
+  glUniform4f(g.sky.fog, fog.color.r, fog.color.g, fog.color.b, melt);
+  glUniform1i(g.sky.glowMask, pass.toScene ? 1 : 0);
+  g.DrawFullScreen();
+  ++stats_.drawCalls;
+}
 
+void Renderer::SetCameraUniforms(const CameraView& cam, const CameraPass& pass) {
+  Backend& g = *gl_;
+  const FogSettings& fog = env_.fog;
   glUseProgram(g.mainProgram);
-  glUniformMatrix4fv(g.u.viewProj, 1, GL_FALSE, viewProj.m);
+  glUniformMatrix4fv(g.u.viewProj, 1, GL_FALSE, pass.viewProj.m);
   Uniform3(g.u.cameraPos, cam.position);
   Uniform3(g.u.cameraFwd, cam.Forward());
-  Uniform3(g.u.lightDir, toLight);
-  Uniform3(g.u.lightColor, lc);
+  Uniform3(g.u.lightDir, ToLight());
+  Uniform3(g.u.lightColor, LightColor());
   Uniform3(g.u.ambient, env_.ambient);
   Color skyTint = Color::Black();
   if (env_.skybox) skyTint = env_.skybox->GetColor("_HorizonColor") * 0.35f;
@@ -744,7 +969,7 @@ void Renderer::DrawCamera(const CameraView& cam, bool toScene) {
   glUniform1i(g.u.fogMode, static_cast<int>(fog.mode));
   Uniform3(g.u.fogColor, fog.color);
   glUniform3f(g.u.fogParams, fog.start, fog.end, fog.density);
-  glUniform1i(g.u.alphaMode, toScene ? 1 : 0);
+  glUniform1i(g.u.alphaMode, pass.toScene ? 1 : 0);
   glUniform1i(g.u.tex, 0);
   glUniform1i(g.u.shadowMap, 1);
   glUniform1i(g.u.shadowCascades, shadowCount_);
@@ -766,71 +991,75 @@ void Renderer::DrawCamera(const CameraView& cam, bool toScene) {
   glDepthFunc(GL_LEQUAL);
   // The camera flips Z to look along +Z, which turns outward faces clockwise on screen.
   glFrontFace(GL_CW);
+}
 
-  for (std::uint32_t idx : g.order) {
-    const DrawItem& it = items_[idx];
-    const Material& m = materialOf(it);
-    const Shader& sh = m.GetShader();
-    if (sh.kind == ShaderKind::Sky) continue;
-    GlMesh* gm = g.Prepare(*it.mesh);
-    if (!gm || gm->indexCount == 0) continue;
-
-    BlendMode blend = m.GetBlendMode();
-    if (blend == BlendMode::Opaque) {
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
-    } else {
-      glEnable(GL_BLEND);
-      // In the scene buffer alpha holds the glow mask, which blended surfaces leave alone.
-      GLenum srcA = toScene ? GL_ZERO : GL_ONE;
-      GLenum dstA = toScene ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA;
-      if (blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, srcA, dstA);
-      glDepthMask(GL_FALSE);
+void Renderer::DrawBatches(const CameraPass& pass) {
+  Backend& g = *gl_;
+  PassState st;
+  for (const Batch& b : g.batches) {
+    const MaterialDrawState& m = *b.state;
+    int blend = m.blend == BlendMode::Opaque ? 0 : static_cast<int>(m.blend) + 1;
+    if (blend != st.blend) {
+      st.blend = blend;
+      if (blend == 0) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      } else {
+        glEnable(GL_BLEND);
+        // In the scene buffer alpha holds the glow mask, which blended surfaces leave alone.
+        GLenum srcA = pass.toScene ? GL_ZERO : GL_ONE;
+        GLenum dstA = pass.toScene ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA;
+        if (m.blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, srcA, dstA);
+        glDepthMask(GL_FALSE);
+      }
     }
-    if (sh.cullBackFaces) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
-
-    Color color = m.GetMainColor();
-    glUniform4f(g.u.color, color.r, color.g, color.b, color.a);
-    std::shared_ptr<Texture> tex = sh.textureProperty.empty() ? nullptr : m.GetTexture(sh.textureProperty);
-    Vec2 sc{1, 1}, off{0, 0};
-    if (!sh.textureProperty.empty()) {
-      sc = m.GetTextureScale(sh.textureProperty);
-      off = m.GetTextureOffset(sh.textureProperty);
+    int cull = m.cullBackFaces ? 1 : 0;
+    if (cull != st.cull) {
+      st.cull = cull;
+      if (cull) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
     }
-    glUniform4f(g.u.texST, sc.x, sc.y, off.x, off.y);
-    GlTexture* gt = g.Prepare(tex ? *tex : *g.white);
-    glBindTexture(GL_TEXTURE_2D, gt->tex);
-    glUniform1i(g.u.lit, sh.kind == ShaderKind::Lit ? 1 : 0);
-    glUniform1i(g.u.additive, blend == BlendMode::Additive ? 1 : 0);
-    float gloss = m.HasProperty("_Glossiness") ? m.GetFloat("_Glossiness") : m.GetFloat("_Smoothness");
-    glUniform1f(g.u.gloss, Clamp01(gloss));
-    Color em = Color::Black();
-    if (sh.kind == ShaderKind::Lit && !sh.emissionProperty.empty() && m.IsKeywordEnabled("_EMISSION"))
-      em = m.GetColor(sh.emissionProperty);
-    Uniform3(g.u.emission, em);
-
-    glUniformMatrix4fv(g.u.model, 1, GL_FALSE, it.model.m);
-    if (shadowCount_ > 0) glUniform1i(g.u.shadowCascades, it.receiveShadows ? shadowCount_ : 0);
-    Mat4 inv = it.model.Inverse();
-    // Normal matrix: inverse transpose of the model's upper 3x3 (column-major).
-    float nm[9] = {inv.at(0, 0), inv.at(0, 1), inv.at(0, 2), inv.at(1, 0), inv.at(1, 1), inv.at(1, 2),
-                   inv.at(2, 0), inv.at(2, 1), inv.at(2, 2)};
-    glUniformMatrix3fv(g.u.normalMatrix, 1, GL_FALSE, nm);
-
-    glBindVertexArray(gm->vao);
-    glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (st.material != &m && !(st.material && st.material->SameAs(m))) {
+      st.material = &m;
+      const float values[16] = {m.color.r,
+                                m.color.g,
+                                m.color.b,
+                                m.color.a,
+                                m.texScale.x,
+                                m.texScale.y,
+                                m.texOffset.x,
+                                m.texOffset.y,
+                                m.emission.r,
+                                m.emission.g,
+                                m.emission.b,
+                                m.gloss,
+                                m.kind == ShaderKind::Lit ? 1.0f : 0.0f,
+                                m.blend == BlendMode::Additive ? 1.0f : 0.0f,
+                                0,
+                                0};
+      glUniform4fv(g.u.material, 4, values);
+    }
+    GlTexture* gt = g.Prepare(m.texture ? *m.texture : *g.white);
+    if (gt->tex != st.texture) glBindTexture(GL_TEXTURE_2D, st.texture = gt->tex);
+    BindInstances(g.instanceUbo, b);
+    if (b.mesh->vao != st.vao) glBindVertexArray(st.vao = b.mesh->vao);
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++stats_.drawCalls;
-    stats_.triangles += gm->indexCount / 3;
+    stats_.instances += static_cast<int>(b.count);
+    stats_.triangles += static_cast<std::int64_t>(b.mesh->indexCount / 3) * b.count;
   }
+}
+
+void Renderer::FinishTarget(const CameraPass& pass) {
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  if (ownSamples) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
-    glBlitFramebuffer(vx, vy, vx + vw, vy + vh, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (pass.ownSamples) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, pass.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pass.resolveFbo);
+    glBlitFramebuffer(pass.vx, pass.vy, pass.vx + pass.vw, pass.vy + pass.vh, pass.vx, pass.vy, pass.vx + pass.vw,
+                      pass.vy + pass.vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -16,25 +16,39 @@ namespace hw::glsrc {
 #define HW_GLSL_CAMERA_PLANE_NUDGE ""
 #endif
 
+// Instances: each draw is of up to kMaxInstances copies of one mesh with one
+// material; their matrices come in a uniform block, two per instance: the model
+// matrix, then the normal matrix (upper 3x3) with [3][3] = 1 where the instance
+// receives shadows.
+#define HW_GLSL_INSTANCES "layout(std140) uniform Instances { mat4 u_instance[128]; };\n"
+inline constexpr int kMaxInstances = 64;
+inline constexpr int kInstanceBlockBytes = 128 * 64;
+
+// The material of a draw, four vectors: main colour; texture scale (xy) and offset
+// (zw); emission (rgb) and gloss (a); lit (x: 1) and additive (y: 1).
+#define HW_GLSL_MATERIAL "uniform vec4 u_material[4];\n"
+
 inline constexpr const char* kMainVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
-uniform mat4 u_model;
+)" HW_GLSL_INSTANCES HW_GLSL_MATERIAL R"(
 uniform mat4 u_viewProj;
-uniform mat3 u_normalMatrix;
-uniform vec4 u_texST;  // xy scale, zw offset
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+flat out float v_receive;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  mat4 model = u_instance[gl_InstanceID * 2];
+  mat4 nrm = u_instance[gl_InstanceID * 2 + 1];
+  vec4 world = model * vec4(a_position, 1.0);
   v_worldPos = world.xyz;
-  v_normal = u_normalMatrix * a_normal;
-  v_uv = a_uv * u_texST.xy + u_texST.zw;
+  v_normal = mat3(nrm) * a_normal;
+  v_receive = nrm[3][3];
+  v_uv = a_uv * u_material[1].xy + u_material[1].zw;
   v_color = a_color;
   gl_Position = u_viewProj * world;
 )" HW_GLSL_CAMERA_PLANE_NUDGE R"(}
@@ -48,11 +62,9 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+flat in float v_receive;
 uniform sampler2D u_tex;
-uniform vec4 u_color;
-uniform vec3 u_emission;
-uniform int u_lit;
-uniform float u_gloss;
+)" HW_GLSL_MATERIAL R"(
 uniform vec3 u_lightDir;    // towards the light
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -62,7 +74,6 @@ uniform vec3 u_cameraFwd;
 uniform int u_fogMode;      // 0 none, 1 linear, 2 exp, 3 exp2
 uniform vec3 u_fogColor;
 uniform vec3 u_fogParams;   // start, end, density
-uniform int u_additive;
 uniform int u_alphaMode;    // 0 surface alpha, 1 glow mask (the HDR scene buffer)
 // Sun shadows: up to two cascades side by side in one depth texture.
 uniform int u_shadowCascades;          // 0: no shadows
@@ -103,25 +114,28 @@ float ShadowAt(vec3 p) {
 }
 
 void main() {
-  vec4 base = texture(u_tex, v_uv) * u_color * v_color;
+  vec4 base = texture(u_tex, v_uv) * u_material[0] * v_color;
   vec3 rgb = base.rgb;
-  if (u_lit == 1) {
+  float gloss = u_material[2].a;
+  vec3 emission = u_material[2].rgb;
+  bool additive = u_material[3].y > 0.5;
+  if (u_material[3].x > 0.5) {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     float ndl = dot(n, u_lightDir);
     float diff = max(ndl, 0.0);
     vec3 viewDir = normalize(u_cameraPos - v_worldPos);
     vec3 h = normalize(u_lightDir + viewDir);
-    float shininess = mix(4.0, 128.0, u_gloss);
-    float specular = u_gloss * 0.5 * pow(max(dot(n, h), 0.0), shininess) * step(0.0, ndl);
+    float shininess = mix(4.0, 128.0, gloss);
+    float specular = gloss * 0.5 * pow(max(dot(n, h), 0.0), shininess) * step(0.0, ndl);
     float shadow = 1.0;
-    if (u_shadowCascades > 0 && ndl > 0.0) shadow = ShadowAt(v_worldPos + n * u_shadowParams.z);
+    if (u_shadowCascades > 0 && v_receive > 0.5 && ndl > 0.0) shadow = ShadowAt(v_worldPos + n * u_shadowParams.z);
     // Ambient leans towards the sky above and the ground below, so curved surfaces read.
     vec3 ambient = u_ambient * (0.85 + 0.25 * n.y);
     float rim = pow(1.0 - max(dot(n, viewDir), 0.0), 4.0);
     rgb = base.rgb * (ambient + u_lightColor * diff * shadow) + u_lightColor * specular * shadow + u_skyTint * rim;
   }
-  rgb += u_emission;
+  rgb += emission;
   if (u_fogMode != 0) {
     float d = length(u_cameraPos - v_worldPos);
     float f = 1.0;
@@ -129,9 +143,9 @@ void main() {
     else if (u_fogMode == 2) f = exp(-u_fogParams.z * d);
     else f = exp(-(u_fogParams.z * d) * (u_fogParams.z * d));
     // Additive surfaces fade to nothing rather than to the fog colour.
-    rgb = u_additive == 1 ? rgb * f : mix(u_fogColor, rgb, f);
+    rgb = additive ? rgb * f : mix(u_fogColor, rgb, f);
   }
-  float glow = clamp(max(u_emission.r, max(u_emission.g, u_emission.b)) * 2.0, 0.0, 1.0);
+  float glow = clamp(max(emission.r, max(emission.g, emission.b)) * 2.0, 0.0, 1.0);
   o_color = vec4(rgb, u_alphaMode == 1 ? glow : base.a);
 }
 )";
@@ -231,8 +245,9 @@ void main() {
 inline constexpr const char* kDepthVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 a_position;
-uniform mat4 u_mvp;
-void main() { gl_Position = u_mvp * vec4(a_position, 1.0); }
+)" HW_GLSL_INSTANCES R"(
+uniform mat4 u_viewProj;
+void main() { gl_Position = u_viewProj * (u_instance[gl_InstanceID * 2] * vec4(a_position, 1.0)); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(#version 300 es
@@ -345,5 +360,8 @@ void main() {
   o_color = vec4(u_toneMap == 1 ? ToneMap(c * u_exposure) : c, 1.0);
 }
 )";
+
+#undef HW_GLSL_INSTANCES
+#undef HW_GLSL_MATERIAL
 
 }  // namespace hw::glsrc

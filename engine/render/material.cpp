@@ -1,6 +1,7 @@
 #include "engine/render/material.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <unordered_set>
 
@@ -38,7 +39,10 @@ std::shared_ptr<Material> Material::CloneInto(std::shared_ptr<Material>& spare) 
   return copy;
 }
 
-void Material::SetShader(const Shader* shader) { shader_ = shader ? shader : &Shader::Default(); }
+void Material::SetShader(const Shader* shader) {
+  shader_ = shader ? shader : &Shader::Default();
+  Changed();
+}
 
 Material::Value* Material::Find(std::string_view prop) {
   for (Value& v : values_)
@@ -53,6 +57,7 @@ const Material::Value* Material::Find(std::string_view prop) const {
 }
 
 Material::Value& Material::Slot(std::string_view prop, PropertyType type) {
+  Changed();  // every caller writes the slot
   Value* v = Find(prop);
   if (!v) {
     Value nv;
@@ -126,7 +131,9 @@ void Material::SetMainTexture(std::shared_ptr<Texture> tex) {
 }
 
 void Material::EnableKeyword(std::string_view keyword) {
-  if (!IsKeywordEnabled(keyword)) keywords_.emplace_back(keyword);
+  if (IsKeywordEnabled(keyword)) return;
+  keywords_.emplace_back(keyword);
+  Changed();
 }
 
 void Material::EnableKeywords(const std::vector<std::string>& keywords) {
@@ -136,10 +143,12 @@ void Material::EnableKeywords(const std::vector<std::string>& keywords) {
   for (const std::string& k : keywords)
     if (seen.insert(k).second) added.push_back(k);
   keywords_.insert(keywords_.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  Changed();
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
   keywords_.erase(std::remove(keywords_.begin(), keywords_.end(), keyword), keywords_.end());
+  Changed();
 }
 
 bool Material::IsKeywordEnabled(std::string_view keyword) const {
@@ -154,6 +163,66 @@ void Material::SetTransparent(bool transparent) {
     blendSet_ = false;
     renderQueue_ = -1;
   }
+  Changed();
+}
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+std::uint64_t Bits(float f) {
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+std::uint64_t Bits(Color c) { return Bits(c.r) | (Bits(c.g) << 32) ^ (Bits(c.b) << 16) ^ (Bits(c.a) << 48); }
+
+}  // namespace
+
+bool MaterialDrawState::SameAs(const MaterialDrawState& o) const {
+  return kind == o.kind && blend == o.blend && cullBackFaces == o.cullBackFaces && transparent == o.transparent &&
+         queue == o.queue && color == o.color && texture == o.texture && texScale == o.texScale &&
+         texOffset == o.texOffset && gloss == o.gloss && emission == o.emission;
+}
+
+const MaterialDrawState& Material::DrawState() const {
+  if (drawStateVersion_ == version_) return drawState_;
+  MaterialDrawState& d = drawState_;
+  const Shader& sh = *shader_;
+  d.kind = sh.kind;
+  d.blend = GetBlendMode();
+  d.cullBackFaces = sh.cullBackFaces;
+  d.transparent = IsTransparent();
+  d.queue = GetRenderQueue();
+  d.color = GetMainColor();
+  d.texture = nullptr;
+  d.texScale = {1, 1};
+  d.texOffset = {0, 0};
+  if (!sh.textureProperty.empty()) {
+    if (const Value* v = Find(sh.textureProperty); v && v->type == PropertyType::Texture) {
+      d.texture = v->texture.get();
+      d.texScale = v->scale;
+      d.texOffset = v->offset;
+    }
+  }
+  float gloss = HasProperty("_Glossiness") ? GetFloat("_Glossiness") : GetFloat("_Smoothness");
+  d.gloss = std::clamp(gloss, 0.0f, 1.0f);
+  d.emission = Color::Black();
+  if (sh.kind == ShaderKind::Lit && !sh.emissionProperty.empty() && IsKeywordEnabled("_EMISSION"))
+    d.emission = GetColor(sh.emissionProperty);
+  std::uint64_t h = Mix(0, static_cast<std::uint64_t>(d.kind) | (static_cast<std::uint64_t>(d.blend) << 8) |
+                               (static_cast<std::uint64_t>(d.cullBackFaces) << 16));
+  h = Mix(h, Bits(d.color));
+  h = Mix(h, reinterpret_cast<std::uintptr_t>(d.texture));
+  h = Mix(h, Bits(d.texScale.x) | (Bits(d.texScale.y) << 32));
+  h = Mix(h, Bits(d.texOffset.x) | (Bits(d.texOffset.y) << 32));
+  h = Mix(h, Bits(d.gloss));
+  h = Mix(h, Bits(d.emission));
+  d.key = h;
+  drawStateVersion_ = version_;
+  return d;
 }
 
 }  // namespace hw

@@ -6,6 +6,7 @@
 // Sharing is explicit: renderers hold std::shared_ptr<Material>. Changing a shared
 // material recolours every renderer that holds it; a renderer that wants its own
 // copy takes Clone() and holds that instead.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,25 @@
 #include "engine/render/texture.h"
 
 namespace hw {
+
+// A material's values as a draw needs them, with every property name resolved
+// (see Material::DrawState).
+struct MaterialDrawState {
+  ShaderKind kind = ShaderKind::Lit;
+  BlendMode blend = BlendMode::Opaque;
+  bool cullBackFaces = true;
+  bool transparent = false;
+  int queue = 2000;
+  Color color = Color::White();
+  const Texture* texture = nullptr;  // the main texture; nullptr: white
+  Vec2 texScale{1, 1}, texOffset{0, 0};
+  float gloss = 0.0f;               // 0..1
+  Color emission = Color::Black();  // lit shaders with "_EMISSION" on, else black
+  // Equal states have equal keys (unequal ones almost always differ), so a sort by
+  // it puts draws that can share their state next to each other.
+  std::uint64_t key = 0;
+  bool SameAs(const MaterialDrawState& o) const;
+};
 
 class Material {
  public:
@@ -68,12 +88,24 @@ class Material {
 
   // Draw order: below 2500 opaque, 2500 and above transparent (sorted back to front).
   int GetRenderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : shader_->renderQueue; }
-  void SetRenderQueue(int queue) { renderQueue_ = queue; }  // -1: the shader's queue
+  void SetRenderQueue(int queue) {  // -1: the shader's queue
+    renderQueue_ = queue;
+    Changed();
+  }
   BlendMode GetBlendMode() const { return blendSet_ ? blend_ : shader_->blend; }
-  void SetBlendMode(BlendMode mode) { blend_ = mode; blendSet_ = true; }
+  void SetBlendMode(BlendMode mode) {
+    blend_ = mode;
+    blendSet_ = true;
+    Changed();
+  }
   // Alpha-blended in the transparent queue (fades), or back to the shader's defaults.
   void SetTransparent(bool transparent);
   bool IsTransparent() const { return GetRenderQueue() >= 2500 || GetBlendMode() != BlendMode::Opaque; }
+
+  // What a draw needs, worked out again only after a change (renderers read it
+  // every frame; a material that does not change costs no property lookups).
+  // Valid until the next change of this material.
+  const MaterialDrawState& DrawState() const;
 
  private:
   struct Value {
@@ -95,6 +127,11 @@ class Material {
   int renderQueue_ = -1;
   BlendMode blend_ = BlendMode::Opaque;
   bool blendSet_ = false;
+  // Every change counts up; the draw state is current while its version matches.
+  std::uint32_t version_ = 0;
+  mutable std::uint32_t drawStateVersion_ = ~0u;
+  mutable MaterialDrawState drawState_;
+  void Changed() { ++version_; }
 };
 
 }  // namespace hw

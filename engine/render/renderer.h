@@ -28,7 +28,8 @@ struct DrawItem {
 
 struct RenderStats {
   int cameras = 0;
-  int drawCalls = 0;
+  int drawCalls = 0;  // instanced draws count once
+  int instances = 0;  // items drawn (each copy of an instanced draw)
   std::int64_t triangles = 0;
   int shadowDrawCalls = 0;  // casters drawn into shadow maps
   int postPasses = 0;       // full-screen passes (resolve, bloom, tone map)
@@ -94,9 +95,31 @@ class Renderer {
 
  private:
   Renderer() = default;
+  struct CameraPass;
   void DrawSorted();  // sortedCameras_, in order
+  // One camera, in these steps (each a member below, in order):
   void DrawCamera(const CameraView& camera, bool toSceneBuffer);
-  void RenderShadows(const CameraView& camera, float aspect);
+  // Where the camera draws (framebuffer, viewport) and what it sees; false when
+  // its rectangle is empty.
+  bool PlaceCamera(const CameraView& camera, CameraPass& pass);
+  // The visible items sorted into instanced batches (by state and mesh; the
+  // transparent ones back to front), and the opaque items that cast shadows.
+  void CollectItems(const CameraView& camera, const CameraPass& pass);
+  // The sun's cascades and the casters each sees, batched by mesh.
+  void PlanShadows(const CameraView& camera, float aspect);
+  // Every batch's instance matrices in one buffer upload.
+  void UploadInstances();
+  void DrawShadows();
+  void ClearTarget(const CameraView& camera, const CameraPass& pass);
+  void DrawSky(const CameraView& camera, const CameraPass& pass);
+  // Camera, light, fog and shadow values of the main program, once per camera.
+  void SetCameraUniforms(const CameraView& camera, const CameraPass& pass);
+  // The batches, setting only the state that changes from one to the next.
+  void DrawBatches(const CameraPass& pass);
+  // Resolves a multisampled target and leaves the GL as the other passes expect.
+  void FinishTarget(const CameraPass& pass);
+  Vec3 ToLight() const;
+  Color LightColor() const;
   void FinishScene();
   std::unique_ptr<Backend> gl_;
   RenderEnvironment env_;

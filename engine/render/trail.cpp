@@ -47,6 +47,16 @@ void Trail::BuildMesh(Mesh& out, Vec3 cameraPosition) const {
   out.colors.clear();
   out.indices.clear();
   int n = PositionCount();
+  // The strip grows with the trail: room for twice as many points at once, so a
+  // growing trail reallocates a few times rather than every few frames.
+  const auto points = static_cast<size_t>(std::max(n, 64));
+  if (out.positions.capacity() < 2 * points) {
+    out.positions.reserve(4 * points);
+    out.normals.reserve(4 * points);
+    out.uvs.reserve(4 * points);
+    out.colors.reserve(4 * points);
+    out.indices.reserve(12 * points);
+  }
   if (n >= 2) {
     for (int i = 0; i < n; ++i) {
       // Index n - 1 is the head, t = 0 there.

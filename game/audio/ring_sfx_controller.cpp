@@ -13,7 +13,9 @@
 namespace hw {
 namespace {
 
-std::string ClipName(const AudioClipPtr& clip) { return clip ? clip->Name() : std::string(); }
+// The clip's name for a log line (empty without a clip), as printf's "%.*s" takes it.
+int NameLength(const AudioClipPtr& clip) { return clip ? static_cast<int>(clip->Name().size()) : 0; }
+const char* NameText(const AudioClipPtr& clip) { return clip ? clip->Name().data() : ""; }
 
 }  // namespace
 
@@ -46,12 +48,12 @@ void RingSfxController::PlayRing(int streak, bool comboActive) {
   AudioClipPtr clip;
   if (comboActive) {
     if (ringClips.size() > 4) clip = ringClips[4];
-    if (Log::Wants(LogLevel::Info)) Log::Info("[RingSfx] Playing: 5th ring (combo active) - " + ClipName(clip));
+    Log::Format(LogLevel::Info, "[RingSfx] Playing: 5th ring (combo active) - %.*s", NameLength(clip), NameText(clip));
   } else {
     const int k = std::clamp(streak - 1, 0, 4);
     if (static_cast<std::size_t>(k) < ringClips.size()) clip = ringClips[static_cast<std::size_t>(k)];
-    if (Log::Wants(LogLevel::Info)) Log::Info("[RingSfx] Playing: Ring " + std::to_string(streak) + " (streak " + std::to_string(k + 1) + ") - " +
-              ClipName(clip));
+    Log::Format(LogLevel::Info, "[RingSfx] Playing: Ring %d (streak %d) - %.*s", streak, k + 1, NameLength(clip),
+                NameText(clip));
   }
   if (clip) PlayClip(clip);
 }
@@ -60,12 +62,11 @@ void RingSfxController::PlayCoinClip(const AudioClipPtr& clip, const char* label
   if (!audioSource) return;
   const float now = Time::unscaledTime();
   if (coinMinInterval > now - lastCoinPlayTime) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "[RingSfx] Coin blocked by coinMinInterval (%.3fs)", static_cast<double>(coinMinInterval));
-    if (Log::Wants(LogLevel::Info)) Log::Info(buf);
+    Log::Format(LogLevel::Info, "[RingSfx] Coin blocked by coinMinInterval (%.3fs)",
+                static_cast<double>(coinMinInterval));
     return;
   }
-  if (Log::Wants(LogLevel::Info)) Log::Info(std::string("[RingSfx] Playing: ") + label + " - " + ClipName(clip));
+  Log::Format(LogLevel::Info, "[RingSfx] Playing: %s - %.*s", label, NameLength(clip), NameText(clip));
   if (clip) {
     PlayClip(clip);
     lastCoinPlayTime = now;
@@ -83,7 +84,7 @@ void RingSfxController::PlayCoin10x() {
 
 void RingSfxController::PlaySingle(const AudioClipPtr& clip, const char* label) {
   if (!audioSource || !clip) return;
-  if (Log::Wants(LogLevel::Info)) Log::Info(std::string("[RingSfx] Playing: ") + label + " - " + clip->Name());
+  Log::Format(LogLevel::Info, "[RingSfx] Playing: %s - %.*s", label, NameLength(clip), NameText(clip));
   PlayClip(clip);
 }
 
@@ -102,7 +103,8 @@ void RingSfxController::PlayButton() { PlaySingle(buttonClip, "Button"); }
 
 void RingSfxController::PlayComboActiveSound() {
   if (!audioSource || !ComboSound || !ComboSound2) return;
-  if (Log::Wants(LogLevel::Info)) Log::Info("[RingSfx] Playing: ComboActiveSound - " + ComboSound->Name());
+  Log::Format(LogLevel::Info, "[RingSfx] Playing: ComboActiveSound - %.*s", NameLength(ComboSound),
+              NameText(ComboSound));
   PlayClip(ComboSound);
   PlayClip(ComboSound2);
 }
@@ -122,7 +124,7 @@ void RingSfxController::PlayOn(AudioSourceComponent& v, const AudioClipPtr& clip
 }
 
 void RingSfxController::PlayClip(const AudioClipPtr& clip) {
-  if (Log::Wants(LogLevel::Info)) Log::Info("[RingSfx] PlayClip called with: " + ClipName(clip));
+  Log::Format(LogLevel::Info, "[RingSfx] PlayClip called with: %.*s", NameLength(clip), NameText(clip));
   if (!voiceSources.empty()) {
     const int count = static_cast<int>(voiceSources.size());
     const int idx = ((nextVoiceIdx % count) + count) % count;
@@ -132,10 +134,10 @@ void RingSfxController::PlayClip(const AudioClipPtr& clip) {
     if (!v) return;
     const float base = static_cast<std::size_t>(idx) < basePitch_.size() ? basePitch_[static_cast<std::size_t>(idx)] : v->pitch();
     PlayOn(*v, clip, base);
-    if (Log::Wants(LogLevel::Info)) Log::Info("[RingSfx] Played on voice " + std::to_string(idx) + ": " + ClipName(clip));
+    Log::Format(LogLevel::Info, "[RingSfx] Played on voice %d: %.*s", idx, NameLength(clip), NameText(clip));
   } else if (audioSource) {
     PlayOn(*audioSource, clip, audioSource->pitch());
-    if (Log::Wants(LogLevel::Info)) Log::Info("[RingSfx] Played on main AudioSource: " + ClipName(clip));
+    Log::Format(LogLevel::Info, "[RingSfx] Played on main AudioSource: %.*s", NameLength(clip), NameText(clip));
   }
 }
 

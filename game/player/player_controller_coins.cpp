@@ -63,13 +63,10 @@ void PlayerController::CreditCoins(int amount, const GameObject* pulledCoin) {
 }
 
 void PlayerController::LogCoinLine(const GameObject* pulledCoin) {
-  if (!Log::Wants(LogLevel::Info)) return;
-  char line[96];
-  const int n = pulledCoin ? std::snprintf(line, sizeof line, "Coin:xxxxxxxx %.*s (Transform)",
-                                           static_cast<int>(pulledCoin->name().size()), pulledCoin->name().data())
-                           : std::snprintf(line, sizeof line, "Coin:xxxxxxxx %d", static_cast<int>(sharedCoins));
-  if (n >= 0 && static_cast<std::size_t>(n) < sizeof line) Log::Info(std::string_view(line, static_cast<std::size_t>(n)));
-  else Log::Info("Coin:xxxxxxxx " + pulledCoin->name() + " (Transform)");  // a very long name
+  if (pulledCoin)
+    Log::Format(LogLevel::Info, "Coin:xxxxxxxx %.*s (Transform)", static_cast<int>(pulledCoin->name().size()),
+                pulledCoin->name().data());
+  else Log::Format(LogLevel::Info, "Coin:xxxxxxxx %d", static_cast<int>(sharedCoins));
 }
 
 void PlayerController::CoinPickup(GameObject* coin) {

@@ -224,8 +224,8 @@ CameraFollow* PlayerController::MainCameraFollow() {
 }
 
 void PlayerController::StopRingVisualsExternal() {
-  Log::Info("[PC" + std::to_string(playerID) + "] StopRingVisualsExternal begin (was comboActive=" +
-            TrueFalse(comboActive) + ")");
+  Log::Format(LogLevel::Info, "[PC%d] StopRingVisualsExternal begin (was comboActive=%s)", playerID,
+              TrueFalse(comboActive));
   comboActive = false;
   StopRingComboVisualsExternal();
   FadeOutComboTrail();
@@ -239,8 +239,7 @@ void PlayerController::StopRingVisualsExternal() {
     o.z = -5.0f;
     follow->SetOffset(o);
   }
-  Log::Info("[PC" + std::to_string(playerID) + "] StopRingVisualsExternal end (comboActive=" +
-            TrueFalse(comboActive) + ")");
+  Log::Format(LogLevel::Info, "[PC%d] StopRingVisualsExternal end (comboActive=%s)", playerID, TrueFalse(comboActive));
   RingComboStoppedExternal.Invoke();
 }
 

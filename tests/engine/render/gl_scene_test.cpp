@@ -110,7 +110,9 @@ TEST(GlScene, SkyRingsCraftObstacleAndFogToPng) {
   Vec3 body = cam.WorldToScreenPoint({0.2f, -0.5f, 0});
   Color c = img.GetPixel(static_cast<int>(body.x), 269 - static_cast<int>(body.y));
   EXPECT_GT(c.r, c.g + 0.2f);
-  EXPECT_GT(r->Stats().drawCalls, 10);
+  // Every item in view is drawn; the six rings share one instanced draw.
+  EXPECT_GE(r->Stats().instances, 10);
+  EXPECT_LE(r->Stats().drawCalls, r->Stats().instances - 4);
 }
 
 }  // namespace

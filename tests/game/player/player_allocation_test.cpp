@@ -1,8 +1,9 @@
 // Whole flights allocate nothing on the heap once the first ring is passed: ring
 // passes, coins, the combo, checkpoints, sounds, the finish and the skin fade
 // included. Counted, not timed (operator new is replaced in this binary), with
-// nobody reading the log. bench_level_run --where prints the call sites of any
-// allocation these find.
+// nobody reading the log and, as in the shipped game, with its information lines
+// read. bench_level_run --where (--info) prints the call sites of any allocation
+// these find.
 #include "bench/support/alloc_counter.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ namespace {
 struct Flight {
   const char* name;
   LevelRunOptions options;
+  bool logRead = false;  // a reader of every line, information ones included
 };
 void PrintTo(const Flight& f, std::ostream* os) { *os << f.name; }
 
@@ -40,6 +42,8 @@ class PlayerAllocationTest : public ::testing::TestWithParam<Flight> {
 };
 
 TEST_P(PlayerAllocationTest, NothingAfterTheFirstRing) {
+  int lines = 0;
+  const int sink = GetParam().logRead ? Log::AddSink([&lines](LogLevel, std::string_view) { ++lines; }) : -1;
   long allocations = 0, worst = 0;
   int worstFrame = -1, frame = 0;
   const LevelRunResult run = FlyLevel(GetParam().options, [&](World& world, bool counting, float dt) {
@@ -52,17 +56,20 @@ TEST_P(PlayerAllocationTest, NothingAfterTheFirstRing) {
     }
     ++frame;
   });
+  if (sink >= 0) Log::RemoveSink(sink);
+  if (GetParam().logRead) EXPECT_GT(lines, 100) << "rings and coins log their lines";
   ASSERT_TRUE(run.finished) << "the flight reaches the finish (score " << run.score << ")";
   EXPECT_GT(run.framesAfterFirstRing, 600);
   EXPECT_EQ(allocations, 0) << "most in one frame: " << worst << " at frame " << worstFrame;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flights, PlayerAllocationTest,
-    ::testing::Values(Flight{"FlightTestCourse", {"FlightTest", -1, false}},
-                      Flight{"LevelOneAutopilot", {"_Level_1-10", 0, true}},
-                      Flight{"LevelTwentyAutopilot", {"_Level_1-10", 19, true}}),
-    [](const ::testing::TestParamInfo<Flight>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flights, PlayerAllocationTest,
+                         ::testing::Values(Flight{"FlightTestCourse", {"FlightTest", -1, false}},
+                                           Flight{"LevelOneAutopilot", {"_Level_1-10", 0, true}},
+                                           Flight{"LevelTwentyAutopilot", {"_Level_1-10", 19, true}},
+                                           Flight{"LevelOneAutopilotLogRead", {"_Level_1-10", 0, true}, true},
+                                           Flight{"LevelTwentyAutopilotLogRead", {"_Level_1-10", 19, true}, true}),
+                         [](const ::testing::TestParamInfo<Flight>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace hw::test
