@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/replay_run.h"
 #include "app/startup.h"
 #include "engine/core/float_text.h"
 #include "engine/core/log.h"
@@ -97,8 +98,13 @@ nlohmann::json ReadWatch(const std::string& path) {
 
 int RunHeadless(const Options& o) { return RunHeadless(o, {}); }
 
-int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFrame, FrameLoopTime* loopTime) {
+int RunHeadless(const Options& given, const std::function<void(int frame)>& afterFrame, FrameLoopTime* loopTime) {
   if (loopTime) *loopTime = {};
+  // --replay: the run's file decides the scene, the frames and their times.
+  replay::Replay replayed;
+  Options o = given;
+  if (!o.replayFile.empty() && !PrepareReplay(o, replayed)) return 2;
+  const bool replaying = !o.replayFile.empty();
   std::unique_ptr<std::ofstream> trace;
   if (!o.traceFile.empty()) {
     trace = std::make_unique<std::ofstream>(o.traceFile, std::ios::trunc);
@@ -133,6 +139,7 @@ int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFra
 
   World world;
   Startup startup;
+  if (replaying) startup.SetReplay(&replayed);
   if (!startup.Begin(o)) return 1;
   world.AddHook(FrameStage::Input, [&] { script.Apply(frame, Input::State()); });
 
@@ -141,7 +148,7 @@ int RunHeadless(const Options& o, const std::function<void(int frame)>& afterFra
   bool traceFailed = false;
   std::chrono::steady_clock::time_point loopStart;
   for (frame = 0; frame < frames && !traceFailed; ++frame) {
-    world.RunFrame(static_cast<float>(o.dt));
+    world.RunFrame(replaying ? replayed.frameTimes[static_cast<size_t>(frame)] : static_cast<float>(o.dt));
     if (loopTime && (frame == 0 || frame == frames - 1)) {
       const auto now = std::chrono::steady_clock::now();
       if (frame == 0) {

@@ -81,8 +81,10 @@ const char* UsageText() {
          "                [--trace FILE] [--watch \"Object/Path/Component.field\"]... [--prefs PATH]\n"
          "                [--time-frames]\n"
          "       hoopwing --screenshot FILE --frames N [--scene NAME] [--input FILE]\n"
+         "       hoopwing --replay FILE [--headless [--trace FILE] [--watch ...]]\n"
          "every mode: [--ads house|none|scripted:PLAN] [--pref KEY=VALUE]... [--dev] [--size WxH]\n"
-         "            [--net on|off] [--autopilot (the craft of every play scene flies itself)]\n";
+         "            [--net on|off] [--autopilot (the craft of every play scene flies itself)]\n"
+         "            [--record FILE (each run's recording is written to FILE too)]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -97,9 +99,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   cli.add_flag("--dev", o.dev);
   // Options with a value, in the order their values are checked. The last of a
   // repeated option counts, except for those that collect every value.
-  static constexpr const char* kValued[] = {"--scene", "--frames", "--dt",      "--input", "--trace",
-                                            "--watch", "--prefs",  "--content", "--seed",  "--screenshot",
-                                            "--net",   "--size",   "--ads",     "--pref"};
+  static constexpr const char* kValued[] = {"--scene", "--frames",  "--dt",     "--input",      "--trace", "--watch",
+                                            "--prefs", "--content", "--seed",   "--screenshot", "--net",   "--size",
+                                            "--ads",   "--pref",    "--replay", "--record"};
   std::vector<std::string> values[std::size(kValued)];
   for (std::size_t k = 0; k < std::size(kValued); ++k) {
     const std::string name = kValued[k];
@@ -166,6 +168,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         o.dt = d;
       } else if (name == "--input") {
         o.inputFile = v;
+      } else if (name == "--replay") {
+        o.replayFile = v;
+      } else if (name == "--record") {
+        o.recordFile = v;
       } else if (name == "--trace") {
         o.traceFile = v;
       } else if (name == "--watch") {
@@ -207,6 +213,19 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         if (!pref) return std::nullopt;
         o.prefs.push_back(*pref);
       }
+    }
+  }
+  if (!o.replayFile.empty()) {
+    // A replay brings its own scene, stored values, input and frame times.
+    const char* clash = !o.inputFile.empty()    ? "--input"
+                        : !o.prefs.empty()      ? "--pref"
+                        : o.autopilot           ? "--autopilot"
+                        : !o.scene.empty()      ? "--scene"
+                        : !o.screenshot.empty() ? "--screenshot"
+                                                : nullptr;
+    if (clash) {
+      error = std::string("--replay plays a recorded run as it was: it does not take ") + clash;
+      return std::nullopt;
     }
   }
   return o;

@@ -17,6 +17,8 @@ struct Options {
   double dt = 1.0 / 60.0;     // headless frame time
   bool timeFrames = false;    // headless: print the frame loop's wall time (see FrameLoopTime)
   std::string inputFile;
+  std::string replayFile;  // --replay: play a recorded run (its scene, stored values and input)
+  std::string recordFile;  // --record: write each run's recording here as well
   std::string traceFile;
   std::vector<std::string> watches;
   std::string prefsPath;      // empty: the user's data folder

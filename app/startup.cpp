@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/l10n/localization.h"
 #include "engine/net/http_client.h"
 #include "engine/net/url_opener.h"
@@ -22,6 +23,8 @@
 #include "game/player/player_controller.h"
 #include "game/core/dev_mode.h"
 #include "game/register_types.h"
+#include "game/replay/ghost.h"
+#include "game/replay/run_recorder.h"
 
 namespace hw::app {
 
@@ -45,7 +48,13 @@ bool Startup::Begin(const Options& o) {
   // A store from an earlier run in this process closes first: one open store
   // per file (a second one could not have its write log).
   Prefs::Use(nullptr);
-  Prefs::Use(PrefStore::Open(prefsPath, DefaultSyncMode(), std::move(observer)));
+  if (replay_) {
+    // A replay changes nothing stored: it runs on the values its run started with.
+    Prefs::Use(PrefStore::OpenInMemory());
+    replays::RestoreStore(replay_->store);
+  } else {
+    Prefs::Use(PrefStore::Open(prefsPath, DefaultSyncMode(), std::move(observer)));
+  }
   WritePrefs(o);
   // Texts: the word table, and the chosen language kept next to the preference store.
   l10n::Localization& words = l10n::Localization::Global();
@@ -79,6 +88,7 @@ bool Startup::Begin(const Options& o) {
     }
     scene = SceneManager::BuildList().front();
   }
+  StartReplays(o, prefsPath);
   // The frame-rate setting is read again at every scene load, so a change made in
   // one scene holds in the next.
   ApplyFrameRateSetting();
@@ -98,6 +108,26 @@ void Startup::AddAutopilots() {
     if (!pc->GetComponent<Autopilot>()) pc->gameObject()->AddComponent<Autopilot>();
 }
 
+void Startup::StartReplays(const Options& o, const std::string& prefsPath) {
+  if (replay_) {
+    // The run starts again where its scene was built: the clock and the random
+    // streams as they were, then its input, frame by frame.
+    SceneManager::AddSceneBuilding(this, [this](const std::string& name, LoadSceneMode mode) {
+      if (mode != LoadSceneMode::Single || playback_.Frames() || name != replay_->scene || !World::Current()) return;
+      replay::RestoreStart(*replay_);
+      playback_.Begin(*replay_, World::Get(), Input::State());
+    });
+    replayHooked_ = true;
+    return;
+  }
+  replays::RecorderSettings settings;
+  if (Prefs::Current().IsPersistent()) settings.folder = replays::FolderBeside(prefsPath);
+  settings.recordPath = o.recordFile;
+  settings.ads = o.AdsChoice();
+  settings.screenWidth = o.width;
+  settings.screenHeight = o.height;
+  replays::RunRecorder::Install(settings);
+}
 
 void Startup::WritePrefs(const Options& o) {
   if (o.prefs.empty()) return;
@@ -156,6 +186,10 @@ void Startup::StartNet(const Options& o) {
 int Startup::End() {
   if (sceneHooked_) SceneManager::RemoveSceneLoaded(this);
   sceneHooked_ = false;
+  if (replayHooked_) SceneManager::RemoveSceneBuilding(this);
+  replayHooked_ = false;
+  playback_.End();
+  replays::RunRecorder::Uninstall();
   if (audioHook_ >= 0 && World::Current()) World::Current()->RemoveHook(audioHook_);
   audioHook_ = -1;
   AudioSystem::Shutdown();

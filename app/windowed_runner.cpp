@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/replay_run.h"
 #include "app/startup.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -38,7 +39,16 @@ WindowedRunner::~WindowedRunner() {
   window_.reset();
 }
 
-bool WindowedRunner::Open(const Options& options, bool hidden, std::string* error) {
+bool WindowedRunner::Open(const Options& given, bool hidden, std::string* error) {
+  Options options = given;
+  if (!options.replayFile.empty()) {
+    replay_ = std::make_unique<replay::Replay>();
+    if (!PrepareReplay(options, *replay_)) {
+      if (error) *error = "the replay cannot be played";
+      replayRefused_ = true;
+      return false;
+    }
+  }
   WindowSettings ws;
   ws.hidden = hidden;
   ws.width = options.width;
@@ -66,7 +76,7 @@ bool WindowedRunner::Open(const Options& options, bool hidden, std::string* erro
     if (error) *error = "cannot draw in the window (" + why + ")";
     return false;
   }
-  pump_ = EventPump::Create(Input::State());
+  pump_ = EventPump::Create(replay_ ? unread_ : Input::State());
   limiter_ = std::make_unique<FrameLimiter>(Time::targetFrameRate());
   script_ = std::make_unique<ScriptedInput>();
   if (!options.inputFile.empty() && !script_->LoadFile(options.inputFile, why)) {
@@ -77,6 +87,7 @@ bool WindowedRunner::Open(const Options& options, bool hidden, std::string* erro
   world_ = std::make_unique<World>();
   startup_ = std::make_unique<Startup>();
   startup_->SetAfterStoreSync(afterStoreSync_);
+  if (replay_) startup_->SetReplay(replay_.get());
   SyncScreenSize();
   // A hidden window is an off-screen run: no card waits there for a player.
   Options begin = options;
@@ -135,6 +146,11 @@ bool WindowedRunner::RunOneFrame() {
   double now = Now();
   float dt = lastFrameTime_ < 0.0 ? 1.0f / 60.0f : static_cast<float>(now - lastFrameTime_);
   lastFrameTime_ = now;
+  if (replay_) {
+    // A replay's frames take the times they were recorded with, and it ends with them.
+    if (static_cast<std::size_t>(frame_) >= replay_->frameTimes.size()) return false;
+    dt = replay_->frameTimes[static_cast<std::size_t>(frame_)];
+  }
   world_->RunFrame(dt);
   ++frame_;
   window_->SwapBuffers();
@@ -167,6 +183,7 @@ int RunWindowed(const Options& options) {
   WindowedRunner runner;
   std::string error;
   if (!runner.Open(options, false, &error)) {
+    if (runner.replayRefused()) return 2;  // the reason is already said
     if (runner.windowFailed())
       std::fprintf(stderr, "hoopwing: %s.\nUse --headless, or --screenshot FILE --frames N to render off-screen.\n",
                    error.c_str());

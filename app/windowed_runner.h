@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/input/input.h"
+#include "engine/replay/replay.h"
 
 namespace hw {
 class EventPump;
@@ -62,6 +64,8 @@ class WindowedRunner {
   int FramesRun() const { return frame_; }
   // True when Open failed for want of a window (rather than the scene or the script).
   bool windowFailed() const { return windowFailed_; }
+  // True when Open refused the --replay file (exit code 2).
+  bool replayRefused() const { return replayRefused_; }
   Window* window() const { return window_.get(); }
 
  private:
@@ -76,6 +80,11 @@ class WindowedRunner {
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Startup> startup_;
+  // --replay: the run played, frame by frame at its own frame times; the player's
+  // own input goes to a state nobody reads (closing the window still quits).
+  std::unique_ptr<replay::Replay> replay_;
+  InputState unread_;
+  bool replayRefused_ = false;
   int frame_ = 0;
   bool quit_ = false;
   bool windowFailed_ = false;

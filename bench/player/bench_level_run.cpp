@@ -8,8 +8,11 @@
 // --level N picks the level scene's level (0-based, stored as the saved level).
 // --info logs as the shipped game does (information lines on stderr too; the
 // default is warnings only), so what building those lines costs is counted.
+// --replays records every flight into a scratch replays folder, so the runs after
+// the first fly beside the ghost of the best one (what recording and a ghost cost).
 //
-//   bench_level_run [--scene FlightTest|_Level_1-10] [--level N] [--autopilot] [--info] [--where] [--runs N]
+//   bench_level_run [--scene FlightTest|_Level_1-10] [--level N] [--autopilot] [--info] [--replays] [--where] [--runs
+//   N]
 #include "bench/support/alloc_counter.h"
 #include "bench/support/game_content.h"
 
@@ -20,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +86,10 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--where") == 0) where = true;
     if (std::strcmp(argv[i], "--autopilot") == 0) o.autopilot = true;
     if (std::strcmp(argv[i], "--info") == 0) info = true;
+    if (std::strcmp(argv[i], "--replays") == 0) {
+      char folder[] = "/tmp/hoopwing-bench-replays-XXXXXX";
+      if (mkdtemp(folder)) o.replays = folder;
+    }
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) o.scene = argv[++i];
     if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) o.level = std::max(0, std::atoi(argv[++i]));
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
@@ -107,7 +115,9 @@ int main(int argc, char** argv) {
               frames ? static_cast<double>(last.allocationsAfterFirstRing) / static_cast<double>(frames) : 0.0,
               last.worstFrame,
               last.allocationsAfterFirstRing == 0 ? "" : where ? "; their call sites are above" : "; --where prints their call sites");
-  std::printf("frame (logic + physics, headless): median %.2f us over %d runs%s\n", micros[micros.size() / 2], runs,
-              info ? ", logging information lines" : "");
+  std::printf("frame (logic + physics, headless): median %.2f us over %d runs%s%s\n", micros[micros.size() / 2], runs,
+              info ? ", logging information lines" : "",
+              o.replays.empty() ? "" : ", recorded, beside the best run's ghost from the second run");
+  if (!o.replays.empty()) std::filesystem::remove_all(o.replays);
   return 0;
 }

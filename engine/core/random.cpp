@@ -48,6 +48,18 @@ std::uint32_t Random::NextSeed() { return Run().seeds.Next(); }
 
 Random& Random::Shared() { return Run().shared; }
 
+Random::RunState Random::SaveRunState() {
+  RunSeedState& s = Run();
+  return {s.seed, s.seeds.state_, s.shared.state_};
+}
+
+void Random::RestoreRunState(const RunState& state) {
+  RunSeedState& s = Run();
+  s.seed = state.seed;
+  s.seeds.state_ = state.seeds;
+  s.shared.state_ = state.shared;
+}
+
 std::uint32_t Random::SystemSeed() { return std::random_device{}(); }
 
 }  // namespace hw

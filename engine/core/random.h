@@ -46,6 +46,15 @@ class Random {
   static std::uint32_t RunSeed();
   static std::uint32_t NextSeed();
   static Random& Shared();
+  // The run seed's stream and the shared generator as they stand, to start a
+  // recorded run again with the numbers it drew.
+  struct RunState {
+    std::uint32_t seed = kDefaultRunSeed;
+    std::uint64_t seeds = 0;
+    std::uint64_t shared = 0;
+  };
+  static RunState SaveRunState();
+  static void RestoreRunState(const RunState& state);
   // A seed from the operating system, for runs that should differ.
   static std::uint32_t SystemSeed();
 

@@ -77,6 +77,12 @@ class Time {
   // Back to the state of a fresh process (tests, a new World).
   static void Reset();
   using State = detail::TimeState;
+  // The whole clock, to start a recorded run again from where it started.
+  static State Snapshot() { return s_; }
+  static void Restore(const State& s) {
+    s_ = s;
+    s_.inFixedStep = false;
+  }
 
  private:
   friend class World;

@@ -533,6 +533,7 @@ void World::RunFrame(float unscaledDelta) {
   Time::State& t = Time::s_;
   // Counted at the start, so work between frames belongs to the frame before.
   ++t.frameCount;
+  frameDelta_ = unscaledDelta;
   // 1. input
   for (void (*fn)() : FrameStartHandlers()) fn();
   RunHooks(FrameStage::Input);
@@ -568,6 +569,7 @@ void World::RunFrame(float unscaledDelta) {
     t.inFixedStep = true;
     CallEach(fixed_, &Component::FixedUpdate);
     RunHooks(FrameStage::FixedStep);
+    RunHooks(FrameStage::AfterFixedStep);
     t.fixedTime += step;
     t.inFixedStep = false;
   }

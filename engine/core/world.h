@@ -22,7 +22,8 @@
 //   1. input edges cleared, then [Input]: window events, scripted input
 //   2. time
 //   3. Start of new components
-//   4. fixed steps of 0.02 s: FixedUpdate, then [FixedStep]: physics and contacts
+//   4. fixed steps of 0.02 s: FixedUpdate, then [FixedStep]: physics and contacts,
+//      then [AfterFixedStep]: what reads the step's outcome (a recording of the poses)
 //   5. Update
 //   6. routines and Invoke calls
 //   7. [Tweens]: tweens and delayed calls
@@ -67,7 +68,7 @@ class Scene {
   std::vector<GameObject*> roots_;
 };
 
-enum class FrameStage { Input, FixedStep, Tweens, Render, RenderUi, Audio, SceneLoad };
+enum class FrameStage { Input, FixedStep, AfterFixedStep, Tweens, Render, RenderUi, Audio, SceneLoad };
 
 class World {
  public:
@@ -155,6 +156,9 @@ class World {
   // component, routine, tween or scene load runs. A full-screen advertisement over the
   // game suspends it this way, as a phone does. An empty gate never suspends.
   void SetSuspendGate(std::function<bool(float unscaledDelta)> gate) { suspendGate_ = std::move(gate); }
+  // The frame time the frame in progress was given, as given (before clamping):
+  // what a recording of the run keeps to play the frame again.
+  float FrameDelta() const { return frameDelta_; }
   RoutineScheduler& Routines() { return routines_; }
   // Per-world state of an engine module (physics world, tween pools, scene loads):
   // made on first use, destroyed with the world after its objects.
@@ -249,6 +253,7 @@ class World {
   bool needsCompact_ = false;
   RoutineScheduler routines_;
   std::function<bool(float)> suspendGate_;
+  float frameDelta_ = 0.0f;
   std::map<std::type_index, std::shared_ptr<void>> extensions_;
 };
 

@@ -73,11 +73,36 @@ void InputState::BeginFrame() {
   focusLost_ = false;
 }
 
-void InputState::FocusLost() { focusLost_ = true; }
+void InputState::FocusLost() {
+  Heard(InputEvent::Kind::FocusLost);
+  focusLost_ = true;
+}
+
+void InputState::Apply(const InputEvent& e) {
+  using K = InputEvent::Kind;
+  switch (e.kind) {
+    case K::KeyDown: KeyDown(e.key); break;
+    case K::KeyUp: KeyUp(e.key); break;
+    case K::PointerMove: PointerMove(e.x, e.y); break;
+    case K::PointerDown: PointerDown(e.x, e.y); break;
+    case K::PointerUp: PointerUp(e.x, e.y); break;
+    case K::TouchDown: TouchDown(e.id, e.x, e.y); break;
+    case K::TouchUp: TouchUp(e.id, e.x, e.y); break;
+    case K::TouchMove: TouchMove(e.id, e.x, e.y); break;
+    case K::ControllerAdded: ControllerAdded(static_cast<std::int32_t>(e.id), "Controller"); break;
+    case K::ControllerRemoved: ControllerRemoved(static_cast<std::int32_t>(e.id)); break;
+    case K::ControllerButtonDown: ControllerButton(static_cast<std::int32_t>(e.id), true); break;
+    case K::ControllerButtonUp: ControllerButton(static_cast<std::int32_t>(e.id), false); break;
+    case K::ReleaseAll: ReleaseAll(); break;
+    case K::FocusLost: FocusLost(); break;
+    case K::Count: break;
+  }
+}
 
 void InputState::KeyDown(KeyCode key, bool isRepeat) {
   int k = static_cast<int>(key);
   if (k <= 0 || k >= kKeys || isRepeat || held_[k]) return;
+  Heard(InputEvent::Kind::KeyDown, key);
   held_[k] = true;
   down_[k] = true;
   // A controller's buttons come as keys too; ControllerButton says whose they are.
@@ -87,13 +112,19 @@ void InputState::KeyDown(KeyCode key, bool isRepeat) {
 void InputState::KeyUp(KeyCode key) {
   int k = static_cast<int>(key);
   if (k <= 0 || k >= kKeys || !held_[k]) return;
+  Heard(InputEvent::Kind::KeyUp, key);
   held_[k] = false;
   up_[k] = true;
 }
 
-void InputState::PointerMove(float x, float y) { pointer_ = {x, y}; }
+void InputState::PointerMove(float x, float y) {
+  if (pointer_.x == x && pointer_.y == y) return;
+  Heard(InputEvent::Kind::PointerMove, KeyCode::None, 0, x, y);
+  pointer_ = {x, y};
+}
 
 void InputState::PointerDown(float x, float y) {
+  Heard(InputEvent::Kind::PointerDown, KeyCode::None, 0, x, y);
   pointer_ = {x, y};
   mouseHeld_ = true;
   lastDevice_ = InputDevice::KeyboardMouse;
@@ -101,12 +132,14 @@ void InputState::PointerDown(float x, float y) {
 }
 
 void InputState::PointerUp(float x, float y) {
+  Heard(InputEvent::Kind::PointerUp, KeyCode::None, 0, x, y);
   pointer_ = {x, y};
   mouseHeld_ = false;
   PrimaryChanged();
 }
 
 void InputState::TouchDown(std::int64_t id, float x, float y) {
+  Heard(InputEvent::Kind::TouchDown, KeyCode::None, id, x, y);
   for (auto& t : touches_)
     if (t.id == id) { t.pos = {x, y}; return; }
   touches_.push_back({id, {x, y}});
@@ -118,12 +151,14 @@ void InputState::TouchDown(std::int64_t id, float x, float y) {
 void InputState::TouchUp(std::int64_t id, float x, float y) {
   auto it = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
   if (it == touches_.end()) return;
+  Heard(InputEvent::Kind::TouchUp, KeyCode::None, id, x, y);
   touches_.erase(it);
   pointer_ = {x, y};
   PrimaryChanged();
 }
 
 void InputState::TouchMove(std::int64_t id, float x, float y) {
+  Heard(InputEvent::Kind::TouchMove, KeyCode::None, id, x, y);
   for (auto& t : touches_)
     if (t.id == id) t.pos = {x, y};
   pointer_ = {x, y};
@@ -137,18 +172,22 @@ void InputState::PrimaryChanged() {
 }
 
 void InputState::ControllerAdded(std::int32_t instanceId, std::string name) {
+  Heard(InputEvent::Kind::ControllerAdded, KeyCode::None, instanceId);
   for (auto& c : controllers_)
     if (c.id == instanceId) { c.name = std::move(name); return; }
   controllers_.push_back({instanceId, std::move(name)});
 }
 
 void InputState::ControllerRemoved(std::int32_t instanceId) {
+  Heard(InputEvent::Kind::ControllerRemoved, KeyCode::None, instanceId);
   controllers_.erase(std::remove_if(controllers_.begin(), controllers_.end(),
                                     [instanceId](const Controller& c) { return c.id == instanceId; }),
                      controllers_.end());
 }
 
 void InputState::ControllerButton(std::int32_t instanceId, bool down) {
+  Heard(down ? InputEvent::Kind::ControllerButtonDown : InputEvent::Kind::ControllerButtonUp, KeyCode::None,
+        instanceId);
   for (auto& c : controllers_)
     if (c.id == instanceId) {
       c.held = down ? c.held + 1 : (c.held > 0 ? c.held - 1 : 0);
@@ -162,12 +201,15 @@ bool InputState::ControllerHeld(int index) const {
 }
 
 void InputState::ReleaseAll() {
+  Heard(InputEvent::Kind::ReleaseAll);
+  inner_ = true;
   for (auto& c : controllers_) c.held = 0;
   for (int k = 1; k < kKeys; ++k)
     if (held_[k]) KeyUp(static_cast<KeyCode>(k));
   mouseHeld_ = false;
   touches_.clear();
   PrimaryChanged();
+  inner_ = false;
 }
 
 bool InputState::GetKey(KeyCode key) const {

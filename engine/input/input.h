@@ -6,6 +6,7 @@
 // Backends (the SDL window, the scripted source, tests) feed an InputState; the
 // frame loop calls BeginFrame() before polling so "this frame" edges reset.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,11 +34,44 @@ enum class KeyCode : int {
 KeyCode KeyFromName(std::string_view name);
 const char* KeyName(KeyCode key);
 
+// One event as an InputState took it (what a recording of a run keeps): the
+// backend call and its arguments. Key repeats are not events.
+struct InputEvent {
+  enum class Kind : std::uint8_t {
+    KeyDown,
+    KeyUp,
+    PointerMove,
+    PointerDown,
+    PointerUp,
+    TouchDown,
+    TouchUp,
+    TouchMove,
+    ControllerAdded,
+    ControllerRemoved,
+    ControllerButtonDown,
+    ControllerButtonUp,
+    ReleaseAll,
+    FocusLost,
+    Count
+  };
+  Kind kind = Kind::KeyDown;
+  KeyCode key = KeyCode::None;  // KeyDown, KeyUp
+  std::int64_t id = 0;          // the touch or the controller
+  float x = 0, y = 0;           // pointer and touch events
+};
 // The kind of device a press last came from: hints that show what to press follow it.
 enum class InputDevice { None, KeyboardMouse, Touch, Controller };
 
 class InputState {
  public:
+  // Hears every event, in order, as it is taken (before it changes the state).
+  // Events made inside another (ReleaseAll's key releases) are not heard on
+  // their own. One listener at a time; empty: none.
+  using Listener = std::function<void(const InputEvent&)>;
+  void SetListener(Listener listener) { listener_ = std::move(listener); }
+  // Takes a recorded event the way its backend call did.
+  void Apply(const InputEvent& e);
+
   // Start of a frame: clears the went-down / went-up edges of the last frame.
   void BeginFrame();
 
@@ -84,6 +118,12 @@ class InputState {
 
  private:
   void PrimaryChanged();
+  void Heard(InputEvent::Kind kind, KeyCode key = KeyCode::None, std::int64_t id = 0, float x = 0, float y = 0) {
+    if (listener_ && !inner_) listener_(InputEvent{kind, key, id, x, y});
+  }
+
+  Listener listener_;
+  bool inner_ = false;  // inside ReleaseAll
 
   static constexpr int kKeys = static_cast<int>(KeyCode::Count);
   bool held_[kKeys] = {};

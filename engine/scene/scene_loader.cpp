@@ -49,8 +49,11 @@ class BuildContext final : public LoadContext {
 
 // Parsed templates by file (not by name: another content folder has other
 // templates under the same names), read again when the file changes.
+// A template is read again when its file's time or size changed: a file system
+// that keeps times to the second (the browser's) would miss a rewrite within it.
 struct CachedTemplate {
   std::filesystem::file_time_type written;
+  std::uintmax_t size = 0;
   Json doc;
 };
 std::map<std::string, CachedTemplate>& TemplateCache() {
@@ -75,9 +78,11 @@ const Json* LoadTemplate(const std::string& name, std::string& error) {
   }
   std::error_code ec;
   const auto written = std::filesystem::last_write_time(path, ec);
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
   auto& cache = TemplateCache();
   if (auto it = cache.find(path); it != cache.end()) {
-    if (!ec && it->second.written == written) return &it->second.doc;
+    if (!ec && !sizeError && it->second.written == written && it->second.size == size) return &it->second.doc;
     cache.erase(it);
   }
   Json doc;
@@ -87,7 +92,7 @@ const Json* LoadTemplate(const std::string& name, std::string& error) {
     error = path + ": a template holds one object";
     return nullptr;
   }
-  return &cache.emplace(path, CachedTemplate{written, std::move(doc)}).first->second.doc;
+  return &cache.emplace(path, CachedTemplate{written, size, std::move(doc)}).first->second.doc;
 }
 
 // Rewrites references ({"ref": ...}) and bound-call targets that start at `from`.

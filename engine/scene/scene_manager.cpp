@@ -25,6 +25,10 @@ Event<Scene*, LoadSceneMode>& Loaded() {
   static Event<Scene*, LoadSceneMode> e;
   return e;
 }
+Event<const std::string&, LoadSceneMode>& Building() {
+  static Event<const std::string&, LoadSceneMode> e;
+  return e;
+}
 Event<const std::string&>& Unloaded() {
   static Event<const std::string&> e;
   return e;
@@ -142,6 +146,7 @@ struct SceneManagerState {
   static bool Activate(Op& o) {
     World& w = World::Get();
     std::string path = SceneManager::ScenePath(o.name);
+    Building().Invoke(o.name, o.mode);
     Scene* s = w.CreateScene(o.name, path, SceneManager::BuildIndexOf(o.name));
     BuildResult r = SceneLoader::Build(*o.doc, path, s);
     if (!r.ok) {
@@ -349,6 +354,8 @@ Scene* SceneManager::GetSceneAt(int index) {
 
 void SceneManager::AddSceneLoaded(const void* key, LoadedHandler fn) { Loaded().Add(key, std::move(fn)); }
 void SceneManager::RemoveSceneLoaded(const void* key) { Loaded().Remove(key); }
+void SceneManager::AddSceneBuilding(const void* key, BuildingHandler fn) { Building().Add(key, std::move(fn)); }
+void SceneManager::RemoveSceneBuilding(const void* key) { Building().Remove(key); }
 void SceneManager::AddSceneUnloaded(const void* key, UnloadedHandler fn) { Unloaded().Add(key, std::move(fn)); }
 void SceneManager::RemoveSceneUnloaded(const void* key) { Unloaded().Remove(key); }
 

@@ -67,6 +67,10 @@ class SceneManager {
   using LoadedHandler = std::function<void(Scene*, LoadSceneMode)>;
   static void AddSceneLoaded(const void* key, LoadedHandler fn);
   static void RemoveSceneLoaded(const void* key);
+  // Raised just before a scene's objects are built (their constructors draw seeds).
+  using BuildingHandler = std::function<void(const std::string& sceneName, LoadSceneMode)>;
+  static void AddSceneBuilding(const void* key, BuildingHandler fn);
+  static void RemoveSceneBuilding(const void* key);
   using UnloadedHandler = std::function<void(const std::string& sceneName)>;
   static void AddSceneUnloaded(const void* key, UnloadedHandler fn);
   static void RemoveSceneUnloaded(const void* key);

@@ -23,6 +23,8 @@ inline constexpr const char* kSfxVol = "SfxVol";
 // The player's frame-rate choice (this build's own key): 60 or 120 frames a second,
 // 0 for the display's own rate. Absent: each scene's own target (the craft's 60).
 inline constexpr const char* kFrameRate = "FrameRate";
+// 0: no ghost of the best run flies beside the craft (absent: ghosts on).
+inline constexpr const char* kReplayGhosts = "Replay_Ghosts";
 
 // Defaults readers pass for absent keys.
 inline constexpr float kDefaultMusicVolume = 0.8f;

@@ -146,6 +146,18 @@ constexpr std::array<std::string_view, kWordIDCount> kNames = {
     "NEARMISS",
     "HOLDTOCLIMB",
     "LETGOTODIVE",
+    "SKIN_DART",
+    "SKIN_FALCON",
+    "SKIN_HORNET",
+    "SKIN_MANTA",
+    "SKIN_BIPLANE",
+    "SKIN_ROCKET",
+    "SKIN_SAUCER",
+    "SKIN_GLIDER",
+    "SKIN_TWINBOOM",
+    "SKIN_ARROWHEAD",
+    "SKIN_RINGWING",
+    "SKIN_DRAGONFLY",
 };
 
 }  // namespace

@@ -41,10 +41,13 @@ enum class WordIDs : int {
   CONTROLS = 130, CLICKTOSTART = 131, TOUCHTOSTART = 132, CHECKPOINT = 133, XACTIVE = 134,
   // Words of this game beside the original table, appended as they came.
   ATTEMPT = 135, NEARMISS = 136, HOLDTOCLIMB = 137, LETGOTODIVE = 138,
+  SKIN_DART = 139, SKIN_FALCON = 140, SKIN_HORNET = 141, SKIN_MANTA = 142, SKIN_BIPLANE = 143,
+  SKIN_ROCKET = 144, SKIN_SAUCER = 145, SKIN_GLIDER = 146, SKIN_TWINBOOM = 147, SKIN_ARROWHEAD = 148,
+  SKIN_RINGWING = 149, SKIN_DRAGONFLY = 150,
 };
 // clang-format on
 
-inline constexpr int kWordIDCount = 139;
+inline constexpr int kWordIDCount = 151;
 inline constexpr WordIDs kFirstLoadingHint = WordIDs::HINT_LOADING_001;
 inline constexpr int kLoadingHintCount = 25;
 

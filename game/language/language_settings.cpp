@@ -81,6 +81,11 @@ void LanguageSettings::SwitchGameLanguage(const std::optional<std::string>& lang
       l10n::Localization::Global().SetCurrentLanguage(static_cast<int>(*language));
       if (LanguageSettings* live = Instance()) live->FlagOf(*language) = true;
     }
+  } else if (LanguageSettings* live = Instance()) {
+    // No code chosen in this run (the language came back from the last one): the
+    // flags follow the package's language, so the logo keeps showing it.
+    auto language = SupportedLanguageFromName(l10n::Localization::Global().CurrentLanguageName());
+    live->FlagOf(language ? *language : SupportedLanguages::English) = true;
   }
   // Copy first: the argument may be currentLanguage itself.
   std::optional<std::string> code = languageToSwitch;

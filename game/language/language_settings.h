@@ -2,7 +2,9 @@
 // The language chosen by code ("en", "tr", "por", ...): kept for the whole
 // process, re-applied to the localization package every 0.3 s of real time
 // (also while the game is paused), with one flag per language for components
-// that branch on it. The newest instance wins.
+// that branch on it. The newest instance wins. Until a code is chosen in this
+// run, each re-apply sets the flag of the language the package restored (from
+// the last run), so the logo follows the language in force from the start.
 //
 // Labels have no per-label font in this engine (Noto Sans covers Latin and
 // Cyrillic alike), so the font swap keeps the label lists tidy and records

@@ -2,6 +2,7 @@
 
 #include "engine/scene/registry.h"
 #include "game/language/in_text_translation_example.h"
+#include "game/language/language_flags.h"
 #include "game/language/language_settings.h"
 #include "game/language/logo_switch_by_language.h"
 #include "game/language/set_language.h"
@@ -29,6 +30,7 @@ void RegisterLanguageTypes() {
       .Op("SwitchGameLanguage", switchByCode)
       .Op("SwitchFonts_To_Default", &LS::SwitchFonts_To_Default);
 
+  RegisterLanguageFlags();
   Registry::Register<SetLanguage>("SetLanguage")
       .Field("languageIcons", &SetLanguage::languageIcons)
       .Field("LanguageIcon", &SetLanguage::LanguageIcon)

@@ -24,11 +24,14 @@ int SetLanguage::IconIndexOf(std::string_view name) {
   if (name == "Arabic") return 3;
   if (name == "Spanish") return 4;
   if (name == "German") return 5;
+  if (name == "Portuguese") return kPortugueseIcon;
   return 0;
 }
 
 void SetLanguage::UpdateIcon() {
-  const int index = IconIndexOf(l10n::Localization::Global().CurrentLanguageName());
+  int index = IconIndexOf(l10n::Localization::Global().CurrentLanguageName());
+  // Portuguese has the seventh picture when one is given, else the first.
+  if (index == kPortugueseIcon && index >= static_cast<int>(languageSprites.size())) index = 0;
   UIImage* icon = LanguageIcon.Get();
   if (icon && index < static_cast<int>(languageSprites.size())) icon->sprite = languageSprites[static_cast<size_t>(index)];
 }

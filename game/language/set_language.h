@@ -18,8 +18,10 @@ class SetLanguage : public Component {
 
   std::vector<Ref<GameObject>> languageIcons;
   Ref<UIImage> LanguageIcon;
-  // English 0, Turkish 1, Russian 2, Arabic 3, Spanish 4, German 5.
+  // English 0, Turkish 1, Russian 2, Arabic 3, Spanish 4, German 5, and
+  // optionally Portuguese 6 (without a seventh picture Portuguese shows picture 0).
   std::vector<SpriteRef> languageSprites;
+  static constexpr int kPortugueseIcon = 6;
 
   void Awake() override;
   void OnDestroy() override;
@@ -27,7 +29,7 @@ class SetLanguage : public Component {
   void SetLanguageButton(const std::string& languageString);
   void UpdateIcon();
 
-  // The sprite index of a language name; 0 for any other (Portuguese included).
+  // The sprite index of a language name; 6 for Portuguese, 0 for any other.
   static int IconIndexOf(std::string_view languageName);
 };
 

@@ -47,14 +47,11 @@ void CustomizationManager::ApplyPlayerCustomization(int p, GameObject* skinsPare
   ApplyColorFromPreferences(p, target, colours);
 }
 
-int CustomizationManager::ShownSkin(int stored, int count) {
-  if (count <= 0) return -1;
-  return stored >= 0 && stored < count ? stored : 0;
-}
+int CustomizationManager::ShownSkin(int stored, int count) { return CatalogueIndex(stored, count); }
 
 Color CustomizationManager::ColorFor(int p, int stored, const std::vector<Color>& colours) {
-  if (stored >= 0 && stored < static_cast<int>(colours.size())) return colours[static_cast<size_t>(stored)];
-  return ColorManager::GetStaticFallbackColorValue(p);
+  int k = CatalogueIndex(stored, static_cast<int>(colours.size()));
+  return k >= 0 ? colours[static_cast<size_t>(k)] : ColorManager::GetStaticFallbackColorValue(p);
 }
 
 void CustomizationManager::ApplySkinFromPreferences(int p, GameObject* parent, const std::vector<Ref<GameObject>>& models) {

@@ -1,13 +1,15 @@
 #pragma once
 // Dresses the craft of a play scene in the stored skin and colour. One per play
 // scene (the level, two-player and endless scenes); player 2 is dressed only in
-// the two-player scene. A stored skin index outside the models shows skin 0 (a
-// craft with no model could not be seen); a stored colour index outside the
-// scene's colour list gives the player's fallback colour.
+// the two-player scene. A stored skin or colour index outside the scene's models
+// or colour list is clamped to it (CatalogueIndex: the last entry for a
+// too-large index, the first for a negative one), as the menu's selector and
+// previews show it; an empty colour list gives the player's fallback colour.
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "game/menu/shop_data.h"
 
 namespace hw {
 

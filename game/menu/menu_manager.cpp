@@ -111,7 +111,8 @@ void MenuManager::SetupSoundSliders() {
 void MenuManager::ShowBestScoreText() {
   if (!BestScoreText) return;
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(Prefs::GetFloat(keys::kBestScoreMeter, 0.0f)));
+  // The distance with its unit, as the endless run shows it.
+  std::snprintf(buf, sizeof buf, "%.0f m", static_cast<double>(Prefs::GetFloat(keys::kBestScoreMeter, 0.0f)));
   BestScoreText->text = buf;
 }
 
@@ -204,7 +205,16 @@ void MenuManager::UnlockAllLevels() {
 // --- panels
 
 void MenuManager::ShowLevelPanel() { SetActive(LevelPanel, true); }
-void MenuManager::HideLevelPanel() { SetActive(LevelPanel, false); }
+void MenuManager::HideLevelPanel() {
+  SetActive(LevelPanel, false);
+  ShowTitleUnderLevelPanels();
+}
+void MenuManager::ShowTitleUnderLevelPanels() {
+  // A level panel opened by the hand-off from a run has no title view under it:
+  // leaving it shows the title again instead of an empty screen.
+  bool levelPanelOpen = (LevelPanel && LevelPanel->activeSelf()) || (twoPlayerLevelPanel && twoPlayerLevelPanel->activeSelf());
+  if (!levelPanelOpen) SetActive(mainMenuBg, true);
+}
 void MenuManager::ShowTwoPlayerLevelPanel() {
   if (!twoPlayerLevelPanel) return;
   twoPlayerLevelPanel->SetActive(true);
@@ -212,7 +222,10 @@ void MenuManager::ShowTwoPlayerLevelPanel() {
   UpdateAllShopCoinTexts();
   UpdatePlayerSelectorCoinsText();
 }
-void MenuManager::HideTwoPlayerLevelPanel() { SetActive(twoPlayerLevelPanel, false); }
+void MenuManager::HideTwoPlayerLevelPanel() {
+  SetActive(twoPlayerLevelPanel, false);
+  ShowTitleUnderLevelPanels();
+}
 
 void MenuManager::HideAllPreviews() {
   if (previewManager) Registry::CallOp(previewManager.Get(), "SetAllPreviewsInactive");
@@ -254,9 +267,18 @@ void MenuManager::StartEndlessGame() {
   if (shopEndless && shopEndlessManager) OpenShop(shopEndless.Get(), shopEndlessManager.Get(), 1);
 }
 
+void MenuManager::ShowShopPanelForNextLevel() {
+  int next = BreathingLevel();
+  ShowShopPanelForSinglePlayer(next >= 0 ? next : 0);
+}
+
 void MenuManager::ShowShopPanelForTwoPlayer(int i) {
   selectedLevelIndex = i;
   isTwoPlayerMode = true;
+  ShowPlayerSelector();
+}
+
+void MenuManager::ShowPlayerSelector() {
   if (!playerSelectorPanel) return;
   playerSelectorPanel->SetActive(true);
   UpdatePlayerSelectorPreviews();
@@ -401,8 +423,7 @@ bool MenuManager::TryFetchSelectedSkinSprite(Component* manager, SpriteRef& spri
   sprite = nullptr;
   SkinManager* s = SkinManagerOf(manager);
   if (!s || s->skinDataArray.empty()) return false;
-  int n = static_cast<int>(s->skinDataArray.size());
-  int i = std::max(0, std::min(s->currentSelectedSkinIndex, n - 1));
+  int i = CatalogueIndex(s->currentSelectedSkinIndex, static_cast<int>(s->skinDataArray.size()));
   sprite = s->skinDataArray[static_cast<size_t>(i)].skinImage;
   return sprite != nullptr;
 }
@@ -413,7 +434,7 @@ bool MenuManager::TryFetchSelectedSkinSpriteForPlayer(int p, SpriteRef& sprite) 
   for (SkinManager* s : FindObjectsOfType<SkinManager>(true))
     if (s->playerID == p) { shop = s; break; }
   int index = Prefs::GetInt(keys::PlayerSkinIndex(p), 0);
-  auto clampTo = [index](size_t n) { return static_cast<size_t>(std::max(0, std::min(index, static_cast<int>(n) - 1))); };
+  auto clampTo = [index](size_t n) { return static_cast<size_t>(CatalogueIndex(index, static_cast<int>(n))); };
   if (shop && !shop->skinDataArray.empty()) {
     const SkinData& d = shop->skinDataArray[clampTo(shop->skinDataArray.size())];
     if (d.skinImage) {
@@ -446,7 +467,7 @@ bool MenuManager::TryFetchSelectedColorForPlayer(int p, SpriteRef& colorSprite, 
   int index = Prefs::GetInt(keys::PlayerColorIndex(p), ColorManager::GetStaticFallbackDefaultIndex(p));
   if (shop && !shop->colorDataArray.empty()) {
     int n = static_cast<int>(shop->colorDataArray.size());
-    const ColorData& d = shop->colorDataArray[static_cast<size_t>(std::max(0, std::min(index, n - 1)))];
+    const ColorData& d = shop->colorDataArray[static_cast<size_t>(CatalogueIndex(index, n))];
     colorSprite = d.colorImage;
     colorValue = d._colorValue;
     colorValue.a = 1;

@@ -10,6 +10,9 @@
 // distance, every panel hidden, level locks, selector previews and coin texts,
 // the title background, then the hand-off of a finished run ("MM_ReturnFromGame"
 // = 1 opens the level panel of "MM_OpenPanelMode", once; both keys are deleted).
+// That panel has no title view under it, so hiding a level panel shows the
+// title view again when no level panel is left open: every Back leads to a
+// screen with buttons, however the menu was entered.
 #include <map>
 #include <string>
 #include <vector>
@@ -78,6 +81,12 @@ class MenuManager : public Component {
   void ShowShopPanelForTwoPlayerWithLock(int levelIndex);
   void ShowShopPanelForSinglePlayer(int levelIndex);
   void ShowShopPanelForTwoPlayer(int levelIndex);
+  // The title's shop: the single-player shop for the level that breathes (the
+  // next one to play), so its START plays that level.
+  void ShowShopPanelForNextLevel();
+  // The player selector again (the Back of a player's shop), keeping the chosen
+  // level and mode so that START still starts the race.
+  void ShowPlayerSelector();
   void SelectPlayerForShop(int playerID);
   void StartEndlessGame();
   // Starting a run
@@ -131,6 +140,7 @@ class MenuManager : public Component {
   Routine LoadSceneRoutine(std::string sceneName);
   Routine LoadEndlessRoutine();
   void OpenShop(GameObject* panel, Component* manager, int playerID);
+  void ShowTitleUnderLevelPanels();
   void ApplyColorResult(UIImage* skin, UIImage* swatch, const SpriteRef& picture, Color colour);
   std::map<const Transform*, Vec3> _originalScales;
   std::vector<Ref<Transform>> breathing_;

@@ -123,7 +123,9 @@ void MenuNavigator::ShowFocus() {
   frame->anchorMax = {1, 1};
   frame->pivot = {0.5f, 0.5f};
   frame->anchoredPosition = {0, 0};
-  frame->sizeDelta = {14, 14};
+  // Outside the element, beyond the yellow frame that marks what is equipped (which
+  // hugs the element's edge), so the two never read as one.
+  frame->sizeDelta = {16, 16};
   frame->transform()->set_localScale(Vec3::One());
   frame->gameObject()->SetActive(true);
 }

@@ -24,6 +24,14 @@ GameObject* SkinsOf(GameObject* preview) {
 
 bool Active(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
 
+// The colour a stored index shows: the shop's entry (index clamped to its list),
+// or the player's fallback colour without a shop or with an empty list.
+Color ListedColor(const ColorManager* cm, int p, int index) {
+  int n = cm ? static_cast<int>(cm->colorDataArray.size()) : 0;
+  int k = CatalogueIndex(index, n);
+  return k >= 0 ? cm->colorDataArray[static_cast<size_t>(k)]._colorValue : ColorManager::GetStaticFallbackColorValue(p);
+}
+
 }  // namespace
 
 const std::string& PreviewManager::SkinKey(int p) {
@@ -163,9 +171,7 @@ void PreviewManager::UpdateColorPreview(int p, int i) {
   GameObject* o = PreviewObject(pp);
   if (!o) return;
   ColorManager* cm = FindActiveColorManager();
-  Color c = cm && i >= 0 && i < static_cast<int>(cm->colorDataArray.size())
-                ? cm->colorDataArray[static_cast<size_t>(i)]._colorValue
-                : ColorManager::GetStaticFallbackColorValue(p);
+  Color c = ListedColor(cm, p, i);
   GameObject* skins = SkinsOf(o);
   if (!skins || !o->activeInHierarchy()) return;
   const auto& models = skins->transform()->children();
@@ -178,13 +184,7 @@ void PreviewManager::UpdateColorPreview(int p, int i) {
 void PreviewManager::UpdateSkinMaterial(int p, GameObject* model) {
   if (!model || !model->GetComponentInChildren<MeshRenderer>(true)) return;
   ColorManager* cm = FindActiveColorManager();
-  Color c = ColorManager::GetStaticFallbackColorValue(p);
-  if (cm) {
-    int index = StoredColor(p);
-    if (index >= 0 && index < static_cast<int>(cm->colorDataArray.size()))
-      c = cm->colorDataArray[static_cast<size_t>(index)]._colorValue;
-  }
-  TintRenderers(model, c, true);
+  TintRenderers(model, ListedColor(cm, p, cm ? StoredColor(p) : 0), true);
 }
 
 ColorManager* PreviewManager::FindActiveColorManager() const {

@@ -5,9 +5,10 @@
 // shop panel. While a shop is open the shown player's preview is rebuilt and
 // rendered every frame; with no shop open both previews are hidden.
 //
-// A stored skin index outside the models shows skin 0, so the preview never
-// shows an empty stage; a stored colour outside the active colour shop's list
-// shows the player's fallback colour.
+// A stored skin or colour index outside the catalogue is clamped to it (the last
+// entry for a too-large one, the first for a negative one: CatalogueIndex), as
+// the player selector and the play scenes' craft do; without an active colour
+// shop the player's fallback colour is shown.
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene_render/camera.h"
 #include "engine/ui/ui_image.h"
+#include "game/menu/shop_data.h"
 
 namespace hw {
 
@@ -80,8 +82,8 @@ class PreviewManager : public Component {
  private:
   GameObject* PreviewObject(int p) const { return p == 1 ? player1PreviewObject.Get() : player2PreviewObject.Get(); }
   Camera* PreviewCamera(int p) const { return p == 1 ? player1PreviewCamera.Get() : player2PreviewCamera.Get(); }
-  // The model the stored index shows (skin 0 when the index is outside the models).
-  static int ShownModel(int index, int count) { return index >= 0 && index < count ? index : 0; }
+  // The model the stored index shows (clamped to the models).
+  static int ShownModel(int index, int count) { return CatalogueIndex(index, count); }
   // The preference keys of players 1 and 2, made once (the previews read them every frame).
   const std::string& SkinKey(int p);
   const std::string& ColorKey(int p);

@@ -3,6 +3,7 @@
 #include "engine/audio_components/audio_clip_codec.h"
 #include "engine/core/layers.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/sprite.h"
 #include "game/menu/attract_replay.h"
 #include "game/menu/color_manager.h"
 #include "game/menu/customization_manager.h"
@@ -52,6 +53,8 @@ void RegisterMenuTypes() {
   Layers::Define("Preview");
   RegisterSkinMeshes();
   RegisterShopRecords();
+  // A thin rounded frame (6 px border) for the equipped marks and the keyboard focus.
+  Sprite::RegisterNamed("menu/frame", Sprite::RoundedRect(32, 32, 6));
 
   using MM = MenuManager;
   Registry::Register<MM>("MenuManager")
@@ -106,6 +109,8 @@ void RegisterMenuTypes() {
       .Op("ShowShopPanelForTwoPlayerWithLock", &MM::ShowShopPanelForTwoPlayerWithLock)
       .Op("ShowShopPanelForSinglePlayer", &MM::ShowShopPanelForSinglePlayer)
       .Op("ShowShopPanelForTwoPlayer", &MM::ShowShopPanelForTwoPlayer)
+      .Op("ShowShopPanelForNextLevel", &MM::ShowShopPanelForNextLevel)
+      .Op("ShowPlayerSelector", &MM::ShowPlayerSelector)
       .Op("SelectPlayerForShop", &MM::SelectPlayerForShop)
       .Op("StartEndlessGame", &MM::StartEndlessGame)
       .Op("StartGameFromShop", &MM::StartGameFromShop)

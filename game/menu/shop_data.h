@@ -34,6 +34,15 @@ struct ColorData {
   void set_colorValue(Color c) { _colorValue = c; }
 };
 
+// The one rule for a stored skin or colour index outside the catalogue, used by
+// the player selector, the shop previews and the play scenes' craft alike: a
+// too-large index shows the last entry, a negative one the first. -1 only for
+// an empty catalogue.
+inline int CatalogueIndex(int stored, int count) {
+  if (count <= 0) return -1;
+  return stored < 0 ? 0 : stored >= count ? count - 1 : stored;
+}
+
 // Registers both records with the scene reader (idempotent).
 void RegisterShopRecords();
 

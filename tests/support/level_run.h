@@ -5,6 +5,7 @@
 // so it can count or time around it. Shared by the allocation test and the
 // level-run benchmark. The game's content, types and build list must be set up.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -14,6 +15,7 @@
 #include "game/core/pref_keys.h"
 #include "game/levels/autopilot.h"
 #include "game/player/player_controller.h"
+#include "game/replay/run_recorder.h"
 #include "tests/support/flight_course.h"
 
 namespace hw::test {
@@ -22,6 +24,9 @@ struct LevelRunOptions {
   const char* scene = "FlightTest";
   int level = -1;  // the level scene's level (0-based), stored as the saved level; -1 leaves it
   bool autopilot = false;
+  // Not empty: the flight is recorded (and kept in this replays folder), and the
+  // best run kept there flies beside it as a ghost.
+  std::string replays;
 };
 
 struct LevelRunResult {
@@ -38,10 +43,14 @@ LevelRunResult FlyLevel(const LevelRunOptions& o, RunFrame runFrame) {
   Input::State().ReleaseAll();
   if (o.level >= 0) Prefs::SetInt(keys::kLevelIndex, o.level);
   auto world = std::make_unique<World>();
+  if (!o.replays.empty()) replays::RunRecorder::Install({o.replays, "", "", 0, 0});
   SceneManager::LoadSceneNow(o.scene);
   GameObject* player = world->FindByPath("Player");
   PlayerController* pc = player ? player->GetComponent<PlayerController>() : nullptr;
-  if (!pc) return r;
+  if (!pc) {
+    replays::RunRecorder::Uninstall();
+    return r;
+  }
   const std::vector<int> edges = FlightCourseEdges();
   std::size_t next = 0;
   int frame = 0;
@@ -66,6 +75,7 @@ LevelRunResult FlyLevel(const LevelRunOptions& o, RunFrame runFrame) {
   r.score = pc->currentScore;
   r.finished = pc->hasFinished;
   r.died = pc->isDead;
+  replays::RunRecorder::Uninstall();
   world.reset();
   Input::State().ReleaseAll();
   return r;

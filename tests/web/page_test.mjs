@@ -9,7 +9,7 @@ import { pageTest, openGame, gameStatus, waitForStatus } from '../../tools/web/h
 
 // The menu is laid out for 1280x720 and scaled to the screen: on a 640x360 page
 // every button sits at half its layout position (CSS pixels, y down).
-const menu = { play: [320, 125], level1: [196, 120], start: [413, 157] };
+const menu = { play: [320, 101], level1: [196, 120], start: [413, 157] };
 await pageTest('page', process.argv[2], async ({ server, logs, newPage }) => {
   const { page } = await newPage({ viewport: { width: 640, height: 360 } });
   const t0 = Date.now();

@@ -19,7 +19,11 @@ CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 W = dict(ENDLESS=2, BEST=4, PLAY=5, SHOP=6, LEVEL=14, START=19, SELECTED=20, NOTENOUGHMONEY=21,
          WATCHADS=22, NOTHANKS=23, SELECTLEVELS=35, SELECT=42, CUSTOMIZE=44, PLAYER1=46, PLAYER2=47,
          LOCKED=55, PLAY2PLAYER=58, MOREGAMES=59, WATCHAD=80, SETTINGS=86, GRAPHICQUALITY=87, LOW=88, MID=89, HIGH=90,
-         LANGUAGES=91, SOUND=92, MUSIC=93, BACK=94, COLOR=95)
+         LANGUAGES=91, SOUND=92, MUSIC=93, BACK=94, COLOR=95, Test_ID=82, LANGNAMES=104)
+# The skins' names, words 139.. of the word table, in skin order.
+W.update({f"SKIN_{n.upper()}": 139 + i for i, n in enumerate(
+    ["Dart", "Falcon", "Hornet", "Manta", "Biplane", "Rocket", "Saucer", "Glider", "Twinboom", "Arrowhead",
+     "Ringwing", "Dragonfly"])})
 
 # (id, name, price, advertisement count or None for a coin skin). Skin 0 is owned from the start.
 SKINS = [
@@ -32,6 +36,8 @@ COLORS = [("Red", [1, 0, 0, 1]), ("Blue", [0, 0, 1, 1]), ("Green", [0, 1, 0, 1])
           ("Yellow", [1, 0.92156863, 0.015686275, 1]), ("Cyan", [0, 1, 1, 1]), ("Magenta", [1, 0, 1, 1]),
           ("White", [1, 1, 1, 1]), ("Black", [0, 0, 0, 1]), ("Grey", [0.5, 0.5, 0.5, 1]),
           ("Orange", [1, 0.5, 0, 1]), ("Purple", [0.5, 0, 1, 1]), ("Spring", [0, 1, 0.5, 1])]
+# The flag pictures of the language icon, in its order (game/language/language_flags.cpp draws them).
+FLAG_ORDER = ["en", "tr", "ru", "ar", "es", "de", "pt"]
 LANGS = [("en", "English"), ("ar", "العربية"), ("de", "Deutsch"), ("es", "Español"), ("por", "Português"),
          ("ru", "Русский"), ("tr", "Türkçe")]
 
@@ -41,6 +47,7 @@ ACCENT = [1.0, 0.72, 0.18, 1]
 BLUE = [0.25, 0.55, 0.95, 1]
 GREEN = [0.2, 0.72, 0.35, 1]
 WHITE = [1, 1, 1, 1]
+FOCUS = [0.55, 0.95, 1.0, 1]  # the keyboard focus: a light cyan frame outside the element
 
 
 def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
@@ -66,6 +73,12 @@ def text(value="", size=28, word=None, align=4, color=WHITE, bold=True, wrap=Fal
     if word is not None:
         f["wordId"] = W[word]
     return {"type": "Text", "fields": f}
+
+
+def frame(color):
+    """A thin outline (the menu's own 6-pixel frame picture): what is equipped or chosen
+    wears a yellow one hugging its edge, the keyboard focus a light cyan one further out."""
+    return image(color, "menu/frame", True, fillCenter=False, type=2)
 
 
 def obj(name, comps, children=None, active=True, **kw):
@@ -104,6 +117,15 @@ def button(name, r, calls=None, color=BLUE, children=None, active=True, interact
 
 def text_button(name, r, calls, word=None, value="", color=BLUE, size=30, active=True):
     return button(name, r, calls, color, [label(value, size, word)], active)
+
+
+def marker(b):
+    """A button that only shows a state (the equipped marker): it takes no click and no focus."""
+    for c in b["components"]:
+        if c["type"] == "Button":
+            c["fields"]["interactable"] = False
+            c["fields"]["colors"]["disabledColor"] = [1, 1, 1, 1]
+    return b
 
 
 # ---------------------------------------------------------------- panels
@@ -163,16 +185,17 @@ def shop_panel(name, player):
         skin_buttons.append(button(
             f"Skin{i:02d}", rect(pos=((col - 2.5) * 104, 52 - row * 108), size=(96, 100)), [], INK,
             [obj("Picture", [rect((0.5, 0.5), pos=(0, 8), size=(78, 78)), image(WHITE, f"skin/{sid}", False, preserveAspect=True)]),
-             obj("Name", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 2), size=(0, 20)), text(sname, 15, bold=False)]),
+             obj("Name", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 2), size=(0, 20)),
+                          text("", 15, "SKIN_" + sname.upper(), bold=False)]),
              obj("Locked", [stretch(), image([0.02, 0.03, 0.06, 0.6])],
                  [obj("Tag", [rect((1, 1), pivot=(1, 1), pos=(-4, -4), size=(26, 26)), image([0.85, 0.87, 0.9, 1], "builtin/circle", False)])],
                  active=False),
-             obj("Selected", [rect((0, 0), (1, 1), size=(10, 10)), image(ACCENT, fillCenter=False)], active=False)]))
+             obj("Selected", [rect((0, 0), (1, 1), size=(2, 2)), frame(ACCENT)], active=False)]))
     for i, (cname, value) in enumerate(COLORS):
         col, row = i % 6, i // 6
         colour_buttons.append(button(
             f"Color{i:02d}", rect(pos=((col - 2.5) * 104, 52 - row * 108), size=(92, 92)), [], value,
-            [obj("Selected", [rect((0, 0), (1, 1), size=(12, 12)), image(WHITE, fillCenter=False)], active=False)]))
+            [obj("Selected", [rect((0, 0), (1, 1), size=(2, 2)), frame(ACCENT)], active=False)]))
     skin_data = []
     for i, (sid, sname, price, ads) in enumerate(SKINS):
         skin_data.append({"skinName": sname, "skinImage": f"skin/{sid}", "skinIndex": i,
@@ -203,14 +226,14 @@ def shop_panel(name, player):
     start = "StartEndlessGameFromShop" if name == "ShopEndless" else "StartGameFromShop"
     back = [call("MenuManager", hide)]
     if name in ("ShopP1", "ShopP2"):
-        back.append(call("MenuManager", "ShowShopPanelForTwoPlayer", -1))
+        back.append(call("MenuManager", "ShowPlayerSelector"))
     title = {"ShopSingle": "SHOP", "ShopP1": "PLAYER1", "ShopP2": "PLAYER2", "ShopEndless": "ENDLESS"}[name]
     actions = obj("Actions", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -70), size=(640, 250))], [
         obj("Stage", [rect((0, 1), pivot=(0, 1), pos=(0, 0), size=(250, 240)), image([0.14, 0.2, 0.34, 0.9])]),
         action("Select", "SELECT", GREEN),
         action("BuyCoin", None, ACCENT, "0"),
         action("BuyAd", None, [0.85, 0.35, 0.6, 1], "0/2"),
-        action("Equipped", "SELECTED", [0.35, 0.38, 0.48, 1]),
+        marker(action("Equipped", "SELECTED", [0.35, 0.38, 0.48, 1])),
         text_button("Start", rect((1, 1), pivot=(1, 1), pos=(0, -165), size=(250, 74)), [call("MenuManager", start)],
                     "START", None, GREEN, 32),
         text_button("FreeCoins", rect((1, 1), pivot=(1, 1), pos=(0, 0), size=(250, 64)),
@@ -233,7 +256,7 @@ def shop_panel(name, player):
 
 
 def promo_banner():
-    """The cross-promotion banner in the safe area's bottom-right corner: a caption, the
+    """The cross-promotion banner in the title column's bottom-right corner: a caption, the
     fetched picture (clickable) and the promotion's title. With no server set, or no
     network, it shows the fallback: our own picture and no title."""
     path = "MenuCanvas/TitleView/Safe/PromoBanner"
@@ -250,23 +273,49 @@ def promo_banner():
     ])
 
 
+LOGOS = [("Logo_English", "HOOPWING"), ("Logo_Russian", "ХУПВИНГ"), ("Logo_Turkish", "HOOPWING"),
+         ("Logo_Arabic", "هوبوينغ")]
+
+
 def title_view():
-    side = lambda n, pos, calls, word, color: text_button(n, rect((0.5, 0.5), pos=pos, size=(300, 76)), calls, word, None, color, 30)
-    langs = [text_button(f"Lang_{code}", rect((0.5, 0), pivot=(0.5, 0), pos=((i - 3) * 88, 0), size=(82, 44)),
-                         [call("LanguageSettings", "SwitchGameLanguage", code)], None, code.upper(), INK, 20)
-             for i, (code, _) in enumerate(LANGS)]
-    return obj("TitleView", [stretch()], [obj("Safe", [stretch(0.05)], [promo_banner(), obj("Column", [rect((0.5, 0.5), size=(640, 640)), {"type": "FitInParent"}], [
-        obj("Logo", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(640, 110)),
-                     text("HOOPWING", 84, color=[1, 0.85, 0.3, 1]), {"type": "Outline", "fields": {"effectColor": [0.1, 0.05, 0.2, 0.9], "effectDistance": [4, -4]}}]),
-        side("Play", (0, 110), [call("MenuManager", "ShowLevelPanel")], "PLAY", GREEN),
-        side("TwoPlayers", (0, 22), [call("MenuManager", "ShowTwoPlayerLevelPanel")], "PLAY2PLAYER", [0.55, 0.35, 0.85, 1]),
-        side("Endless", (0, -66), [call("MenuManager", "StartEndlessGame")], "ENDLESS", [0.9, 0.45, 0.2, 1]),
-        obj("BestDistance", [rect((0.5, 0.5), pos=(0, -120), size=(300, 30))], [
-            obj("Caption", [rect((0, 0), (0.58, 1), size=(0, 0)), text("", 20, "BEST", 5, bold=False)]),
-            obj("Value", [rect((0.62, 0), (1, 1), size=(0, 0)), text("0", 20, None, 3, bold=True)])]),
-        side("Shop", (-160, -180), [call("MenuManager", "ShowShopPanelForSinglePlayer", 0)], "SHOP", [0.2, 0.5, 0.8, 1]),
-        side("Settings", (160, -180), [call("SettingsPanel", "Show")], "SETTINGS", [0.35, 0.38, 0.48, 1]),
-        obj("Languages", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 6), size=(640, 44))], langs),
+    """The title: the logo of the language in force, the three ways to play, the best
+    endless distance, shop and settings, the language in force (its flag and name; it
+    opens the settings, where the language is chosen) and the promotion banner. Every
+    piece sits in one column that fits the screen, so nothing overlaps on any shape."""
+    side = lambda n, pos, calls, word, color, w=300, h=70: text_button(
+        n, rect((0.5, 0.5), pos=pos, size=(w, h)), calls, word, None, color, 30)
+    logo = lambda name, value, active: obj(name, [rect((0, 0), (1, 1), size=(0, 0)),
+                                                  text(value, 84, color=[1, 0.85, 0.3, 1]),
+                                                  {"type": "Outline", "fields": {"effectColor": [0.1, 0.05, 0.2, 0.9],
+                                                                                 "effectDistance": [4, -4]}}],
+                                           active=active)
+    logos = obj("Logo", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -6), size=(640, 100)),
+                         {"type": "LogoSwitchByLanguage", "fields": {
+                             "allGameLogos": [{"ref": f"MenuCanvas/TitleView/Safe/Logo/{n}"} for n, _ in LOGOS],
+                             "defaultGameLogo": {"ref": "MenuCanvas/TitleView/Safe/Logo/Logo_English"},
+                             **{n: {"ref": f"MenuCanvas/TitleView/Safe/Logo/{n}"} for n, _ in LOGOS}}}],
+                [logo(n, v, i == 0) for i, (n, v) in enumerate(LOGOS)])
+    language = button("Language", rect((0, 0), pivot=(0, 0), pos=(0, 40), size=(250, 64)),
+                      [call("SettingsPanel", "Show")], INK, [
+        obj("Flag", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(60, 40)), image(WHITE, "flag/en", False)]),
+        obj("Name", [rect((0, 0), (1, 1), pivot=(0.5, 0.5), pos=(38, 0), size=(-92, -8)), text("", 24, "LANGNAMES")])])
+    # The language buttons (in the settings) go through this component, which keeps the flag current.
+    language["components"].append({"type": "SetLanguage", "fields": {
+        "LanguageIcon": {"ref": "MenuCanvas/TitleView/Safe/Language/Flag"},
+        "languageSprites": [f"flag/{c}" for c in FLAG_ORDER]}})
+    best = obj("BestDistance", [rect((0.5, 0.5), pos=(0, -68), size=(300, 36)), image([0.05, 0.08, 0.16, 0.8])], [
+        obj("Caption", [rect((0, 0), (0.55, 1), size=(0, 0)), text("", 22, "BEST", 5, bold=False)]),
+        obj("Value", [rect((0.58, 0), (1, 1), size=(0, 0)), text("0 m", 22, None, 3, bold=True)])])
+    return obj("TitleView", [stretch()], [obj("Safe", [stretch(0.05)], [obj("Column", [rect((0.5, 0.5), size=(640, 640)), {"type": "FitInParent"}], [
+        logos,
+        side("Play", (0, 158), [call("MenuManager", "ShowLevelPanel")], "PLAY", GREEN),
+        side("TwoPlayers", (0, 78), [call("MenuManager", "ShowTwoPlayerLevelPanel")], "PLAY2PLAYER", [0.55, 0.35, 0.85, 1]),
+        side("Endless", (0, -2), [call("MenuManager", "StartEndlessGame")], "ENDLESS", [0.9, 0.45, 0.2, 1]),
+        best,
+        side("Shop", (-160, -130), [call("MenuManager", "ShowShopPanelForNextLevel")], "SHOP", [0.2, 0.5, 0.8, 1]),
+        side("Settings", (160, -130), [call("SettingsPanel", "Show")], "SETTINGS", [0.35, 0.38, 0.48, 1]),
+        language,
+        promo_banner(),
     ])])])
 
 
@@ -284,18 +333,21 @@ def settings_panel():
     for i, word in enumerate(["LOW", "MID", "HIGH"]):
         q.append(button(f"Quality{i}", rect((0.5, 0.5), pos=((i - 1) * 180, -30), size=(170, 60)),
                         [call("MenuManager", "SetQualityLevel", i), call("MenuCanvas/SettingsPanel/Safe/Quality", "ShowOption", i)],
-                        INK, [obj("Active", [rect((0, 0), (1, 1), size=(8, 8)), image(ACCENT, fillCenter=False)], active=(i == 0)),
+                        INK, [obj("Active", [rect((0, 0), (1, 1), size=(2, 2)), frame(ACCENT)], active=(i == 0)),
                               label("", 24, word, color=WHITE, name="Label")]))
     quality = obj("Quality", [rect((0.5, 0.5), pos=(0, 0), size=(600, 140)),
                               {"type": "QualityButtonVisuals", "fields": {"currentIndex": 0, "options": [
                                   {"activeObj": {"ref": f"MenuCanvas/SettingsPanel/Safe/Quality/Quality{i}/Active"}} for i in range(3)]}}],
                   [obj("Caption", [rect((0.5, 0.5), pos=(0, 36), size=(560, 40)), text("", 26, "GRAPHICQUALITY")])] + q)
     langs = [text_button(f"Lang_{code}", rect((0.5, 0.5), pos=(((i % 4) - 1.5) * 150, -160 - (i // 4) * 56), size=(140, 48)),
-                         [call("LanguageSettings", "SwitchGameLanguage", code)], None, native, INK, 20)
+                         [call("MenuCanvas/TitleView/Safe/Column/Language", "SetLanguageButton", code)], None, native, INK, 20)
              for i, (code, native) in enumerate(LANGS)]
     content = header("SettingsPanel", "SETTINGS", [call("SettingsPanel", "Hide")]) + [
         slider("Music", 170, "MUSIC"), slider("Effects", 100, "SOUND"), quality,
-        obj("LanguagesCaption", [rect((0.5, 0.5), pos=(0, -110), size=(560, 40)), text("", 26, "LANGUAGES")])] + langs
+        obj("LanguagesCaption", [rect((0.5, 0.5), pos=(0, -110), size=(560, 40)), text("", 26, "LANGUAGES")])] + langs + [
+        # A line in the language in force, to see the choice at once.
+        obj("Sample", [rect((0.5, 0.5), pos=(0, -276), size=(600, 34)), text("", 20, "Test_ID", bold=False),
+                       {"type": "inTextTranslationExample", "fields": {"text": {"ref": "MenuCanvas/SettingsPanel/Safe/Sample"}}}])]
     return panel("SettingsPanel", content)
 
 
@@ -341,9 +393,7 @@ def wrap_centre(panel_obj, width=640, height=640):
 def fix_refs(node, old, new):
     if isinstance(node, dict):
         for k, v in node.items():
-            # The promotion banner sits in the safe area itself, beside the column.
-            if k in ("ref", "target") and isinstance(v, str) and v.startswith(old) and \
-                    not v[len(old):].startswith("PromoBanner"):
+            if k in ("ref", "target") and isinstance(v, str) and v.startswith(old):
                 node[k] = new + v[len(old):]
             else:
                 fix_refs(v, old, new)
@@ -386,7 +436,7 @@ def main():
     for i, name in enumerate(["ShopSingle", "ShopP1", "ShopP2", "ShopEndless"]):
         canvas_children.append(wrap_centre(shop_panel(name, 2 if name == "ShopP2" else 1)))
     canvas_children += [wrap_centre(player_selector()), preview_images(), wrap_centre(gems_panel(), 600, 340),
-                        obj("FocusFrame", [rect(size=(10, 10)), image([1, 0.85, 0.3, 0.95], fillCenter=False)], active=False)]
+                        obj("FocusFrame", [rect(size=(10, 10)), frame(FOCUS)], active=False)]
     for c in canvas_children:
         fix_refs(c, f"MenuCanvas/{c['name']}/Safe/", f"MenuCanvas/{c['name']}/Safe/Column/")
     # Panels opened and closed through an always-active switch object each (settings, player selector).

@@ -23,7 +23,7 @@ W = dict(LEVELCOMPLETED=8, CONTINUE=9, XAWARD=10, SPACE=11, NEXTLEVEL=12, MAINME
          ATTEMPT=135, NEARMISS=136, HOLDTOCLIMB=137, LETGOTODIVE=138, START=19)
 
 # Key codes as the input layer numbers them (engine/input/input.h).
-KEY = dict(R=18, M=13, N=14, Return=38, Escape=39, Space=37)
+KEY = dict(D=4, R=18, M=13, N=14, Return=38, Escape=39, Space=37)
 
 WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.82, 0.2, 1]
@@ -146,14 +146,17 @@ def hud():
                              image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False), outline(1.5, 0.5)]),
             label("CoinText", rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-76, 0]), "0", 40, [1, 0.86, 0.3, 1], 3),
         ]),
-        obj("ProgressBarContainer", [at(0.5, 1, [0, -118], [460, 40], [0.5, 1])], [
+        # Below the row the coin popups use (under the coin panel), so a "+10" never covers the percentage.
+        obj("ProgressBarContainer", [at(0.5, 1, [0, -162], [460, 40], [0.5, 1])], [
             slider("ProgressBar", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [-50, 0], [-100, 22]), [0.35, 0.85, 1, 1]),
             label("ProgressText", rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [96, 40]), "0.0%", 28, WHITE, 5),
         ]),
-        obj("ComboIndicator", [at(0.5, 1, [0, -168], [300, 54], [0.5, 1]), image([0.85, 0.1, 0.15, 0.85])],
+        obj("ComboIndicator", [at(0.5, 1, [0, -214], [300, 54], [0.5, 1]), image([0.85, 0.1, 0.15, 0.85])],
             [label("ComboLabel", full(), "", 32, WHITE, word="XACTIVE", shadow=False)], active=False),
-        label("ComboText", at(0.5, 1, [120, -30], [140, 60], [0, 1]), "x2", 40, [1, 0.35, 0.3, 1], 3),
-        obj("CheckpointBanner", [at(0.5, 0.68, [0, 0], [500, 84]), image([0.05, 0.1, 0.2, 0.7])],
+        # The multiplier beside the combo badge, clear of the coin panel on a narrow phone.
+        label("ComboText", at(0.5, 1, [160, -211], [140, 60], [0, 1]), "x2", 40, [1, 0.35, 0.3, 1], 3),
+        # Low on the screen (where the start hint was), away from the combo badge at the top.
+        obj("CheckpointBanner", [at(0.5, 0.3, [0, 0], [500, 84]), image([0.05, 0.1, 0.2, 0.7])],
             [label("CheckpointLabel", full(), "", 44, [0.55, 1, 0.6, 1], word="CHECKPOINT", shadow=False)],
             active=False),
         start_hint(),
@@ -274,8 +277,10 @@ def coin_row(name, y, word, text_name):
 
 def fail_screen():
     return card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 640, [
-        label("LevelText", at(0.5, 1, [0, -122], [560, 50]), "LEVEL 1", 34, GOLD),
-        label("AttemptText", at(1, 1, [-22, -18], [240, 40], [1, 1]), "ATTEMPT 1", 24, [1, 1, 1, 0.75], 5),
+        # The level and the attempt side by side under the title (a long title in German
+        # fills the card's top row).
+        label("LevelText", at(0.5, 1, [-140, -122], [270, 50]), "LEVEL 1", 34, GOLD),
+        label("AttemptText", at(0.5, 1, [140, -126], [270, 40]), "ATTEMPT 1", 24, [1, 1, 1, 0.75]),
         coin_row("RunCoins", -184, "COLLECTEDGEMS", "RunCoinsText"),
         obj("Progress", [at(0.5, 1, [0, -252], [520, 44])], [
             slider("ProgressSlider", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [-60, 0], [-120, 24]), [1, 0.45, 0.4, 1]),
@@ -315,9 +320,9 @@ def completed_screen():
         button("NextLevelButton", at(0.5, 1, [0, -390], [460, 88]), "NEXTLEVEL", GREEN_BTN, [call(LM, "NextLevel")]),
         button("DoubleButton", at(0.5, 1, [0, -488], [460, 84]), "XAWARD", ORANGE_BTN, [call(LM, "NextLevel2X")]),
         button("MenuButton", at(0.5, 1, [0, -584], [460, 76]), "MAINMENU", GREY_BTN, [call(GM, "MainMenu")]),
-        label("KeysHint", at(0.5, 0, [0, 18], [560, 32]), "Enter   ·   M", 24, [1, 1, 1, 0.6]),
+        label("KeysHint", at(0.5, 0, [0, 18], [560, 32]), "Enter   ·   D   ·   M", 24, [1, 1, 1, 0.6]),
     ], extra=[shortcuts([("Return", [call(LM, "NextLevel")]), ("N", [call(LM, "NextLevel")]),
-                         ("M", [call(GM, "MainMenu")])])])
+                         ("D", [call(LM, "NextLevel2X")]), ("M", [call(GM, "MainMenu")])])])
 
 
 def developer_panel():

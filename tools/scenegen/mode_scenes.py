@@ -109,6 +109,9 @@ def two_player_crafts():
     f.pop("comboText", None)
     f["scoreText"] = {"ref": "Canvas/HUD/P1Score/Value", "component": "Text"}
     f["coinPopupParent"] = {"ref": "Canvas/HUD/CoinPanel"}
+    # Under the progress bars (the top row is full on a narrow phone); player 2's show to the
+    # right, so both read at once.
+    f["coinPopupPrefabTransform"] = [-60, -200, 0]
     recolour_craft(p1, P1_COLOR)
 
     p2 = copy.deepcopy(p1)
@@ -118,6 +121,7 @@ def two_player_crafts():
     f2 = p2["components"][2]["fields"]
     f2["playerID"] = 2
     f2["scoreText"] = {"ref": "Canvas/HUD/P2Score/Value", "component": "Text"}
+    f2["coinPopupPrefabTransform"] = [60, -200, 0]
     for k in ("coinText", "comboFlashImage"):
         f2.pop(k, None)
     f2["defaultTrailColor"] = [0.6, 0.85, 1, 1]
@@ -175,13 +179,14 @@ def two_player_hud():
                                L.image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False), L.outline(1.5, 0.5)]),
             lbl("CoinText", L.rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-76, 0]), "0", 40, [1, 0.86, 0.3, 1], 3),
         ]),
-        # A bar for each player and the level's best, kept by the ProgressBarManager.
-        L.obj("ProgressBarContainer", [L.at(0.5, 1, [0, -98], [560, 96], [0.5, 1]), progress_bar_manager()], [
+        # A bar for each player and the level's best, kept by the ProgressBarManager; below the
+        # score boxes, which meet the middle on a narrow phone.
+        L.obj("ProgressBarContainer", [L.at(0.5, 1, [0, -128], [560, 96], [0.5, 1]), progress_bar_manager()], [
             progress_row("Player1Row", 0, P1_UI),
             progress_row("Player2Row", -34, P2_UI),
             lbl("BestText", L.rect([0, 1], [1, 1], [0.5, 1], [0, -68], [0, 28]), "", 22, [0.55, 1, 0.6, 1]),
         ]),
-        L.obj("ComboIndicator", [L.at(0.5, 1, [0, -204], [300, 54], [0.5, 1]), L.image([0.85, 0.1, 0.15, 0.85])],
+        L.obj("ComboIndicator", [L.at(0.5, 1, [0, -292], [300, 54], [0.5, 1]), L.image([0.85, 0.1, 0.15, 0.85])],
               [lbl("ComboLabel", L.full(), "", 32, L.WHITE, word="XACTIVE")], active=False),
         L.obj("StartHint", [L.at(0.5, 0.56, [0, 0], [700, 150]), L.image([0.05, 0.1, 0.2, 0.55])], [
             lbl("Title", L.rect([0, 0.5], [1, 1], [0.5, 0.5], [0, -6], [0, 0]), "", 46, L.WHITE, word="TOUCHTOSTART"),
@@ -314,6 +319,15 @@ def level_scene_objects():
     return {o["name"]: o for o in L.scene()["objects"] if "name" in o}
 
 
+def two_player_customization():
+    """Both craft wear the skin and colour their player chose in the shop."""
+    c = L.customization()
+    f = c["components"][0]["fields"]
+    f.update({"player2": {"ref": "Player2"}, "player2SkinsParent": {"ref": "Player2/Skins"},
+              "player2AvailableColors": L.SKIN_COLORS})
+    return c
+
+
 def two_player_scene():
     shared = level_scene_objects()
     objects = [shared["Main Camera"], shared["Directional Light"]] + two_player_crafts() + [
@@ -322,6 +336,7 @@ def two_player_scene():
         two_player_level_manager(),
         two_player_game_manager(),
         two_player_multiplayer_controller(),
+        two_player_customization(),
         shared.get("Environment", {"name": "Environment"}),
         two_player_canvas(),
         {"name": "FinishPlexus", "position": [72, 2, 0], "active": False},
@@ -464,17 +479,19 @@ def endless_hud():
                 lbl("BestText", L.rect([0.5, 0], [1, 1], [0, 0.5], [6, 0], [0, 0]), "0 m", 22, [0.55, 1, 0.6, 1], 3),
             ]),
         ]),
-        lbl("ScoreText", L.at(0, 1, [112, -30], [160, 60], [0, 1]), "0", 44, L.WHITE, 3),
+        # Under the pause button: the distance panel takes the top middle of a narrow phone.
+        lbl("ScoreText", L.at(0, 1, [24, -112], [200, 60], [0, 1]), "0", 44, L.WHITE, 3),
         L.obj("CoinPanel", [L.at(1, 1, [-24, -24], [196, 64], [1, 1]), L.image([0.05, 0.1, 0.2, 0.55])], [
             L.obj("CoinIcon", [L.rect([0, 0.5], [0, 0.5], [0, 0.5], [12, 0], [42, 42]),
                                L.image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False), L.outline(1.5, 0.5)]),
             lbl("CoinText", L.rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-76, 0]), "0", 40, [1, 0.86, 0.3, 1], 3),
         ]),
-        lbl("PhaseText", L.at(1, 1, [-24, -96], [300, 40], [1, 1]), "", 26, [1, 1, 1, 0.8], 5),
-        L.obj("ComboIndicator", [L.at(0.5, 1, [0, -132], [300, 54], [0.5, 1]), L.image([0.85, 0.1, 0.15, 0.85])],
+        # Below the coin popups (which show under the coin panel) and the distance panel.
+        lbl("PhaseText", L.at(1, 1, [-24, -150], [300, 40], [1, 1]), "", 26, [1, 1, 1, 0.8], 5),
+        L.obj("ComboIndicator", [L.at(0.5, 1, [0, -200], [300, 54], [0.5, 1]), L.image([0.85, 0.1, 0.15, 0.85])],
               [lbl("ComboLabel", L.full(), "", 32, L.WHITE, word="XACTIVE")], active=False),
-        lbl("ComboText", L.at(0, 1, [200, -30], [140, 60], [0, 1]), "x2", 40, [1, 0.35, 0.3, 1], 3),
-        L.obj("CheckpointBanner", [L.at(0.5, 0.68, [0, 0], [500, 84]), L.image([0.05, 0.1, 0.2, 0.7])],
+        lbl("ComboText", L.at(0.5, 1, [160, -197], [140, 60], [0, 1]), "x2", 40, [1, 0.35, 0.3, 1], 3),
+        L.obj("CheckpointBanner", [L.at(0.5, 0.3, [0, 0], [500, 84]), L.image([0.05, 0.1, 0.2, 0.7])],
               [lbl("CheckpointLabel", L.full(), "", 44, [0.55, 1, 0.6, 1], word="CHECKPOINT")], active=False),
         # In the words of the device in use, as in the level scene.
         L.start_hint(),
@@ -519,9 +536,9 @@ def endless_results():
         L.button("DoubleButton", L.at(0.5, 1, [0, -424], [440, 76]), "XAWARD", L.ORANGE_BTN,
                  [L.call(GM, "RestartLevelEndless2X")]),
         L.button("MenuButton", L.at(0.5, 1, [0, -510], [440, 72]), "MAINMENU", L.GREY_BTN, [L.call(GM, "MainMenu")]),
-        lbl("KeysHint", L.at(0.5, 0, [0, 18], [560, 32]), "R / Enter   \u00b7   M", 24, [1, 1, 1, 0.6]),
+        lbl("KeysHint", L.at(0.5, 0, [0, 18], [560, 32]), "R / Enter   \u00b7   D   \u00b7   M", 24, [1, 1, 1, 0.6]),
     ], extra=[L.shortcuts([("R", [L.call(GM, "RestartLevel")]), ("Return", [L.call(GM, "RestartLevel")]),
-                           ("M", [L.call(GM, "MainMenu")])])])
+                           ("D", [L.call(GM, "RestartLevelEndless2X")]), ("M", [L.call(GM, "MainMenu")])])])
 
 
 def endless_canvas():
@@ -604,6 +621,7 @@ def endless_scene():
         light(),
         endless_craft(),
         endless_game_manager(),
+        L.customization(),  # the craft wears the skin and colour chosen in the endless shop
     ] + endless_objects() + [
         {"name": "Environment"},
         endless_canvas(),

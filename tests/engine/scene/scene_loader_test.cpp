@@ -182,6 +182,12 @@ TEST_F(LoaderTest, ATemplateComesFromTheContentFolderInForceAndItsFileAsItIsNow)
   namespace fs = std::filesystem;
   fs::last_write_time(content.Path("templates/Gate.json"), fs::file_time_type::clock::now() + std::chrono::seconds(2));
   EXPECT_EQ(firstChild(), "New");
+  // Rewritten within the file system's time resolution (the browser's keeps seconds):
+  // the same time, another size.
+  const auto written = fs::last_write_time(content.Path("templates/Gate.json"));
+  content.Write("templates/Gate.json", childOf("Newer"));
+  fs::last_write_time(content.Path("templates/Gate.json"), written);
+  EXPECT_EQ(firstChild(), "Newer");
 }
 
 TEST_F(LoaderTest, UnreadableOrBrokenJsonFile) {

@@ -29,6 +29,7 @@ TEST(WordIDs, FixedValues) {
       {WordIDs::HINT_LOADING_025, 129, "HINT_LOADING_025"},
       {WordIDs::CONTROLS, 130, "CONTROLS"},     {WordIDs::XACTIVE, 134, "XACTIVE"},
       {WordIDs::ATTEMPT, 135, "ATTEMPT"},       {WordIDs::LETGOTODIVE, 138, "LETGOTODIVE"},
+      {WordIDs::SKIN_DART, 139, "SKIN_DART"},   {WordIDs::SKIN_DRAGONFLY, 150, "SKIN_DRAGONFLY"},
       // clang-format on
   };
   for (const Case& c : cases) {

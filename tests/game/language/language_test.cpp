@@ -119,7 +119,7 @@ TEST_F(LanguageTest, TheChosenCodeIsReappliedWithinAPeriodEvenWhilePaused) {
   EXPECT_TRUE(s->isCurrentLanguage_Turkish);
 }
 
-TEST_F(LanguageTest, WithoutAButtonTheStartLanguageLastsUntilTheFirstReapply) {
+TEST_F(LanguageTest, WithoutAButtonTheFlagsAndTheLogoFollowTheRestoredLanguage) {
   SetPackage(SupportedLanguages::Russian);
   LanguageSettings* s = MakeSettings();
   Logos l = MakeLogos();
@@ -129,9 +129,12 @@ TEST_F(LanguageTest, WithoutAButtonTheStartLanguageLastsUntilTheFirstReapply) {
   EXPECT_FALSE(s->usingDefaultFonts());  // Russian fonts at start
   EXPECT_EQ(Shown(l), std::vector<GameObject*>{l.ru});
 
+  // The re-applies keep the restored language's flag (no code was chosen), so
+  // the Russian logo stays.
   StepSeconds(0.4f, 0.05f);
-  EXPECT_EQ(Flags(s), std::vector<bool>(7, false));
-  EXPECT_EQ(Shown(l), std::vector<GameObject*>{l.en});
+  EXPECT_EQ(Flags(s), (std::vector<bool>{true, false, false, false, false, false, false}));
+  EXPECT_EQ(Shown(l), std::vector<GameObject*>{l.ru});
+  EXPECT_EQ(Package(), static_cast<int>(SupportedLanguages::Russian));
   EXPECT_FALSE(s->usingDefaultFonts());  // fonts stay
   EXPECT_FALSE(LanguageSettings::currentLanguage.has_value());
   EXPECT_FALSE(log.ContainsSubstring("Current Language = Empty"));
@@ -212,8 +215,13 @@ TEST_F(LanguageTest, TheIconShowsTheFlagOfTheLanguageInForce) {
   SetPackage(SupportedLanguages::Portuguese);
   panel->SetActive(true);
   EXPECT_TRUE(icons->activeSelf());
-  EXPECT_EQ(icon->sprite, sprites[0]);  // Portuguese has no flag of its own
+  EXPECT_EQ(icon->sprite, sprites[0]);  // six pictures: Portuguese has none of its own
   EXPECT_EQ(SetLanguage::Instance(), button);
+  SpriteRef portugal = Sprite::FromTexture(nullptr);
+  button->languageSprites.push_back(portugal);
+  button->SetLanguageButton("por");
+  EXPECT_EQ(icon->sprite, portugal);  // with a seventh picture it shows that
+  button->languageSprites.pop_back();
 
   const std::pair<const char*, int> cases[] = {{"tr", 1}, {"ru", 2}, {"ar", 3}, {"es", 4}, {"de", 5}, {"en", 0}};
   for (auto [code, index] : cases) {

@@ -10,6 +10,7 @@
 #include "engine/render/render_quality.h"
 #include "engine/core/paths.h"
 #include "engine/core/time.h"
+#include "engine/l10n/localization.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene_render/mesh_renderer.h"
@@ -21,8 +22,10 @@
 #include "engine/scene/scene_loader.h"
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
+#include "game/core/word_ids.h"
 #include "game/menu/color_manager.h"
 #include "game/menu/menu_manager.h"
+#include "game/menu/menu_navigation.h"
 #include "game/menu/preview_manager.h"
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
@@ -178,6 +181,102 @@ TEST_F(MainMenuScene, TwoPlayerAndEndlessRunsGoThroughTheOverlayByName) {
   EXPECT_FALSE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=_Level_1-10, min=4"));
 }
 
+TEST_F(MainMenuScene, TheTitlesShopStartsTheLevelThatBreathes) {
+  // The level started from the title's shop is the next one to play: the one
+  // whose button breathes on the level panel.
+  struct Case {
+    int completed;  // levels 0..completed-1 finished
+    int started;
+  };
+  for (Case c : {Case{0, 0}, Case{3, 3}, Case{20, 19}}) {
+    SCOPED_TRACE(c.completed);
+    Prefs::Use(nullptr);
+    for (int i = 0; i < c.completed; ++i) Prefs::SetFloat(keys::LevelProgress(i), 100.0f);
+    NewWorld("Test");
+    Open();
+    Click("MenuCanvas/TitleView/Safe/Column/Shop");
+    EXPECT_TRUE(At("MenuCanvas/ShopSingle")->activeSelf());
+    Click("MenuCanvas/ShopSingle/Safe/Column/Actions/Start");
+    EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -1), c.started);
+    EXPECT_EQ(MenuManager::BreathingLevel(), c.started);
+    EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=_Level_1-10, min=4"));
+    log.Clear();
+  }
+}
+
+TEST_F(MainMenuScene, TwoPlayerStartAfterAPlayersShopStillStartsTheRace) {
+  Prefs::SetFloat(keys::LevelProgress(0), 100.0f);
+  Open();
+  Click("MenuCanvas/TitleView/Safe/Column/TwoPlayers");
+  Click(LevelPath(kMulti, 1));
+  for (const char* player : {"Player1", "Player2"}) {
+    Click(std::string("MenuCanvas/PlayerSelector/Safe/Column/") + player + "/Customize");
+    std::string shop = std::string("MenuCanvas/ShopP") + player[6];
+    EXPECT_TRUE(At(shop)->activeSelf());
+    Click(shop + "/Safe/Column/Back");
+    EXPECT_FALSE(At(shop)->activeSelf());
+    EXPECT_TRUE(At("MenuCanvas/PlayerSelector")->activeSelf());
+  }
+  Click("MenuCanvas/PlayerSelector/Safe/Column/Start");
+  EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -1), 1);
+  EXPECT_TRUE(log.Contains("[LoadingManager] LoadSceneRoutine start. scene=TwoPlayer, min=4"));
+}
+
+TEST_F(MainMenuScene, TheTitleShowsTheLanguageInForceAndItsLogo) {
+  l10n::Localization& words = l10n::Localization::Global();
+  words.SetIdentifierNames(WordIDNames());
+  ASSERT_TRUE(words.LoadTable(std::string(HW_TEST_CONTENT_DIR) + "/text/words.tsv"));
+  Open();
+  const std::string title = "MenuCanvas/TitleView/Safe/Column/";
+  struct Case {
+    const char* button;
+    const char* name;
+    const char* flag;
+    const char* logo;
+  };
+  const Case cases[] = {{"Lang_ar", "العربية", "flag/ar", "Logo_Arabic"},
+                        {"Lang_ru", "Русский", "flag/ru", "Logo_Russian"},
+                        {"Lang_por", "Português", "flag/pt", "Logo_English"},
+                        {"Lang_en", "English", "flag/en", "Logo_English"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Click(title + "Language");  // the language button opens the settings
+    ASSERT_TRUE(At("MenuCanvas/SettingsPanel")->activeSelf());
+    Click(std::string("MenuCanvas/SettingsPanel/Safe/Column/") + c.button);
+    Click("MenuCanvas/SettingsPanel/Safe/Column/Back");
+    StepSeconds(0.4f);  // past a re-apply of the chosen language
+    EXPECT_EQ(Get<Text>(title + "Language/Name")->text, c.name);
+    EXPECT_EQ(Get<UIImage>(title + "Language/Flag")->sprite->name, c.flag);
+    for (Transform* logo : At(title + "Logo")->transform()->children())
+      EXPECT_EQ(logo->gameObject()->activeSelf(), logo->gameObject()->name() == c.logo) << logo->gameObject()->name();
+  }
+}
+
+TEST_F(MainMenuScene, TheKeyboardFocusIsNotTheEquippedSkinsFrame) {
+  Open();
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step(2);
+  const std::string tile = "MenuCanvas/ShopSingle/Safe/Column/SkinPage/Skin00";
+  auto* nav = FindObjectOfType<MenuNavigator>();
+  nav->Focus(Get<Button>(tile));
+  Step();
+  GameObject* focus = At(tile + "/FocusFrame");  // the frame follows the focus into the element
+  GameObject* selected = At(tile + "/Selected");
+  ASSERT_TRUE(focus && selected);
+  EXPECT_TRUE(focus->activeSelf());
+  EXPECT_TRUE(selected->activeSelf());  // skin 0 is equipped
+  Color f = focus->GetComponent<UIImage>()->color, e = selected->GetComponent<UIImage>()->color;
+  EXPECT_GT(std::fabs(f.r - e.r) + std::fabs(f.g - e.g) + std::fabs(f.b - e.b), 0.5f) << "two frames of one colour";
+  // The selection hugs the tile's edge; the focus runs clear outside it.
+  UiRect t = At(tile)->GetComponent<RectTransformUI>()->ScreenRect();
+  UiRect fr = focus->GetComponent<RectTransformUI>()->ScreenRect(), sr = selected->GetComponent<RectTransformUI>()->ScreenRect();
+  EXPECT_NEAR(sr.x, t.x, 2.0f);
+  EXPECT_NEAR(sr.xMax(), t.xMax(), 2.0f);
+  EXPECT_LT(fr.x, sr.x - 4.0f);
+  EXPECT_GT(fr.xMax(), sr.xMax() + 4.0f);
+  EXPECT_GT(fr.yMax(), sr.yMax() + 4.0f);
+}
+
 TEST_F(MainMenuScene, HandOffOpensTheTwoPlayerPanelOnce) {
   progress::WriteMenuHandOff(true);
   Open();
@@ -300,30 +399,28 @@ TEST_F(MainMenuScene, AColourChosenForPlayerTwoDressesPlayerTwoInTheTwoPlayerSce
   EXPECT_FLOAT_EQ(sw.g, 1.0f);
   EXPECT_FLOAT_EQ(sw.r, 0.0f);
 
-  // The two-player scene's customization reads the same store.
-  NewWorld("TwoPlayer");
-  Json doc = Json::parse(R"({"objects": [
-    {"name": "Player", "children": [{"name": "Skins", "children": [
-      {"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"mesh": "skin/dart"}}}]},
-      {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"mesh": "skin/falcon"}}}]}]}]},
-    {"name": "Player2", "children": [{"name": "Skins", "children": [
-      {"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"mesh": "skin/dart"}}}]},
-      {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"mesh": "skin/falcon"}}}]}]}]},
-    {"name": "CustomizationManager", "components": [{"type": "CustomizationManager", "fields": {
-      "player1": {"ref": "Player"}, "player2": {"ref": "Player2"},
-      "player1SkinsParent": {"ref": "Player/Skins"}, "player2SkinsParent": {"ref": "Player2/Skins"},
-      "player1AvailableColors": [[1,0,0],[0,0,1],[0,1,0],[1,1,0],[0,1,1],[1,0,1],[1,1,1],[0,0,0],[0.5,0.5,0.5],[1,0.5,0],[0.5,0,1],[0,1,0.5]],
-      "player2AvailableColors": [[1,0,0],[0,0,1],[0,1,0],[1,1,0],[0,1,1],[1,0,1],[1,1,1],[0,0,0],[0.5,0.5,0.5],[1,0.5,0],[0.5,0,1],[0,1,0.5]]}}]}]})");
-  BuildResult r = SceneLoader::Build(doc, "TwoPlayerFixture.json", scene);
-  ASSERT_TRUE(r.ok) << r.error;
-  world->ActivateBuilt(r.roots);
-  Step();
-  Color p2 = world->FindByPath("Player2/Skins/A")->GetComponent<MeshRenderer>()->material()->GetMainColor();
+  // The shipped two-player scene dresses both craft from the same store.
+  Prefs::SetInt(keys::PlayerSkinIndex(1), 3);
+  Prefs::SetInt(keys::PlayerSkinIndex(2), 5);
+  SceneManager::SetBuildList({"MainMenu", "TwoPlayer"});
+  ASSERT_TRUE(SceneManager::LoadSceneNow("TwoPlayer"));
+  Step(2);
+  auto shownSkin = [&](const char* craft) {
+    std::string shown;
+    for (Transform* t : At(std::string(craft) + "/Skins")->transform()->children())
+      if (t->gameObject()->activeSelf()) shown += (shown.empty() ? "" : ",") + t->gameObject()->name();
+    return shown;
+  };
+  EXPECT_EQ(shownSkin("Player"), "Skin03");
+  EXPECT_EQ(shownSkin("Player2"), "Skin05");
+  Color p2 = Get<MeshRenderer>("Player2/Skins/Skin05")->material()->GetMainColor();
   EXPECT_FLOAT_EQ(p2.g, 1.0f);
   EXPECT_FLOAT_EQ(p2.r, 0.0f);
   EXPECT_FLOAT_EQ(p2.b, 0.0f);
-  Color p1 = world->FindByPath("Player/Skins/A")->GetComponent<MeshRenderer>()->material()->GetMainColor();
-  EXPECT_FLOAT_EQ(p1.b, 1.0f);  // player 1 keeps the default cyan
+  Color p1 = Get<MeshRenderer>("Player/Skins/Skin03")->material()->GetMainColor();
+  EXPECT_FLOAT_EQ(p1.r, 0.0f);  // player 1 keeps the default cyan
+  EXPECT_FLOAT_EQ(p1.g, 1.0f);
+  EXPECT_FLOAT_EQ(p1.b, 1.0f);
 }
 
 TEST_F(MainMenuScene, StoredValuesOutsideTheCataloguesNeitherThrowNorEmptyTheCraft) {
@@ -332,17 +429,45 @@ TEST_F(MainMenuScene, StoredValuesOutsideTheCataloguesNeitherThrowNorEmptyTheCra
   Prefs::SetInt(keys::PlayerColorIndex(1), 40);
   Prefs::SetInt(keys::kCoin, -30);  // a damaged balance buys nothing
   Open();
+  Prefs::SetInt(keys::PlayerColorIndex(2), -3);
   // Selector pictures clamp: the last skin for 99, the first for -4.
   menu->ShowShopPanelForTwoPlayer(0);
   Step();
   EXPECT_EQ(Get<UIImage>("MenuCanvas/PlayerSelector/Safe/Column/Player1/Skin")->sprite->name, "skin/dragonfly");
   EXPECT_EQ(Get<UIImage>("MenuCanvas/PlayerSelector/Safe/Column/Player2/Skin")->sprite->name, "skin/dart");
-  // The shop preview shows skin 0 instead of nothing, in the fallback colour.
-  menu->SelectPlayerForShop(1);
+  Color swatch1 = Get<UIImage>("MenuCanvas/PlayerSelector/Safe/Column/Player1/Swatch")->color;
+  Color swatch2 = Get<UIImage>("MenuCanvas/PlayerSelector/Safe/Column/Player2/Swatch")->color;
+  // The shop previews follow the same rule: the last skin in the last colour for
+  // player 1, the first skin in the first colour (red) for player 2.
+  const struct {
+    int player;
+    const char* model;
+    Color swatch;
+  } cases[] = {{1, "Preview1/Skins/Skin11", swatch1}, {2, "Preview2/Skins/Skin00", swatch2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    menu->SelectPlayerForShop(c.player);
+    Step(2);
+    EXPECT_TRUE(At(c.model)->activeSelf());
+    Color tint = Get<MeshRenderer>(c.model)->material()->GetMainColor();
+    EXPECT_FLOAT_EQ(tint.r, c.swatch.r);
+    EXPECT_FLOAT_EQ(tint.g, c.swatch.g);
+    EXPECT_FLOAT_EQ(tint.b, c.swatch.b);
+    (c.player == 1 ? menu->HideShopP1() : menu->HideShopP2());
+  }
+  EXPECT_FLOAT_EQ(swatch1.b, 0.5f);  // colour 11
+  EXPECT_FLOAT_EQ(swatch2.r, 1.0f);  // colour 0, red
+  EXPECT_FLOAT_EQ(swatch2.b, 0.0f);
+  // And so does the craft of every play scene (the level scene here).
+  SceneManager::SetBuildList({"MainMenu", "_Level_1-10"});
+  ASSERT_TRUE(SceneManager::LoadSceneNow("_Level_1-10"));
   Step(2);
-  EXPECT_TRUE(At("Preview1/Skins/Skin00")->activeSelf());
-  Color c = Get<MeshRenderer>("Preview1/Skins/Skin00")->material()->GetMainColor();
-  EXPECT_FLOAT_EQ(c.g, 0.92156863f);
+  EXPECT_TRUE(At("Player/Skins/Skin11")->activeSelf());
+  EXPECT_FALSE(At("Player/Skins/Body")->activeSelf());
+  EXPECT_FLOAT_EQ(Get<MeshRenderer>("Player/Skins/Skin11")->material()->GetMainColor().b, 0.5f);
+  Open();
+  menu->SelectPlayerForShop(1);
+  Step();
   Click("MenuCanvas/ShopP1/Safe/Column/SkinPage/Skin01");
   Click("MenuCanvas/ShopP1/Safe/Column/Actions/BuyCoin");
   EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), -30);

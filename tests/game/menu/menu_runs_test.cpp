@@ -26,17 +26,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // Centres of buttons on a 1280x720 screen (window pixels, y down).
-constexpr int kPlay[] = {640, 250};
-constexpr int kShop[] = {480, 540};
+constexpr int kPlay[] = {640, 202};
+constexpr int kShop[] = {480, 490};
 constexpr int kLevel1[] = {392, 240};
 constexpr int kLevel2[] = {516, 240};
 constexpr int kShopStart[] = {827, 315};
 constexpr int kSkin1[] = {484, 515};
 constexpr int kShopAction[] = {835, 225};
 
-const char* kTitleButtons[] = {"Play", "TwoPlayers", "Endless", "Shop", "Settings", "Languages/Lang_en",
-                               "Languages/Lang_ar", "Languages/Lang_de", "Languages/Lang_es", "Languages/Lang_por",
-                               "Languages/Lang_ru", "Languages/Lang_tr"};
+// The language button shows the language in force and opens the settings, where it is chosen.
+const char* kTitleButtons[] = {"Play", "TwoPlayers", "Endless", "Shop", "Settings", "Language", "PromoBanner/Picture"};
 
 std::string Level(const char* panel, int index) {
   char buf[8];
@@ -155,6 +154,29 @@ TEST_F(MenuRuns, TheHandOffOpensTheTwoPlayerPanelExactlyOnce) {
   EXPECT_EQ(second.frames.back()[w[1]], true);
 }
 
+TEST_F(MenuRuns, BackFromTheLevelPanelOpenedAfterARunShowsTheTitle) {
+  // NEXT LEVEL hands the menu over with a level panel open and no title under it.
+  const int kBack[] = {395, 70};
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    fs::remove(dir_ / "prefs.db");
+    const std::string panel = mode == 2 ? "MenuCanvas/TwoPlayerLevelPanel" : "MenuCanvas/LevelPanel";
+    std::vector<std::string> w = {panel + "/Transform.activeSelf", "MenuCanvas/TitleView/Transform.activeSelf"};
+    if (mode == 2) w.push_back("MenuCanvas/LevelPanel/Transform.activeSelf");
+    app::Options o = Base(Click(10, kBack) + Click(30, kPlay), 50, w);
+    Pref(o, keys::kReturnFromGame, 1);
+    Pref(o, keys::kOpenPanelMode, mode);
+    MenuRun run = Play(o);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.frames[5][w[0]], true);
+    EXPECT_EQ(run.frames[5][w[1]], false);
+    EXPECT_EQ(run.frames[20][w[0]], false);
+    EXPECT_EQ(run.frames[20][w[1]], true);  // the title with its buttons
+    // and its PLAY works.
+    EXPECT_EQ(run.frames.back()["MenuCanvas/LevelPanel/Transform.activeSelf"], true);
+  }
+}
+
 TEST_F(MenuRuns, BuyingASkinTakesItsPriceAndUnlocksItForBothPlayers) {
   std::string script = Click(5, kShop) + Click(20, kSkin1) + Click(35, kShopAction);
   app::Options o = Base(script, 60, {"MenuCanvas/ShopSingle/Safe/Column/Coins/Text/Text.text"});
@@ -174,9 +196,9 @@ TEST_F(MenuRuns, KeysReachEveryTitleButtonAndEnterAndEscapeOpenAndClose) {
   const std::string nav = "MenuNavigator/MenuNavigator.focusedPath";
   std::string script;
   int f = 5;
-  // Thirteen Tabs go round the thirteen buttons (the promotion banner's picture among
+  // Seven Tabs go round the seven buttons (the promotion banner's picture among
   // them) back to Play; Shift+Tab steps back, Tab forward again.
-  for (int i = 0; i < 13; ++i, f += 4) script += Key(f, "Tab");
+  for (int i = 0; i < 7; ++i, f += 4) script += Key(f, "Tab");
   script += std::to_string(f) + " down Left Shift\n" + Key(f + 1, "Tab") + std::to_string(f + 3) + " up Left Shift\n";
   f += 6;
   script += Key(f, "Tab");
@@ -187,7 +209,6 @@ TEST_F(MenuRuns, KeysReachEveryTitleButtonAndEnterAndEscapeOpenAndClose) {
   std::set<std::string> seen;
   for (const Frame& fr : run.frames) seen.insert(fr[nav].get<std::string>());
   for (const char* b : kTitleButtons) EXPECT_TRUE(seen.count(std::string("MenuCanvas/TitleView/Safe/Column/") + b)) << b;
-  EXPECT_TRUE(seen.count("MenuCanvas/TitleView/Safe/PromoBanner/Picture"));
   EXPECT_EQ(run.frames[static_cast<size_t>(enter - 1)][nav], "MenuCanvas/TitleView/Safe/Column/Play");
   EXPECT_EQ(run.frames[static_cast<size_t>(enter + 2)]["MenuCanvas/LevelPanel/Transform.activeSelf"], true);
   // On the panel the focus starts on the first level.
@@ -198,8 +219,7 @@ TEST_F(MenuRuns, KeysReachEveryTitleButtonAndEnterAndEscapeOpenAndClose) {
 TEST_F(MenuRuns, TheControllerPadReachesEveryTitleButtonAndAAndBOpenAndClose) {
   const std::string nav = "MenuNavigator/MenuNavigator.focusedPath";
   // The pad's d-pad arrives as the arrow keys, A and B as joystick buttons 0 and 1.
-  const char* moves[] = {"Down", "Down", "Down", "Right", "Left", "Down", "Left", "Left", "Left", "Left", "Left", "Left",
-                         "Right", "Right", "Right", "Right", "Right", "Right", "Up", "Up", "Up", "Up"};
+  const char* moves[] = {"Down", "Down", "Down", "Down", "Right", "Up", "Left", "Up", "Up", "Up"};
   std::string script;
   int f = 5;
   for (const char* m : moves) {

@@ -268,21 +268,29 @@ TEST_F(ShopTest, AColourClickIsStoredAtOnceAndOutOfRangeClicksAreIgnored) {
 
 // --- customization in a play scene
 
-TEST(CustomizationRules, ShownSkinAndColourForStoredIndexes) {
-  // A stored skin outside the models shows skin 0: a craft is never left without one.
-  EXPECT_EQ(CustomizationManager::ShownSkin(5, 4), 0);
-  EXPECT_EQ(CustomizationManager::ShownSkin(-2, 4), 0);
-  EXPECT_EQ(CustomizationManager::ShownSkin(3, 4), 3);
-  EXPECT_EQ(CustomizationManager::ShownSkin(0, 0), -1);
-  std::vector<Color> twelve(12, Color{0.1f, 0.2f, 0.3f, 1});
-  Color c = CustomizationManager::ColorFor(1, 12, twelve);
-  EXPECT_FLOAT_EQ(c.r, 1.0f);
-  EXPECT_FLOAT_EQ(c.g, 0.92156863f);
-  EXPECT_FLOAT_EQ(c.b, 0.015686275f);
-  EXPECT_FLOAT_EQ(CustomizationManager::ColorFor(2, -1, twelve).b, 1.0f);
-  EXPECT_FLOAT_EQ(CustomizationManager::ColorFor(2, 11, twelve).g, 0.2f);
+TEST(CustomizationRules, StoredIndexesOutsideTheCatalogueAreClampedToIt) {
+  // One rule for skins and colours, the one the player selector uses: too large
+  // shows the last entry, negative the first; only an empty list has none.
+  struct Case {
+    int stored, count, shown;
+  };
+  for (Case c : {Case{5, 4, 3}, Case{99, 12, 11}, Case{-2, 4, 0}, Case{3, 4, 3}, Case{0, 0, -1}, Case{-1, 0, -1}}) {
+    EXPECT_EQ(CatalogueIndex(c.stored, c.count), c.shown) << c.stored << " of " << c.count;
+    EXPECT_EQ(CustomizationManager::ShownSkin(c.stored, c.count), c.shown) << c.stored << " of " << c.count;
+  }
+  std::vector<Color> twelve;
+  for (int i = 0; i < 12; ++i) twelve.push_back(Color{0.01f * static_cast<float>(i), 0.2f, 0.3f, 1});
+  EXPECT_FLOAT_EQ(CustomizationManager::ColorFor(1, 12, twelve).r, 0.11f);   // the last colour
+  EXPECT_FLOAT_EQ(CustomizationManager::ColorFor(2, -3, twelve).r, 0.0f);    // the first colour
+  EXPECT_FLOAT_EQ(CustomizationManager::ColorFor(2, 11, twelve).r, 0.11f);
+  // Without a colour list the player's fallback colour: yellow for player 1, blue for player 2.
+  EXPECT_FLOAT_EQ(CustomizationManager::ColorFor(1, 3, {}).g, 0.92156863f);
+  EXPECT_FLOAT_EQ(CustomizationManager::ColorFor(2, 3, {}).b, 1.0f);
 }
 
+// A craft built here with a chosen number of models: the clamp at the ends of a
+// short list (4 models, index 5) shows better than with the shipped twelve; the
+// shipped scenes' craft are checked in main_menu_scene_test and shipped_scenes_test.
 class CustomizationScene : public ShopTest {
  protected:
   // A craft with a "Skins" child of `models` renderers.
@@ -359,16 +367,18 @@ TEST_F(CustomizationScene, TwoPlayerSceneDressesBothCraftLevelSceneOnlyTheFirst)
   }
 }
 
-TEST_F(CustomizationScene, OutOfRangeStoredValuesShowSkinZeroAndTheFallbackColour) {
+TEST_F(CustomizationScene, OutOfRangeStoredValuesShowTheLastSkinAndColour) {
   world->SetActiveScene(scene);
   Prefs::SetInt(keys::PlayerSkinIndex(1), 5);
   Prefs::SetInt(keys::PlayerColorIndex(1), 12);
   GameObject* p1 = Craft("Player", 4);
   Manager(p1, nullptr, 12);
   Step();
-  EXPECT_EQ(ShownModel(p1), 0);
-  Color c = Tint(p1, 0);
-  EXPECT_FLOAT_EQ(c.g, 0.92156863f);  // yellow
+  EXPECT_EQ(ShownModel(p1), 3);
+  Color c = Tint(p1, 3);
+  EXPECT_FLOAT_EQ(c.r, 0.0f);  // colour 11, spring green
+  EXPECT_FLOAT_EQ(c.g, 1.0f);
+  EXPECT_FLOAT_EQ(c.b, 0.5f);
 }
 
 TEST_F(CustomizationScene, ASecondManagerRemovesItself) {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "game/register_types.h"
+#include "game/replay/ghost.h"
 #include "tests/support/level_run.h"
 
 namespace hw::test {
@@ -61,6 +65,30 @@ TEST_P(PlayerAllocationTest, NothingAfterTheFirstRing) {
   ASSERT_TRUE(run.finished) << "the flight reaches the finish (score " << run.score << ")";
   EXPECT_GT(run.framesAfterFirstRing, 600);
   EXPECT_EQ(allocations, 0) << "most in one frame: " << worst << " at frame " << worstFrame;
+}
+
+// Recording the run and flying the ghost of the best one cost nothing on the heap
+// either: the recording's room is made when the run starts, the ghost's path when
+// its scene loads.
+TEST_F(PlayerAllocationTest, NothingAfterTheFirstRingWhileRecordingBesideAGhost) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("hoopwing-alloc-replays-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  LevelRunOptions o{"_Level_1-10", 0, true, folder.string()};
+  ASSERT_TRUE(FlyLevel(o, [](World& world, bool, float dt) { world.RunFrame(dt); }).finished);
+  ASSERT_TRUE(fs::exists(folder / "level-0-best.hwr"));
+  long allocations = 0;
+  bool ghost = false;
+  const LevelRunResult run = FlyLevel(o, [&](World& world, bool counting, float dt) {
+    const long before = bench::AllocationCount();
+    world.RunFrame(dt);
+    if (counting) allocations += bench::AllocationCount() - before;
+    ghost = ghost || world.FindObjectOfType<Ghost>();
+  });
+  fs::remove_all(folder);
+  ASSERT_TRUE(run.finished);
+  EXPECT_TRUE(ghost);
+  EXPECT_EQ(allocations, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flights, PlayerAllocationTest,

@@ -1,0 +1,103 @@
+#pragma once
+// A recorded run and its file.
+//
+// A run played again from its start needs what made it: the clock and the
+// random streams as they stood when its scene was built, the stored values it
+// read, and, frame by frame, the frame time it was given and every input event
+// it took. Those make it repeat exactly, whatever the frame rate it was made at.
+// The craft's pose at every physics step rides along (a ghost flies it back
+// without simulating anything).
+//
+// The file: a 20-byte header ("HWRP", format version, simulation version,
+// the payload's size before and after compression, a CRC-32 of the compressed
+// payload), then the payload compressed with zlib. Everything in the payload is
+// little-endian; counts and integers are LEB128 varints (signed ones zig-zag),
+// poses are millimetres and quaternion parts in 1/32767, each part's change
+// from the step its last two steps predict. A 90-second level is a few kilobytes.
+//
+// Reading never trusts the file: the size caps below, the checksum, every count
+// against what is left of the payload and against its own cap, every frame time
+// finite and within the clock's longest frame, events in frame order and inside
+// the run. Anything else is refused with one line saying what.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace hw::replay {
+
+inline constexpr std::uint16_t kFormatVersion = 1;
+inline constexpr std::size_t kMaxFileBytes = 1u << 20;      // refused above 1 MiB on disk
+inline constexpr std::size_t kMaxPayloadBytes = 32u << 20;  // and above 32 MiB inflated
+inline constexpr std::size_t kMaxFrames = 2'000'000;        // over nine hours at 60 fps
+inline constexpr std::size_t kMaxEvents = 4'000'000;
+inline constexpr std::size_t kMaxTracks = 4;
+inline constexpr std::size_t kMaxSteps = 2'000'000;  // physics steps of one craft
+inline constexpr std::size_t kMaxTextBytes = 256;
+inline constexpr std::size_t kMaxEntries = 1024;  // metadata and stored values, each
+
+// One physics step's pose of a craft, as stored (millimetres, quaternion parts
+// in 1/32767): the path a ghost flies, exact to half a millimetre.
+struct Pose {
+  std::int32_t x = 0, y = 0, z = 0;
+  std::int16_t qx = 0, qy = 0, qz = 0, qw = 32767;
+
+  static Pose From(const Vec3& position, const Quat& rotation);
+  Vec3 Position() const;
+  Quat Rotation() const;
+  bool operator==(const Pose&) const = default;
+};
+
+// A stored value the run read at its start.
+struct StoredValue {
+  enum class Type : std::uint8_t { Int, Float };
+  std::string key;
+  Type type = Type::Int;
+  std::int32_t intValue = 0;
+  float floatValue = 0.0f;
+  bool operator==(const StoredValue&) const = default;
+};
+
+struct TimedEvent {
+  std::uint32_t frame = 0;  // counted from the run's first frame
+  InputEvent event;
+};
+
+struct Replay {
+  std::uint16_t simulationVersion = 0;
+  std::string scene;
+  // What the game says about the run (level, skins, results...), as text pairs.
+  std::vector<std::pair<std::string, std::string>> meta;
+  std::vector<StoredValue> store;
+  Random::RunState random;
+  Time::State clock;
+  std::int32_t screenWidth = 0, screenHeight = 0;
+  std::vector<float> frameTimes;          // one per frame
+  std::vector<TimedEvent> events;         // in frame order
+  std::vector<std::vector<Pose>> tracks;  // one per craft, a pose per physics step
+
+  // The value of a metadata key, or nullopt.
+  std::optional<std::string_view> Meta(std::string_view key) const;
+  void SetMeta(std::string_view key, std::string value);
+};
+
+// The file's bytes.
+std::string Encode(const Replay& r);
+// A file around payload bytes as given (the payload reader's tests and fuzzing
+// reach it through this, past the checksum).
+std::string EncodeRawPayload(std::string_view payload, std::uint16_t simulationVersion);
+// False, with the reason in `error`, for anything but a whole, sound file.
+bool Decode(std::string_view bytes, Replay& out, std::string& error);
+
+// Reads a replay file (at most kMaxFileBytes, FIFOs and devices too), then decodes it.
+bool ReadFile(const std::string& path, Replay& out, std::string& error);
+// Writes it whole or not at all: to a new file beside the target, synced, then
+// renamed over it. A target that exists and is not a regular file is refused.
+bool WriteFile(const std::string& path, const Replay& r, std::string& error);
+
+}  // namespace hw::replay

@@ -1,0 +1,372 @@
+// Every scene of the build list as shipped in content/, checked for its wiring:
+// bound calls reach operations that exist, the references the game needs are
+// set, every text's word exists in all seven languages and no English is left
+// on screen in another language, every panel of the menu is reached and left
+// with the keyboard from every way the menu is entered, and every panel of a
+// play scene can be used with the keyboard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/paths.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/l10n/localization.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_text.h"
+#include "game/core/pref_keys.h"
+#include "game/core/progress.h"
+#include "game/core/supported_languages.h"
+#include "game/core/word_ids.h"
+#include "game/language/logo_switch_by_language.h"
+#include "game/loading/loading_manager.h"
+#include "game/menu/customization_manager.h"
+#include "game/menu/menu_manager.h"
+#include "game/menu/menu_navigation.h"
+#include "game/player/player_controller.h"
+#include "game/register_types.h"
+#include "game/run/game_manager.h"
+#include "game/ui/ui_shortcuts.h"
+#include "tests/support/shipped_content.h"
+#include "tests/support/world_fixture.h"
+
+namespace hw::test {
+namespace {
+
+class ShippedScenes : public WorldTest {
+ protected:
+  ShippedScenes() {
+    UseShippedContent();
+    SetLanguage(SupportedLanguages::English);
+  }
+  ~ShippedScenes() override {
+    world.reset();
+    Prefs::Use(nullptr);
+    SetLanguage(SupportedLanguages::English);
+    SceneManager::LoadBuildList();
+  }
+  static void SetLanguage(SupportedLanguages l) { l10n::Localization::Global().SetCurrentLanguage(static_cast<int>(l)); }
+  void Load(const std::string& name) {
+    NewWorld("Test");
+    // Keys go in where the platform's events do, at the start of a frame.
+    world->AddHook(FrameStage::Input, [this] {
+      if (down_ != KeyCode::None) Input::State().KeyDown(down_);
+      if (up_ != KeyCode::None) Input::State().KeyUp(up_);
+      down_ = up_ = KeyCode::None;
+    });
+    ASSERT_TRUE(SceneManager::LoadSceneNow(name)) << name;
+    Step(2);
+  }
+  // One press and release of a key, a frame each.
+  void Key(KeyCode k) {
+    down_ = k;
+    Step();
+    up_ = k;
+    Step();
+  }
+
+ private:
+  KeyCode down_ = KeyCode::None, up_ = KeyCode::None;
+};
+
+std::string Where(const Component* c) { return c->gameObject()->Path(); }
+
+// Each bound call names a live component in the scene and an operation it has.
+void ExpectCallsResolve(const CallList& calls, const std::string& what) {
+  for (const PersistentCall& pc : calls.persistent) {
+    ASSERT_TRUE(pc.target) << what << ": the call to " << pc.targetPath << "." << pc.op << " has no target";
+    const TypeInfo* t = Registry::Of(pc.target.Get());
+    EXPECT_TRUE(t && t->FindOp(pc.op)) << what << ": " << pc.targetPath << " offers no " << pc.op;
+  }
+}
+
+bool HasCalls(const Button* b) { return !b->onClick.persistent.empty() || b->onClick.ListenerCount() > 0; }
+
+bool UnderAny(const GameObject* g, const std::vector<const GameObject*>& roots) {
+  for (const Transform* t = g->transform(); t; t = t->parent())
+    if (std::find(roots.begin(), roots.end(), t->gameObject()) != roots.end()) return true;
+  return false;
+}
+
+TEST_F(ShippedScenes, EverySceneOfTheBuildListIsWired) {
+  const std::vector<std::string> scenes = SceneManager::BuildList();
+  ASSERT_FALSE(scenes.empty());
+  const l10n::WordTable& table = l10n::Localization::Global().Table();
+  for (const std::string& name : scenes) {
+    SCOPED_TRACE(name);
+    Load(name);
+    // Bound calls: buttons, sliders and keyboard shortcuts.
+    for (Button* b : world->FindObjectsOfType<Button>(true)) ExpectCallsResolve(b->onClick, Where(b));
+    for (Slider* s : world->FindObjectsOfType<Slider>(true)) ExpectCallsResolve(s->onValueChanged, Where(s));
+    for (UIShortcuts* u : world->FindObjectsOfType<UIShortcuts>(true))
+      for (const KeyBinding& k : u->bindings) {
+        EXPECT_NE(k.key, KeyCode::None) << Where(u);
+        EXPECT_FALSE(k.onPressed.persistent.empty()) << Where(u) << ": a key that does nothing";
+        ExpectCallsResolve(k.onPressed, Where(u));
+      }
+    // Words: each exists in every language.
+    for (Text* t : world->FindObjectsOfType<Text>(true)) {
+      if (t->wordId < 0) continue;
+      std::string_view word = WordIDName(static_cast<WordIDs>(t->wordId));
+      ASSERT_FALSE(word.empty()) << Where(t) << ": word " << t->wordId << " does not exist";
+      for (SupportedLanguages l : AllSupportedLanguages())
+        EXPECT_FALSE(table.Text(word, static_cast<int>(l)).empty()) << Where(t) << ": " << word << " has no "
+                                                                    << SupportedLanguageName(l) << " text";
+    }
+    // A play scene (it has a craft) dresses every craft in the shop's choice, and
+    // every button of it does something and can be pressed from the keyboard.
+    std::vector<PlayerController*> crafts = world->FindObjectsOfType<PlayerController>(true);
+    if (crafts.empty() || name == "FlightTest") continue;
+    std::vector<CustomizationManager*> cms = world->FindObjectsOfType<CustomizationManager>(true);
+    ASSERT_EQ(cms.size(), 1u) << "a play scene without the shop's skin and colour";
+    CustomizationManager* cm = cms.front();
+    EXPECT_TRUE(cm->player1 && cm->player1SkinsParent) << "player 1 is not dressed";
+    EXPECT_FALSE(cm->player1AvailableColors.empty());
+    if (crafts.size() > 1) {
+      EXPECT_TRUE(cm->player2 && cm->player2SkinsParent) << "player 2 is not dressed";
+      EXPECT_FALSE(cm->player2AvailableColors.empty());
+    }
+    GameManager* gm = FindObjectOfType<GameManager>(true);
+    ASSERT_NE(gm, nullptr);
+    EXPECT_TRUE(gm->pauseMenu && gm->failScreen) << "pause menu and fail screen";
+    if (crafts.size() == 1) EXPECT_TRUE(gm->revivalScreen && gm->revivalButton) << "the revival offer and its button";
+    if (gm->revivalButton) EXPECT_TRUE(HasCalls(gm->revivalButton.Get())) << "the revival button is not bound";
+    std::vector<const GameObject*> dev = {gm->developerPanel.Get()};
+    for (Button* b : world->FindObjectsOfType<Button>(true))
+      EXPECT_TRUE(HasCalls(b)) << Where(b) << ": a button that does nothing";
+    for (const Ref<GameObject>* panel : {&gm->pauseMenu, &gm->failScreen, &gm->completedScreen}) {
+      if (!*panel) continue;
+      GameObject* p = panel->Get();
+      const UIShortcuts* keys = p->GetComponentInChildren<UIShortcuts>(true);
+      ASSERT_NE(keys, nullptr) << p->Path() << " has no keys";
+      std::vector<Button*> buttons;
+      p->GetComponentsInChildren(buttons, true);
+      for (Button* b : buttons)
+        for (const PersistentCall& pc : b->onClick.persistent) {
+          bool keyed = false;
+          for (const KeyBinding& k : keys->bindings)
+            for (const PersistentCall& kc : k.onPressed.persistent) keyed |= kc.target == pc.target && kc.op == pc.op;
+          EXPECT_TRUE(keyed) << Where(b) << ": no key does " << pc.op;
+        }
+    }
+  }
+}
+
+// A text the player reads must come from the word table. Shown in Arabic, a
+// Latin letter on screen is English left behind, except where a text is no
+// word: the names of the languages on their buttons (each in its own language),
+// the logo art of each language, the names of keyboard keys in the key hints, the
+// developer panel (with --dev only), a multiplier ("x2"), a distance in metres
+// ("120 m"), the pause sign and the letter on a key or a controller's button. A label bound to a word shows that word.
+bool Digits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+bool AllowedLatin(const Text* t, const std::vector<const GameObject*>& art) {
+  const std::string& s = t->text;
+  if (t->wordId >= 0 || s == "II") return true;
+  if (s.size() == 1 && s[0] >= 'A' && s[0] <= 'Z') return true;  // a key cap or a controller's button
+  if (s.size() >= 2 && s[0] == 'x' && Digits(s.substr(1))) return true;
+  if (EndsWith(s, " m") && Digits(s.substr(0, s.size() - 2))) return true;
+  // A key hint may name keys as they are written on the keyboard, and nothing else in Latin letters.
+  const std::string& n = t->gameObject()->name();
+  if (EndsWith(n, "KeysHint") || EndsWith(n, "KeyHint") || n == "Keys") {
+    static const std::set<std::string> keys = {"Space", "Enter", "Esc", "W", "P", "R", "M", "D", "N"};
+    std::string word;
+    for (size_t i = 0; i <= s.size(); ++i) {
+      char c = i < s.size() ? s[i] : ' ';
+      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+        word += c;
+      } else if (!word.empty()) {
+        if (!keys.count(word)) return false;
+        word.clear();
+      }
+    }
+    return true;
+  }
+  if (UnderAny(t->gameObject(), art)) return true;
+  for (SupportedLanguages l : AllSupportedLanguages())
+    if (s == l10n::Localization::Global().Text(static_cast<int>(WordIDs::LANGNAMES), static_cast<int>(l))) return true;
+  return false;
+}
+
+bool HasLatin(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+TEST_F(ShippedScenes, InArabicNoEnglishIsLeftOnAnyScreen) {
+  SetLanguage(SupportedLanguages::Arabic);
+  for (const std::string& name : SceneManager::BuildList()) {
+    SCOPED_TRACE(name);
+    if (name == "FlightTest") continue;  // a test course for the flight model, not a player's screen
+    Load(name);
+    std::vector<const GameObject*> art;
+    if (GameManager* gm = FindObjectOfType<GameManager>(true)) art.push_back(gm->developerPanel.Get());
+    for (LogoSwitchByLanguage* l : world->FindObjectsOfType<LogoSwitchByLanguage>(true))
+      for (const Ref<GameObject>& g : l->allGameLogos) art.push_back(g.Get());
+    for (Text* t : world->FindObjectsOfType<Text>(true))
+      if (HasLatin(t->text)) EXPECT_TRUE(AllowedLatin(t, art)) << Where(t) << " shows \"" << t->text << "\"";
+  }
+}
+
+// ---------------------------------------------------------------- the menu by keyboard
+
+// What the menu shows: which panels are open, and what the keyboard can reach.
+struct MenuState {
+  std::string key;                      // open panels + reachable elements
+  std::string top;                      // the topmost open panel (or the title)
+  std::vector<std::string> reachable;   // paths, in the navigator's order
+  std::vector<std::pair<Ref<GameObject>, bool>> shown;  // every canvas object's own activity
+  std::vector<std::pair<Ref<Selectable>, bool>> usable;  // and every element's interactable flag
+  int level = -1;
+  bool twoPlayer = false;
+};
+
+class MenuByKeyboard : public ShippedScenes {
+ protected:
+  void OpenMenu() {
+    // Only the menu is in the build here: a started run is logged by the
+    // overlay and refused, so the menu stays to be explored further.
+    SceneManager::SetBuildList({"MainMenu"});
+    Load("MainMenu");
+    nav = FindObjectOfType<MenuNavigator>();
+    menu = FindObjectOfType<MenuManager>();
+    ASSERT_TRUE(nav && menu);
+    for (const NavLayer& l : nav->layers) ASSERT_TRUE(l.root && l.backButton) << "a menu panel without its Back";
+  }
+  MenuState Capture() {
+    MenuState s;
+    GameObject* top = nav->TopRoot();
+    s.top = top ? top->Path() : "";
+    std::vector<Selectable*> all;
+    nav->Collect(all);
+    for (Selectable* e : all) s.reachable.push_back(e->gameObject()->Path());
+    s.key = s.top;
+    for (const NavLayer& l : nav->layers) s.key += l.root->activeSelf() ? "1" : "0";
+    s.key += nav->baseRoot->activeSelf() ? "1" : "0";
+    // What START will start belongs to the screen too.
+    s.key += " level " + std::to_string(menu->selectedLevelIndex) + (menu->isTwoPlayerMode ? " two" : " one");
+    for (const std::string& p : s.reachable) s.key += "|" + p;
+    std::vector<Transform*> stack = {world->FindByPath("MenuCanvas")->transform()};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      s.shown.emplace_back(t->gameObject(), t->gameObject()->activeSelf());
+      if (Selectable* e = t->gameObject()->GetComponent<Selectable>()) s.usable.emplace_back(e, e->interactable);
+      for (Transform* c : t->children())
+        if (c->gameObject()->name() != "FocusFrame") stack.push_back(c);
+    }
+    s.level = menu->selectedLevelIndex;
+    s.twoPlayer = menu->isTwoPlayerMode;
+    return s;
+  }
+  void Restore(const MenuState& s) {
+    for (const auto& [g, on] : s.shown)
+      if (g && g->activeSelf() != on) g->SetActive(on);
+    for (const auto& [e, on] : s.usable)
+      if (e) e->interactable = on;
+    menu->selectedLevelIndex = s.level;
+    menu->isTwoPlayerMode = s.twoPlayer;
+    menu->isLoadingScene = false;
+    Step();
+  }
+  // Focuses an element as the arrows or Tab would and presses Enter.
+  void Press(const std::string& path) {
+    Selectable* target = nullptr;
+    std::vector<Selectable*> all;
+    nav->Collect(all);
+    for (Selectable* e : all)
+      if (e->gameObject()->Path() == path) target = e;
+    ASSERT_NE(target, nullptr) << path << " is not reachable";
+    nav->Focus(target);
+    Key(KeyCode::Return);
+    Step();
+  }
+
+  // Walks every screen the keyboard reaches from the state after OpenMenu.
+  // Returns the tops reached; checks every screen on the way.
+  std::set<std::string> Explore(const char* entry) {
+    std::set<std::string> tops;
+    std::map<std::string, MenuState> seen;
+    std::vector<MenuState> queue = {Capture()};
+    seen[queue[0].key] = queue[0];
+    size_t presses = 0;
+    while (!queue.empty()) {
+      MenuState s = queue.front();
+      queue.erase(queue.begin());
+      tops.insert(s.top);
+      std::vector<std::string> actions = s.reachable;
+      actions.push_back("Escape");
+      for (const std::string& a : actions) {
+        Restore(s);
+        log.Clear();
+        ++presses;
+        Button* pressed = nullptr;
+        if (a == "Escape") {
+          Key(KeyCode::Escape);
+        } else {
+          GameObject* g = world->FindByPath(a);
+          pressed = g ? g->GetComponent<Button>() : nullptr;
+          if (pressed) EXPECT_TRUE(HasCalls(pressed)) << entry << ": " << a << " does nothing";
+          Press(a);
+        }
+        bool runStarted = log.ContainsSubstring("[LoadingManager] LoadSceneRoutine start.");
+        // A start button starts a run, whatever way led to it.
+        if (pressed)
+          for (const PersistentCall& pc : pressed->onClick.persistent)
+            if (pc.op == "StartGameFromShop" || pc.op == "StartEndlessGameFromShop")
+              EXPECT_TRUE(runStarted) << entry << ": " << a << " on " << s.top << " started no run" << Dump();
+        if (runStarted) {
+          // The overlay refuses the scene that is not in this build and goes.
+          for (int i = 0; i < 600 && LoadingManager::Instance() && LoadingManager::Instance()->IsLoading(); ++i) Step();
+          continue;
+        }
+        MenuState next = Capture();
+        EXPECT_FALSE(next.reachable.empty())
+            << entry << ": after " << a << " on " << s.top << " no button can be used (" << next.top << ")";
+        if (a == "Escape" && s.top != nav->baseRoot->Path())
+          EXPECT_NE(next.top, s.top) << entry << ": Escape does not leave " << s.top;
+        if (next.reachable.empty() || seen.count(next.key)) continue;
+        seen[next.key] = next;
+        queue.push_back(next);
+      }
+    }
+    EXPECT_GT(presses, 20u);
+    return tops;
+  }
+
+  std::string Dump() const {
+    std::string out;
+    for (const LogLine& l : log.Lines()) out += "\n  " + l.text;
+    return out;
+  }
+  MenuNavigator* nav = nullptr;
+  MenuManager* menu = nullptr;
+};
+
+TEST_F(MenuByKeyboard, EveryPanelIsReachedAndLeftFromEveryWayIn) {
+  Prefs::SetInt(keys::kCoin, 60);  // enough for the first skin, not for the last
+  OpenMenu();
+  std::set<std::string> tops = Explore("title");
+  for (const NavLayer& l : nav->layers) EXPECT_TRUE(tops.count(l.root->Path())) << l.root->Path() << " is never reached";
+  // Back from a run: the level panel opened by the hand-off, single and two-player.
+  for (bool twoPlayer : {false, true}) {
+    progress::WriteMenuHandOff(twoPlayer);
+    OpenMenu();
+    Explore(twoPlayer ? "after a two-player run" : "after a run");
+  }
+}
+
+}  // namespace
+}  // namespace hw::test
