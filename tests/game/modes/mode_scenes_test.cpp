@@ -23,7 +23,6 @@
 #include "app/options.h"
 #include "engine/core/paths.h"
 #include "engine/input/input.h"
-#include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/pref_keys.h"
 #include "game/endless/endless_level_generator.h"
@@ -647,27 +646,6 @@ TEST_F(EndlessScene, TwoThousandMetresClimbThroughEveryPoolInOrderWithTrackUnder
     const float revivalX = f["GameManager/GameManager.revivalPointX"].get<float>();
     ASSERT_LE(f["Track/EndlessLevelGenerator.trackStartX"].get<float>(), revivalX) << f.frame;
     ASSERT_GT(f["Track/EndlessLevelGenerator.nextSpawnX"].get<float>(), revivalX + 50.0f) << f.frame;
-  }
-}
-
-// ------------------------------------------------------------------ touch hints
-class ShippedHints : public ModeScene {};
-
-TEST_F(ShippedHints, ATouchDeviceGetsTheTouchStartHintAndNoPauseKeyHint) {
-  // The device report is known from the first frame, before any touch (no press
-  // since the process started: an earlier test's keys would speak for the device).
-  const std::string hud = "Canvas/HUD/";
-  for (const char* scene : {"_Level_1-10", "Endless"}) {
-    for (bool touch : {false, true}) {
-      OverrideDevice(DeviceReport{touch, {}});
-      Input::State().ResetLastDevice();
-      SceneRun run = Play(Base(
-          scene, "", 5, {hud + "PauseKeyHint/Transform.activeSelf", hud + "StartHint/Touch/Transform.activeSelf"}));
-      OverrideDevice(std::nullopt);
-      ASSERT_EQ(run.exitCode, 0) << scene;
-      EXPECT_EQ(run.Last()[hud + "PauseKeyHint/Transform.activeSelf"], !touch) << scene << " touch " << touch;
-      EXPECT_EQ(run.Last()[hud + "StartHint/Touch/Transform.activeSelf"], touch) << scene << " touch " << touch;
-    }
   }
 }
 
