@@ -4,8 +4,14 @@ namespace hw {
 
 void Button::OnPointerClick(const PointerEventData&) { Press(); }
 
+Event<Button&>& Button::Pressed() {
+  static Event<Button&> pressed;
+  return pressed;
+}
+
 void Button::Press() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
+  Pressed().Invoke(*this);
   onClick.Invoke();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/registry.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/particle_system.h"
+#include "game/effects/combo_edge_glow.h"
 #include "game/effects/crack_parts_rings.h"
 #include "game/effects/effect_textures.h"
 #include "game/effects/flash_effect.h"
@@ -123,6 +124,13 @@ void RegisterTweenAnimation() {
 
 void RegisterRotateRainbow() {
   using R = RotateRainbow;
+  Registry::Register<ComboEdgeGlow>("ComboEdgeGlow")
+      .Field("craft", &ComboEdgeGlow::craft)
+      .Field("glow", &ComboEdgeGlow::glow)
+      .Field("fadeInSeconds", &ComboEdgeGlow::fadeInSeconds)
+      .Field("holdSeconds", &ComboEdgeGlow::holdSeconds)
+      .Field("fadeOutSeconds", &ComboEdgeGlow::fadeOutSeconds);
+
   Registry::Register<R>("RotateRainbow")
       .Field("hueCycleSpeed", &R::hueCycleSpeed)
       .Field("yOffsetSpeed", &R::yOffsetSpeed)

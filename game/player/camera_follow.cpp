@@ -68,7 +68,8 @@ void CameraFollow::UpdateCameraPosition(bool instant) {
   Vec3 centre = targets.size() == 1 ? first : (lo + hi) * 0.5f;
 
   Transform* self = transform();
-  Vec3 present = self->position();
+  // The following works on the position without the kick.
+  Vec3 present = self->position() - applied_;
   Vec3 goal;
   goal.x = followX ? centre.x + offset.x : present.x;
   goal.y = followY ? Clamp(centre.y + offset.y, minY, maxY) : present.y;
@@ -94,12 +95,23 @@ void CameraFollow::UpdateCameraPosition(bool instant) {
     }
   }
 
+  Vec3 followed = goal;
   if (instant) {
-    self->set_position(goal);
     velocity = Vec3{};
   } else {
-    self->set_position(Vec3::SmoothDamp(present, goal, velocity, smoothTime, dt));
+    followed = Vec3::SmoothDamp(present, goal, velocity, smoothTime, dt);
   }
+  ApplyKick(dt);
+  self->set_position(followed + applied_);
+}
+
+void CameraFollow::Kick(Vec3 amount) { kick_ += amount; }
+
+void CameraFollow::ApplyKick(float dt) {
+  // An exponential spring back: 5 % is left after kKickSeconds.
+  applied_ = kick_;
+  kick_ = kick_ * std::exp(-3.0f * dt / kKickSeconds);
+  if (kick_.SqrMagnitude() < 1e-8f) kick_ = Vec3{};
 }
 
 }  // namespace hw

@@ -47,6 +47,12 @@ class CameraFollow : public Component {
   void UpdateCameraPosition(bool instant);
   // Sets the offset's z at once; the duration is not used.
   void SetZOffset(float newZOffset, float duration);
+  // A small kick of the view (a ring passed): the camera is pushed by `amount` at
+  // once and springs back over about `kKickSeconds` of real time, on top of the
+  // following, which it does not disturb.
+  void Kick(Vec3 amount);
+  static constexpr float kKickSeconds = 0.25f;
+  Vec3 KickOffset() const { return kick_; }
 
   void Start() override;
   void LateUpdate() override;
@@ -54,6 +60,9 @@ class CameraFollow : public Component {
  private:
   // Drops destroyed targets and dead craft (their controller disabled).
   void DropLostTargets();
+  void ApplyKick(float dt);
+  Vec3 kick_{};     // what is left of the kick
+  Vec3 applied_{};  // what of it the camera's position holds now
 };
 
 }  // namespace hw

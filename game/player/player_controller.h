@@ -123,6 +123,8 @@ class PlayerController : public Component {
   Vec3 coinPopupPrefabTransform{0, 0, 0};  // every popup's position inside its parent
   std::string coinCollectParticlePrefab;    // collect effect of a plain coin
   std::string coinCollect5xParticlePrefab;  // collect effect of 5x and 10x coins
+  std::string ringBurstPrefab;              // the burst on a ring passed (pooled like the coin effects)
+  Vec3 ringKick{0.0f, 0.0f, 0.35f};         // the follow camera's kick on a ring passed
   static constexpr int kCoinEffectCopies = 8;  // of each, made when the craft starts
   std::int32_t consecutiveRingCount = 0;
   bool comboActive = false;
@@ -211,6 +213,12 @@ class PlayerController : public Component {
   void PrewarmCoinEffects();
   void SpawnCoinPopup(int amount, Vec3 worldPos, bool forceShow);
   void TriggerCoinCollectEffect(Transform* coinTransform, bool isFiveX);
+  // A pooled copy of a particle template played at a place; false when there is none.
+  static bool PlayPooledEffect(const std::string& templateName, Vec3 position);
+  // What a passed ring gives beside its score: the burst, the camera's kick.
+  void RingPassFeedback(GameObject* ring);
+  // The coin counter's punch when the balance it shows changes.
+  void PunchCoinCounter();
   static void PlayCoinCollectSequence(GameObject* coin, bool fromMagnet);
 
   void RingPass(GameObject* ring);

@@ -156,14 +156,21 @@ void PlayerController::UpdateCoin() {
     // During a combo the label catches up 0.8 real seconds after the last credit.
     if (coinUiDelayTween.IsActive()) coinUiDelayTween.Kill();
     Ref<Text> labelRef(label);
-    coinUiDelayTween = Tweens::DelayedCall(0.8f, [labelRef] {
-                         if (Text* l = labelRef.Get()) ShowBalance(l);
-                       }, /*ignoreTimeScale=*/true).SetTarget(label);
+    Ref<PlayerController> self(this);
+    coinUiDelayTween = Tweens::DelayedCall(
+                           0.8f,
+                           [labelRef, self] {
+                             if (Text* l = labelRef.Get()) ShowBalance(l);
+                             if (PlayerController* pc = self.Get()) pc->PunchCoinCounter();
+                           },
+                           /*ignoreTimeScale=*/true)
+                           .SetTarget(label);
     return;
   }
   if (coinUiDelayTween.IsActive()) coinUiDelayTween.Kill();
   coinUiDelayTween = Tween();
   ShowBalance(label);
+  PunchCoinCounter();
 }
 
 void PlayerController::PrewarmCoinEffects() {
@@ -176,6 +183,35 @@ void PlayerController::PrewarmCoinEffects() {
     if (RectTransformUI* parent = coinPopupParent.Get()) pool.Prewarm(coinPopupPrefab, kCoinEffectCopies, parent->transform());
   if (!coinCollectParticlePrefab.empty()) pool.Prewarm(coinCollectParticlePrefab, kCoinEffectCopies);
   if (!coinCollect5xParticlePrefab.empty()) pool.Prewarm(coinCollect5xParticlePrefab, kCoinEffectCopies);
+  if (!ringBurstPrefab.empty()) pool.Prewarm(ringBurstPrefab, kCoinEffectCopies);
+}
+
+bool PlayerController::PlayPooledEffect(const std::string& templateName, Vec3 position) {
+  if (templateName.empty()) return false;
+  TemplatePool& pool = TemplatePool::Of(*World::Current());
+  GameObject* fx = pool.Take(templateName);
+  if (!fx) return true;                     // the loader said why
+  fx->transform()->set_position(position);  // its own rotation stays
+  ParticleSystem* ps = fx->GetComponentInChildren<ParticleSystem>(/*includeInactive=*/true);
+  float life = 1.0f;
+  if (ps) {
+    ps->Play();
+    life = ps->duration() + ps->effect().MaxStartLifetime();
+  }
+  pool.Release(fx, life);
+  return true;
+}
+
+void PlayerController::PunchCoinCounter() {
+  if (playerID != 1) return;
+  Text* label = coinText.Get();
+  if (!label) return;
+  Transform* t = label->transform();
+  // From its resting scale (the HUD's labels are unscaled), on real time: a punch
+  // started during another would drift.
+  Tweens::Kill(t);
+  t->set_localScale({1, 1, 1});
+  Tweens::DOPunchScale(t, {0.35f, 0.35f, 0.0f}, 0.3f, 6, 0.6f).SetUpdate(true);
 }
 
 void PlayerController::SpawnCoinPopup(int amount, Vec3 /*worldPos*/, bool forceShow) {
@@ -196,20 +232,7 @@ void PlayerController::SpawnCoinPopup(int amount, Vec3 /*worldPos*/, bool forceS
 void PlayerController::TriggerCoinCollectEffect(Transform* coinTransform, bool isFiveX) {
   const std::string& name =
       isFiveX && !coinCollect5xParticlePrefab.empty() ? coinCollect5xParticlePrefab : coinCollectParticlePrefab;
-  if (!name.empty()) {
-    TemplatePool& pool = TemplatePool::Of(*World::Current());
-    GameObject* fx = pool.Take(name);
-    if (!fx) return;
-    fx->transform()->set_position(coinTransform->position());  // its own rotation stays
-    ParticleSystem* ps = fx->GetComponentInChildren<ParticleSystem>(/*includeInactive=*/true);
-    float life = 1.0f;
-    if (ps) {
-      ps->Play();
-      life = ps->duration() + ps->effect().MaxStartLifetime();
-    }
-    pool.Release(fx, life);
-    return;
-  }
+  if (PlayPooledEffect(name, coinTransform->position())) return;
   ParticleSystem* ps = nullptr;
   if (Transform* child = coinTransform->Find(tags::kCoinParticleChild))
     ps = child->gameObject()->GetComponent<ParticleSystem>();

@@ -100,6 +100,7 @@ void PlayerController::RingPass(GameObject* ring) {
   } else {
     OwnRingPass();
   }
+  RingPassFeedback(ring);
   // The ring's reaction (in both scenes): a pass inside the force-break window after a graze breaks
   // it, from the point of its volume nearest the craft; a suppressed ring stays still.
   CrackPartsRings* cr = ring->GetComponentInParent<CrackPartsRings>(true);
@@ -111,6 +112,12 @@ void PlayerController::RingPass(GameObject* ring) {
   }
   if (cr && cr->IsRingScaleSuppressed()) return;
   RingPassPop(ring);
+}
+
+void PlayerController::RingPassFeedback(GameObject* ring) {
+  // A burst where the ring is, and the view kicks in a little.
+  PlayPooledEffect(ringBurstPrefab, ring->transform()->position());
+  if (CameraFollow* follow = MainCameraFollow()) follow->Kick(ringKick);
 }
 
 GameObject* PlayerController::RingOf(GameObject* volume) {

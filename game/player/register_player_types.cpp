@@ -10,6 +10,7 @@
 #include "game/audio/ring_sfx_controller.h"
 #include "game/modes/multiplayer_controller.h"
 #include "game/effects/tween_animation.h"
+#include "game/player/near_miss_watcher.h"
 #include "game/player/player_controller.h"
 
 namespace hw {
@@ -22,6 +23,13 @@ void RegisterPlayerTypes() {
   // holds a craft needs the UI types too.
   RegisterUiTypes();
   using PC = PlayerController;
+  Registry::Register<NearMissWatcher>("NearMissWatcher")
+      .Field("craft", &NearMissWatcher::craft)
+      .Field("popup", &NearMissWatcher::popup)
+      .Field("distance", &NearMissWatcher::distance)
+      .Field("popupSeconds", &NearMissWatcher::popupSeconds)
+      .Field("minInterval", &NearMissWatcher::minInterval);
+
   Registry::Register<PC>("PlayerController")
       // identity and collaborators
       .Field("playerID", &PC::playerID)
@@ -75,6 +83,8 @@ void RegisterPlayerTypes() {
       .Field("coinPopupPrefabTransform", &PC::coinPopupPrefabTransform)
       .Field("coinCollectParticlePrefab", &PC::coinCollectParticlePrefab)
       .Field("coinCollect5xParticlePrefab", &PC::coinCollect5xParticlePrefab)
+      .Field("ringBurstPrefab", &PC::ringBurstPrefab)
+      .Field("ringKick", &PC::ringKick)
       .Field("consecutiveRingCount", &PC::consecutiveRingCount)
       .Field("comboActive", &PC::comboActive)
       .Field("dontBreakComboOnSingleRingOut", &PC::dontBreakComboOnSingleRingOut)

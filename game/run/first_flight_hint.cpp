@@ -38,6 +38,11 @@ void FirstFlightHint::Update() {
     Hide();
     return;
   }
+  // Not by a wreck: away when the craft goes down, back when it is revived.
+  if (pc->isDead != wasDead_) {
+    wasDead_ = pc->isDead;
+    if (GameObject* root = hintRoot.Get()) root->SetActive(!wasDead_);
+  }
   const bool flying = pc->gameStarted && !pc->isDead;
   lesson_ = Step(lesson_, flying, pc->IsHolding(), pc->currentScore > 0);
   if (lesson_.Learned()) {

@@ -43,6 +43,7 @@ class FirstFlightHint : public Component {
 
   Lesson lesson_;
   bool showing_ = false;
+  bool wasDead_ = false;
   Tween pulse_;
 };
 

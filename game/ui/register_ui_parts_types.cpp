@@ -1,6 +1,8 @@
 #include "game/ui/register_ui_parts_types.h"
 
 #include "engine/scene/registry.h"
+#include "game/audio/ring_sfx_controller.h"
+#include "game/ui/button_feel.h"
 #include "game/ui/device_hint.h"
 #include "game/ui/object_activator.h"
 #include "game/ui/player_follow_ui.h"
@@ -69,6 +71,11 @@ void RegisterUiHelpers() {
       .Field("ReverseZ", &Rotator::ReverseZ);
 
   Registry::Register<TweenBootstrap>("TweenBootstrap");
+
+  Registry::Register<ButtonFeel>("ButtonFeel")
+      .Field("sfx", &ButtonFeel::sfx)
+      .Field("punch", &ButtonFeel::punch)
+      .Field("punchSeconds", &ButtonFeel::punchSeconds);
 
   Registry::Register<DeviceHint>("DeviceHint")
       .Field("touchObjects", &DeviceHint::touchObjects)

@@ -125,7 +125,8 @@ def shortcuts(pairs):
 def card(name, title_word, title_color, height, children, extra=None, active=False):
     """A full-screen dimmed panel with a centred card; children are laid on the card."""
     comps = [full(), image(DIM, "builtin/white", sliced=False, raycast=True)] + (extra or [])
-    body = obj("Card", [at(0.5, 0.5, [0, 0], [620, height]), image(CARD)],
+    # The card pops in (UIShowAnimator, on real time: panels open with the game frozen).
+    body = obj("Card", [at(0.5, 0.5, [0, 0], [620, height]), image(CARD), {"type": "UIShowAnimator", "fields": {}}],
                [label("Title", at(0.5, 1, [0, -58], [600, 80]), "", 56, title_color, word=title_word)] + children)
     return obj(name, comps, [body], active=active)
 
@@ -165,6 +166,8 @@ def hud():
         # "ATTEMPT 7" under the start hint (the attempt counter writes it).
         label("AttemptText", at(0.5, 0.3, [0, -66], [500, 56]), "ATTEMPT 1", 34, GOLD),
         first_flight_hint(),
+        near_miss_popup(),
+        combo_glow(),
     ]
     for k in kids:
         if k["name"] == "ComboText":
@@ -175,6 +178,30 @@ def hud():
         "TouchToControlImage": [],
         "ClickToControlImage": [{"ref": "Canvas/HUD/PauseKeyHint"}]}})
     return hud
+
+
+def near_miss_popup():
+    """CLOSE! under the craft after it passed an obstacle within 0.3 units (NearMissWatcher)."""
+    return obj("NearMissPopup", [
+        at(0.5, 0.5, [0, 0], [300, 56]), text("", 40, [1, 0.86, 0.3, 1], 4, "NEARMISS"), outline(2.0, 0.85),
+        {"type": "PlayerFollowUI", "fields": {"target": {"ref": "Player"}, "worldOffset": [0.4, -1.3, 0],
+                                              "keepConstantPixelSize": False}},
+    ], active=False)
+
+
+def combo_glow():
+    """A frame of warm light along the screen's edges, flared once when a combo starts."""
+    warm, soft = [1, 0.55, 0.12, 0.7], [1, 0.7, 0.3, 0.3]
+    strip = lambda n, amin, amax, pivot, size, color: obj(n, [rect(amin, amax, pivot, [0, 0], size),
+                                                             image(color, "builtin/white", sliced=False)])
+    edges = []
+    for depth, color, tag in ((22, warm, ""), (54, soft, "Soft")):
+        edges += [strip("Left" + tag, [0, 0], [0, 1], [0, 0.5], [depth, 0], color),
+                  strip("Right" + tag, [1, 0], [1, 1], [1, 0.5], [depth, 0], color),
+                  strip("Top" + tag, [0, 1], [1, 1], [0.5, 1], [0, depth], color),
+                  strip("Bottom" + tag, [0, 0], [1, 0], [0.5, 0], [0, depth], color)]
+    return obj("ComboGlow", [full(), {"type": "CanvasGroup", "fields": {"alpha": 0, "interactable": False,
+                                                                       "blocksRaycasts": False}}], edges)
 
 
 def device_hint(touch, pointer, controller):
@@ -343,6 +370,8 @@ def canvas():
         {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
                                             "matchWidthOrHeight": 0.5}},
     ], [hud(), developer_panel(), pause_menu(), revival_panel(), fail_screen(), completed_screen()])
+    # Every button press is heard and felt.
+    c["components"].append({"type": "ButtonFeel", "fields": {"sfx": {"ref": "RingSfx", "component": "RingSfxController"}}})
     fix_refs(c, "")
     return c
 
@@ -382,6 +411,13 @@ def game_manager():
             {"setName": "Kırmızı Set", "startLevel": 15, "endLevel": 19,
              "obstacleColor": [0.85, 0.15, 0.15, 1], "backgroundColor": [0.65, 0.4, 0.42, 1]},
         ]}}])
+
+
+def feel():
+    """Feedback that is no one component's own: the combo's edge glow."""
+    return obj("ComboEdgeGlow", [{"type": "ComboEdgeGlow", "fields": {
+        "craft": {"ref": "Player", "component": "PlayerController"},
+        "glow": {"ref": "Canvas/HUD/ComboGlow", "component": "CanvasGroup"}}}])
 
 
 def first_flight():
@@ -481,7 +517,11 @@ def craft():
             "coinPopupParent": {"ref": "Canvas/HUD/CoinPanel"},
             "coinPopupPrefabTransform": [0, -70, 0],
             "coinCollectParticlePrefab": "CoinCollectFx",
-            "coinCollect5xParticlePrefab": "CoinCollect5xFx"}}],
+            "coinCollect5xParticlePrefab": "CoinCollect5xFx",
+            "ringBurstPrefab": "RingBurstFx"}},
+        {"type": "NearMissWatcher", "fields": {
+            "craft": {"ref": "Player", "component": "PlayerController"},
+            "popup": {"ref": "Canvas/HUD/NearMissPopup"}, "distance": 0.3}}],
         "children": [
             # A barrel roll of the skins at set-up (and after a revival), on real time: the
             # game waits at time scale 0 then.
@@ -579,6 +619,7 @@ def scene():
         game_manager(),
         attempt_counter(),
         first_flight(),
+        feel(),
         # Loads each level's environment scene on top (tools/scenegen/environment_scenes.py).
         {"name": "Environment", "components": [{"type": "SkyboxManager", "fields": {
             "levelEnvironments": environment_scenes.level_table()}}]},

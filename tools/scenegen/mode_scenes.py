@@ -112,6 +112,8 @@ def two_player_crafts():
     # Under the progress bars (the top row is full on a narrow phone); player 2's show to the
     # right, so both read at once.
     f["coinPopupPrefabTransform"] = [-60, -200, 0]
+    # No near-miss popup on the split screen.
+    p1["components"] = [c for c in p1["components"] if c["type"] != "NearMissWatcher"]
     recolour_craft(p1, P1_COLOR)
 
     p2 = copy.deepcopy(p1)
@@ -495,6 +497,7 @@ def endless_hud():
               [lbl("CheckpointLabel", L.full(), "", 44, [0.55, 1, 0.6, 1], word="CHECKPOINT")], active=False),
         # In the words of the device in use, as in the level scene.
         L.start_hint(),
+        L.near_miss_popup(),
         lbl("PauseKeyHint", L.at(0, 0, [24, 18], [360, 40], [0, 0]), "", 24, [1, 1, 1, 0.7], 3, word="PAUSEP"),
         L.obj("ComboFlash", [L.full(), L.image([1, 1, 1, 0], "builtin/white", sliced=False)], active=False),
     ]

@@ -20,6 +20,7 @@
 #include "game/replay/replay_rules.h"
 #include "game/replay/run_recorder.h"
 #include "tests/support/headless_game.h"
+#include "level3_autopilot.h"
 
 namespace hw {
 namespace {
@@ -206,6 +207,49 @@ TEST_F(ReplayRunTest, TheGhostFliesTheBestPathAndTouchesNothing) {
   bool sawGhost = false;
   ASSERT_EQ(app::RunHeadless(off, [&](int) { sawGhost = sawGhost || World::Get().FindObjectOfType<Ghost>(); }), 0);
   EXPECT_FALSE(sawGhost);
+}
+
+// Level 3 flown by the autopilot and recorded by the desktop build, played by
+// whichever build runs this (the browser's too): the same score, the same coins,
+// and the craft where the recording left it. When a change makes runs play out
+// otherwise on purpose, raise kSimulationVersion (game/replay/replay_rules.h) and
+// record the file again:
+//   hoopwing --headless --scene _Level_1-10 --prefs S/p --pref LevelIndex=2 --frames 1
+//   hoopwing --headless --scene _Level_1-10 --prefs S/p --autopilot --frames 3200 \
+//            --record tests/game/replay/level3_autopilot.hwr
+TEST_F(ReplayRunTest, ARunRecordedByTheDesktopBuildPlaysOutTheSameHere) {
+  std::ofstream(dir_ / "run.hwr", std::ios::binary)
+      .write(reinterpret_cast<const char*>(kLevel3Autopilot), sizeof kLevel3Autopilot);
+  replay::Replay recorded;
+  std::string error;
+  ASSERT_TRUE(replay::ReadFile((dir_ / "run.hwr").string(), recorded, error)) << error;
+  const replays::RunResult expected = replays::ResultOf(recorded);
+  ASSERT_TRUE(expected.finished);
+  const Vec3 last = recorded.tracks.at(0).back().Position();
+  app::Options o = Replayed("replayed.jsonl");
+  o.traceFile.clear();
+  int score = -1, coins = -1;
+  bool finished = false;
+  Vec3 at{};
+  ASSERT_EQ(app::RunHeadless(o,
+                             [&](int) {
+                               if (GameObject* craft = World::Get().FindByPath("Player")) {
+                                 const PlayerController* pc = craft->GetComponent<PlayerController>();
+                                 score = pc->currentScore;
+                                 coins = pc->gameCoins;
+                                 finished = pc->hasFinished;
+                                 at = craft->GetComponent<Rigidbody>()->position();
+                               }
+                             }),
+            0)
+      << "the file was refused: was the simulation version raised without recording it again?";
+  const char* again = " (the run plays out otherwise: see the comment above this test)";
+  EXPECT_TRUE(finished) << again;
+  EXPECT_EQ(score, expected.score) << again;
+  EXPECT_EQ(coins, expected.coins) << again;
+  EXPECT_NEAR(at.x, last.x, 0.01f) << again;
+  EXPECT_NEAR(at.y, last.y, 0.01f) << again;
+  EXPECT_NEAR(at.z, last.z, 0.01f) << again;
 }
 
 }  // namespace

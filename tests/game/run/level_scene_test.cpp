@@ -122,7 +122,15 @@ const char* kWatches[] = {"Player/PlayerController.isDead",
                           "Canvas/HUD/FirstFlightHint/Transform.activeSelf",
                           "Canvas/HUD/FirstFlightHint/HoldLabel/Transform.activeSelf",
                           "Canvas/HUD/FirstFlightHint/ReleaseLabel/Transform.activeSelf",
-                          "Player/PlayerController.currentScore"};
+                          "Player/PlayerController.currentScore",
+                          "Canvas/HUD/PauseButton/Transform.localScale",
+                          "Canvas/HUD/ComboGlow/CanvasGroup.alpha",
+                          "RingBurstFx/Transform.activeSelf",
+                          "RingBurstFx/Transform.position",
+                          "Main Camera/Transform.position",
+                          "Canvas/HUD/CoinPanel/CoinText/Transform.localScale",
+                          "Canvas/PauseMenu/Card/Transform.localScale",
+                          "Player/PlayerController.comboActive"};
 
 struct Frame {
   int frame = 0;
@@ -486,6 +494,43 @@ TEST_F(LevelScene, TheFirstFlightHintTeachesHoldAndLetGoUntilTheFirstRing) {
   ASSERT_EQ(done.exitCode, 0);
   EXPECT_EQ(done.First(hint + "Transform.activeSelf", true), -1);
   EXPECT_EQ(done.LogFrame("[FirstFlightHint] shown: no level finished yet"), -1);
+}
+
+// Every event is felt: a ring bursts and kicks the view, the combo's start lights the
+// screen's edges, a coin punches the counter, a button press sounds and punches the
+// button, and a panel pops in.
+TEST_F(LevelScene, RingsCoinsTheComboAndButtonsAreFelt) {
+  SceneRun run = Play(CourseScript(), 720);
+  ASSERT_EQ(run.exitCode, 0);
+  const int ring = run.First("Player/PlayerController.currentScore", 1);
+  ASSERT_GT(ring, 0);
+  EXPECT_EQ(run.At(ring)["RingBurstFx/Transform.activeSelf"], true);
+  EXPECT_NEAR(run.At(ring)["RingBurstFx/Transform.position"][0].get<float>(), run.At(ring).X(), 1.0f);
+  auto camZ = [&](int f) { return run.At(f)["Main Camera/Transform.position"][2].get<float>(); };
+  EXPECT_NEAR(camZ(ring) - camZ(ring - 1), 0.35f, 0.05f);
+  EXPECT_NEAR(camZ(ring + 40), camZ(ring - 1), 0.01f);
+  const int combo = run.First("Player/PlayerController.comboActive", true);
+  ASSERT_GT(combo, ring);
+  EXPECT_EQ(run.LogFrame("[Feel] combo edge glow"), combo);
+  EXPECT_EQ(run.Count("[Feel] combo edge glow"), 1);
+  EXPECT_EQ(run.At(combo - 1)["Canvas/HUD/ComboGlow/CanvasGroup.alpha"], 0);
+  EXPECT_GT(run.At(combo + 8)["Canvas/HUD/ComboGlow/CanvasGroup.alpha"].get<float>(), 0.9f);
+  EXPECT_EQ(run.At(combo + 60)["Canvas/HUD/ComboGlow/CanvasGroup.alpha"], 0);
+  const int coin = run.First("Player/PlayerController.gameCoins", 1);
+  ASSERT_GT(coin, 0);
+  const nlohmann::json rest = nlohmann::json::array({1, 1, 1});
+  EXPECT_EQ(run.At(coin - 1)["Canvas/HUD/CoinPanel/CoinText/Transform.localScale"], rest);
+  EXPECT_NE(run.At(coin + 3)["Canvas/HUD/CoinPanel/CoinText/Transform.localScale"], rest);
+  EXPECT_EQ(run.At(coin + 18)["Canvas/HUD/CoinPanel/CoinText/Transform.localScale"], rest);  // 0.3 s
+
+  // The pause button: clicked, it sounds and punches; the pause menu's card pops in.
+  SceneRun paused = Play("5 down Space\n7 up Space\n200 click 62 62\n", 260);
+  ASSERT_EQ(paused.exitCode, 0);
+  ASSERT_TRUE(paused.At(202).Shown("PauseMenu"));
+  EXPECT_GE(paused.LogFrame("[RingSfx] Playing: Button - menu_click"), 200);
+  EXPECT_NE(paused.At(203)["Canvas/HUD/PauseButton/Transform.localScale"], rest);
+  EXPECT_LT(paused.At(202)["Canvas/PauseMenu/Card/Transform.localScale"][0].get<float>(), 0.95f);
+  EXPECT_NEAR(paused.At(240)["Canvas/PauseMenu/Card/Transform.localScale"][0].get<float>(), 1.01f, 0.01f);
 }
 
 // Each run of a level is counted when its craft first flies: "ATTEMPT N" shows
