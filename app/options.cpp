@@ -76,7 +76,7 @@ std::string Options::AdsChoice() const {
 }
 
 const char* UsageText() {
-  return "usage: hoopwing [--scene NAME] [--prefs PATH] [--content DIR] [--seed N]\n"
+  return "usage: hoopwing [--scene NAME] [--prefs PATH] [--content DIR] [--seed N] [--frames N] [--time-frames]\n"
          "       hoopwing --headless --scene NAME [--frames N] [--dt SECONDS] [--input FILE]\n"
          "                [--trace FILE] [--watch \"Object/Path/Component.field\"]... [--prefs PATH]\n"
          "                [--time-frames]\n"

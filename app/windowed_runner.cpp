@@ -1,9 +1,11 @@
 #include "app/windowed_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/replay_run.h"
 #include "app/startup.h"
@@ -144,7 +146,8 @@ bool WindowedRunner::RunOneFrame() {
     return !quit_;
   }
   double now = Now();
-  float dt = lastFrameTime_ < 0.0 ? 1.0f / 60.0f : static_cast<float>(now - lastFrameTime_);
+  const double interval = lastFrameTime_ < 0.0 ? -1.0 : now - lastFrameTime_;
+  float dt = interval < 0.0 ? 1.0f / 60.0f : static_cast<float>(interval);
   lastFrameTime_ = now;
   if (replay_) {
     // A replay's frames take the times they were recorded with, and it ends with them.
@@ -154,7 +157,51 @@ bool WindowedRunner::RunOneFrame() {
   world_->RunFrame(dt);
   ++frame_;
   window_->SwapBuffers();
+  AdaptRenderScale(Now() - now, interval);
+  if (interval > 0.0 && frameTimes_.size() < frameTimes_.capacity())
+    frameTimes_.push_back(static_cast<float>(interval));
   return !quit_;
+}
+
+void WindowedRunner::AdaptRenderScale(double busy, double interval) {
+  const int target = limiter_->Target();
+  const double budget = target > 0 ? 1.0 / target : refreshRate_ > 0 ? 1.0 / refreshRate_ : 1.0 / 60.0;
+  // A host that paces frames itself shows a long frame in the time between calls.
+  double cost = busy;
+  if (hostPaced_ && interval > 1.25 * budget) cost = std::max(cost, interval);
+  if (!scale_.AddFrame(cost, budget)) return;
+  renderer_->SetRenderScale(scale_.Scale());
+  Log::Format(LogLevel::Info, "[Render] render scale %.3f (frames %s)", static_cast<double>(scale_.Scale()),
+              renderer_->RenderScale() < previousScale_ ? "ran long" : "have room");
+  previousScale_ = renderer_->RenderScale();
+}
+
+float WindowedRunner::RenderScale() const { return renderer_ ? renderer_->RenderScale() : 1.0f; }
+void WindowedRunner::SetRenderScale(float scale) {
+  if (renderer_) renderer_->SetRenderScale(scale);
+}
+
+void WindowedRunner::RecordFrameTimes(int frames) {
+  frameTimes_.clear();
+  frameTimes_.reserve(static_cast<std::size_t>(std::max(frames, 0)));
+}
+
+std::string WindowedRunner::FrameTimeSummary() {
+  if (frameTimes_.empty()) return "frame times: no frames";
+  std::vector<float>& t = frameTimes_;
+  auto at = [&t](double q) {
+    auto k = static_cast<std::ptrdiff_t>(q * static_cast<double>(t.size() - 1));
+    std::nth_element(t.begin(), t.begin() + k, t.end());
+    return static_cast<double>(t[static_cast<std::size_t>(k)]) * 1000.0;
+  };
+  double sum = 0;
+  for (float v : t) sum += v;
+  const double p50 = at(0.50), p99 = at(0.99), worst = at(1.0);
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "frame times: %zu frames over %.1f s (%.1f fps), p50 %.2f ms, p99 %.2f ms, worst %.2f ms", t.size(),
+                sum, static_cast<double>(t.size()) / sum, p50, p99, worst);
+  return line;
 }
 
 void WindowedRunner::RunFixedFrame(float dt, bool present) {
@@ -192,8 +239,11 @@ int RunWindowed(const Options& options) {
     runner.Close();
     return 1;
   }
-  while (runner.RunOneFrame()) {
+  // --frames N stops after N frames; --time-frames prints their times at the end.
+  if (options.timeFrames) runner.RecordFrameTimes(options.frames > 0 ? options.frames : 1 << 20);
+  while (runner.RunOneFrame() && (options.frames <= 0 || runner.FramesRun() < options.frames)) {
   }
+  if (options.timeFrames) std::printf("%s\n", runner.FrameTimeSummary().c_str());
   return runner.Close();
 }
 

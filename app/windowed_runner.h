@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/input/input.h"
+#include "engine/render/render_scale.h"
 #include "engine/replay/replay.h"
 
 namespace hw {
@@ -56,6 +58,14 @@ class WindowedRunner {
   void RunFixedFrame(float dt, bool present = true);
   // The last frame as drawn (top row first).
   bool WriteScreenshot(const std::string& path, std::string* error);
+  // Keeps the time of each frame run by RunOneFrame (room for `frames`), and the
+  // line that sums them up: median, 99th percentile and worst.
+  void RecordFrameTimes(int frames);
+  std::string FrameTimeSummary();
+  // The adaptive render scale in use (see engine/render/render_scale.h), and a
+  // fixed one for runs that measure (RunFixedFrame never adapts it).
+  float RenderScale() const;
+  void SetRenderScale(float scale);
   // Flushes and returns the exit code.
   int Close();
 
@@ -70,6 +80,8 @@ class WindowedRunner {
 
  private:
   void SyncScreenSize();
+  // Feeds the frame's cost to the render scale governor and applies its choice.
+  void AdaptRenderScale(double busySeconds, double intervalSeconds);
   // The frame rate to hold now: the player's setting, else the scene's target.
   int FrameTarget() const;
 
@@ -94,6 +106,9 @@ class WindowedRunner {
   double lastFrameTime_ = -1.0;
   bool runNextNow_ = false;
   int refreshRate_ = 0;  // of the window's display, 0 when unknown
+  RenderScaleGovernor scale_;
+  float previousScale_ = 1.0f;
+  std::vector<float> frameTimes_;  // seconds, when recorded
 };
 
 // `./play`: until the window is closed. Exit code 0, or 1 when no window can be opened.

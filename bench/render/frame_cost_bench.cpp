@@ -2,7 +2,9 @@
 // the window loop at quality Low (level 0, what the menu sets): draw calls, GL
 // calls of any kind, uniform writes and texture binds per frame, with the frame's
 // heap allocations. The time is the whole frame's (game logic included) on
-// whatever GL the machine has.
+// whatever GL the machine has (set LP_NUM_THREADS for llvmpipe). The Level1Combo
+// cases draw level 1 with the combo's glow on, at Low and at Medium, full size and
+// at the lowest adaptive render scale: the fill-rate figures.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,6 +23,8 @@
 #include "engine/render/render_quality.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/pref_keys.h"
+#include "game/player/player_controller.h"
+#include "engine/core/world.h"
 
 namespace hw {
 namespace {
@@ -50,7 +54,13 @@ app::WindowedRunner* Runner() {
   return runner.get();
 }
 
-void SceneFrame(benchmark::State& state, const char* scene, int levelIndex) {
+struct Look {
+  int quality = 0;
+  bool combo = false;
+  float renderScale = 1.0f;
+};
+
+void SceneFrame(benchmark::State& state, const char* scene, int levelIndex, Look look = {}) {
   app::WindowedRunner* r = Runner();
   if (!r) {
     state.SkipWithError("no off-screen GL context");
@@ -61,9 +71,13 @@ void SceneFrame(benchmark::State& state, const char* scene, int levelIndex) {
     state.SkipWithError("the scene does not load");
     return;
   }
-  QualitySettings::SetQualityLevel(0);
+  QualitySettings::SetQualityLevel(look.quality);
+  r->SetRenderScale(look.renderScale);
   // The level's environment scene loads over a few frames; buffers get sized.
-  for (int i = 0; i < 120; ++i) r->RunFixedFrame(1.0f / 60);
+  for (int i = 0; i < 60; ++i) r->RunFixedFrame(1.0f / 60);
+  if (look.combo)
+    if (auto* craft = r->world()->FindObjectOfType<PlayerController>()) craft->StartRingComboVisualsExternal();
+  for (int i = 0; i < 60; ++i) r->RunFixedFrame(1.0f / 60);
   GlCallCounts sum;
   long allocs = 0;
   std::int64_t frames = 0;
@@ -88,6 +102,8 @@ void SceneFrame(benchmark::State& state, const char* scene, int levelIndex) {
   state.counters["uniforms"] = per(sum.uniforms);
   state.counters["texBinds"] = per(sum.textureBinds);
   state.counters["allocs/frame"] = per(allocs);
+  r->SetRenderScale(1.0f);
+  QualitySettings::SetQualityLevel(0);
 }
 
 void BM_Menu(benchmark::State& s) { SceneFrame(s, "MainMenu", 0); }
@@ -95,11 +111,19 @@ void BM_Level1(benchmark::State& s) { SceneFrame(s, "_Level_1-10", 0); }
 void BM_Level20(benchmark::State& s) { SceneFrame(s, "_Level_1-10", 19); }
 void BM_Endless(benchmark::State& s) { SceneFrame(s, "Endless", 0); }
 void BM_TwoPlayer(benchmark::State& s) { SceneFrame(s, "TwoPlayer", 0); }
+void BM_Level1ComboLow(benchmark::State& s) { SceneFrame(s, "_Level_1-10", 0, {0, true, 1.0f}); }
+void BM_Level1ComboMedium(benchmark::State& s) { SceneFrame(s, "_Level_1-10", 0, {1, true, 1.0f}); }
+void BM_Level1ComboLowHalfScale(benchmark::State& s) { SceneFrame(s, "_Level_1-10", 0, {0, true, 0.5f}); }
+void BM_Level1ComboMediumHalfScale(benchmark::State& s) { SceneFrame(s, "_Level_1-10", 0, {1, true, 0.5f}); }
 BENCHMARK(BM_Menu)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Level1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Level20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Endless)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TwoPlayer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Level1ComboLow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Level1ComboMedium)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Level1ComboLowHalfScale)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Level1ComboMediumHalfScale)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 }  // namespace hw

@@ -550,6 +550,8 @@ void Renderer::SetScreenSize(int width, int height) {
   screenHeight_ = std::max(1, height);
 }
 
+void Renderer::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
 void Renderer::BeginFrame() {
   items_.clear();
   stats_ = {};
@@ -608,10 +610,12 @@ void Renderer::DrawSorted() {
   for (const CameraView* c : sortedCameras_) {
     bool toScene = post && !c->targetTexture;
     if (toScene && !g.sceneBegun) {
-      g.EnsureScene(screenWidth_, screenHeight_, quality_);
+      const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth_) * renderScale_)));
+      const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight_) * renderScale_)));
+      g.EnsureScene(w, h, quality_);
       g.sceneBegun = g.scene.fbo != 0;
-      g.dirtyX0 = screenWidth_;
-      g.dirtyY0 = screenHeight_;
+      g.dirtyX0 = w;
+      g.dirtyY0 = h;
       g.dirtyX1 = g.dirtyY1 = 0;
     }
     DrawCamera(*c, toScene && g.sceneBegun);
@@ -709,6 +713,8 @@ bool Renderer::PlaceCamera(const CameraView& cam, CameraPass& pass) {
     }
   } else if (pass.toScene) {
     pass.fbo = g.scene.fbo;
+    tw = g.scene.width;  // the screen at the render scale
+    th = g.scene.height;
   }
   ViewRect r = cam.PixelRectIn(tw, th);
   pass.vx = static_cast<int>(std::lround(r.x));
@@ -1111,9 +1117,15 @@ void Renderer::FinishScene() {
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, sb.width, sb.height);
+  // Up to the screen's own size (the same size at full render scale).
+  glViewport(0, 0, screenWidth_, screenHeight_);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(x0, y0, x1 - x0, y1 - y0);
+  const float sx = static_cast<float>(screenWidth_) / static_cast<float>(sb.width);
+  const float sy = static_cast<float>(screenHeight_) / static_cast<float>(sb.height);
+  const int sx0 = static_cast<int>(std::floor(static_cast<float>(x0) * sx));
+  const int sy0 = static_cast<int>(std::floor(static_cast<float>(y0) * sy));
+  glScissor(sx0, sy0, static_cast<int>(std::ceil(static_cast<float>(x1) * sx)) - sx0,
+            static_cast<int>(std::ceil(static_cast<float>(y1) * sy)) - sy0);
   glUseProgram(g.compositeProgram);
   glUniform4f(g.composite.srcRect, 0, 0, 1, 1);
   glUniform1i(g.composite.scene, 0);

@@ -59,6 +59,12 @@ class Renderer {
   // map or bloom, their pixels are read as they are).
   // Settings the context cannot do fall back as render_quality.h says.
   void SetQuality(const RenderQuality& quality) { quality_ = quality; }
+  // The resolution screen cameras draw the 3D scene at, as a fraction of the screen
+  // (0.5..1; see render_scale.h), where a scene buffer is in use (any screen effect
+  // on): the composite scales it up to the screen. The UI is drawn afterwards at
+  // the screen's own resolution.
+  void SetRenderScale(float scale);
+  float RenderScale() const { return renderScale_; }
   const RenderQuality& Quality() const { return quality_; }
   RenderCapabilities Capabilities() const;
 
@@ -130,6 +136,7 @@ class Renderer {
   std::vector<const CameraView*> sortedCameras_;
   int screenWidth_ = 1280;
   int screenHeight_ = 720;
+  float renderScale_ = 1.0f;
   RenderStats stats_;
 };
 

@@ -9,10 +9,11 @@
 #include "engine/audio_components/audio_source_component.h"
 #include "engine/core/component.h"
 #include "engine/core/random.h"
+#include "game/player/craft_effects.h"
 
 namespace hw {
 
-class RingSfxController : public Component {
+class RingSfxController : public CraftSounds {
  public:
   Ref<AudioSourceComponent> audioSource;
   int voices = 6;
@@ -46,21 +47,21 @@ class RingSfxController : public Component {
 
   void Awake() override;
 
-  void PlayRing(int streak, bool comboActive);
-  void PlayCoin(bool isFiveX);
-  void PlayCoin10x();
-  void PlayExplode();
-  void PlayRingOut();
-  void PlayRingOutFail();
+  void PlayRing(int streak, bool comboActive) override;
+  void PlayCoin(bool isFiveX) override;
+  void PlayCoin10x() override;
+  void PlayExplode() override;
+  void PlayRingOut() override;
+  void PlayRingOutFail() override;
   void PlayRingFall();
-  void PlayObjectToDisableMove();
-  void PlayComboActiveSound();
-  void PlayStartPlayer();
-  void PlayLevelComplete();
-  void PlayCheckpointSound();
+  void PlayObjectToDisableMove() override;
+  void PlayComboActiveSound() override;
+  void PlayStartPlayer() override;
+  void PlayLevelComplete() override;
+  void PlayCheckpointSound() override;
   void PlayCountdownTick();
   void PlayCountdownEnd();
-  void PlayImpact();
+  void PlayImpact() override;
   void PlayButton();
   void PlayClip(const AudioClipPtr& clip);
   AudioClipPtr SafeGet(int idx) const;

@@ -32,6 +32,10 @@ float SavedVolume01(std::string_view key, float def) {
 
 SoundManager* SoundManager::Instance() { return SingleInstance<SoundManager>::Get(); }
 
+// The craft reaches the music manager as RunMusic.
+const bool kRunMusicHooked = (
+    RunMusic::Instance = []() -> RunMusic* { return SoundManager::Instance(); }, true);
+
 void SoundManager::Awake() {
   if (!SingleInstance<SoundManager>::Claim(this)) {
     Destroy(gameObject());

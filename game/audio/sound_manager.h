@@ -11,10 +11,11 @@
 #include "engine/audio_components/audio_source_component.h"
 #include "engine/core/component.h"
 #include "engine/ui/slider.h"
+#include "game/player/craft_run.h"
 
 namespace hw {
 
-class SoundManager : public Component {
+class SoundManager : public Component, public RunMusic {
  public:
   static constexpr const char* PP_MUSIC = "SM_Music01";
   static constexpr const char* PP_SFX = "SM_Sfx01";
@@ -70,7 +71,7 @@ class SoundManager : public Component {
   void ResumeMusic();
   void PlaySFX(const AudioClipPtr& clip, float pitch);
 
-  void ApplyTemporaryMusicLimit();
+  void ApplyTemporaryMusicLimit() override;
   void RestoreOriginalMusicVolume();
   void FadeMusicToZeroForPause();
   void RestoreMusicAfterPause();

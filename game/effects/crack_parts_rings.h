@@ -31,6 +31,7 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
+#include "game/player/craft_effects.h"
 
 namespace hw {
 
@@ -39,7 +40,7 @@ class GameObject;
 class MeshRenderer;
 class Rigidbody;
 
-class CrackPartsRings : public Component {
+class CrackPartsRings : public CrackableRing {
  public:
   // --- Fields, in the order scenes list them
   bool enableBreak = false;  // master switch of the plain path; the forced path ignores it
@@ -118,23 +119,24 @@ class CrackPartsRings : public Component {
   std::vector<OriginalIntensity> originalEmissionIntensities;
 
   // --- Windows
-  void SuppressRingScaleFor(float seconds);
-  bool IsRingScaleSuppressed() const;
-  void MarkForceBreakWindow(float seconds);
-  bool IsForceBreakActive() const;
+  void SuppressRingScaleFor(float seconds) override;
+  bool IsRingScaleSuppressed() const override;
+  void MarkForceBreakWindow(float seconds) override;
+  bool IsForceBreakActive() const override;
   // Every collider on the intact ring and its children, active or not, off for a while.
-  void DisableHideCollidersFor(float seconds);
-  void DisablePreventRetriggerColliders(float seconds);
+  void DisableHideCollidersFor(float seconds) override;
+  void DisablePreventRetriggerColliders(float seconds) override;
 
   // --- Activation and explosion
-  void ForceScheduleActivateAndExplode(float delaySeconds, Vec3 origin);
+  void ForceScheduleActivateAndExplode(float delaySeconds, Vec3 origin) override;
   void ScheduleActivateAndExplode(float delaySeconds, Vec3 origin);
   void EnableAndExplodeBypass(Vec3 origin);
   void Explode();
   void ExplodeFrom(Vec3 origin);
 
   // --- Red flash on a graze
-  void FlashRingRedImmediate();
+  void FlashRingRedImmediate() override;
+  GameObject* IntactRing() const override { return objectToHideOnActivate.Get(); }
   Color GetOriginalColor(const MeshRenderer* renderer, int materialIndex, std::string_view property, Color current);
   float GetOriginalEmissionIntensity(const MeshRenderer* renderer, int materialIndex, float current);
 

@@ -13,12 +13,13 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "game/player/craft_effects.h"
 
 namespace hw {
 
 class Material;
 
-class FlashEffect : public Component {
+class FlashEffect : public CraftFlash {
  public:
   Color flashColor{1, 1, 1, 1};
   float flashDuration = 0.2f;
@@ -31,7 +32,7 @@ class FlashEffect : public Component {
   void Start() override;
   void Update() override {}
 
-  void StartFlash();
+  void StartFlash() override;
   void StopFlash();
 
  private:

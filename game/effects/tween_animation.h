@@ -23,6 +23,7 @@
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_types.h"
+#include "game/player/craft_effects.h"
 
 namespace hw {
 
@@ -30,7 +31,7 @@ class GameObject;
 
 enum class TweenAnimationType { Move, LocalMove, Rotate, LocalRotate, Scale, Color, Fade };
 
-class TweenAnimation : public Component {
+class TweenAnimation : public CraftAnimation {
  public:
   TweenAnimationType animationType = TweenAnimationType::LocalMove;
   Ref<GameObject> targetObject;  // own object when empty
@@ -55,10 +56,10 @@ class TweenAnimation : public Component {
   void OnDestroy() override;
 
   // --- Operations
-  void DOPlay();
+  void DOPlay() override;
   void DOPause();
   void DOTogglePause();
-  void DORestart();
+  void DORestart() override;
   void DOComplete();
   void DOKill();
   void CreateTween();  // a fresh tween, also after DOKill

@@ -17,6 +17,10 @@ namespace hw {
 
 EndlessManager* EndlessManager::Instance() { return SingleInstance<EndlessManager>::Get(); }
 
+// The craft reaches the endless manager as BestScoreKeeper.
+const bool kBestScoreHooked = (
+    BestScoreKeeper::Instance = []() -> BestScoreKeeper* { return EndlessManager::Instance(); }, true);
+
 void EndlessManager::Awake() {
   if (!SingleInstance<EndlessManager>::Claim(this)) Destroy(gameObject());
 }

@@ -9,13 +9,14 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "game/player/craft_run.h"
 
 namespace hw {
 
 class PlayerController;
 class Text;
 
-class EndlessManager : public Component {
+class EndlessManager : public Component, public BestScoreKeeper {
  public:
   static EndlessManager* Instance();
 
@@ -44,7 +45,7 @@ class EndlessManager : public Component {
 
   void InitializeGame();
   // The craft died: its distance is the run's score, stored when it beats the best.
-  void UpdateBestScore();
+  void UpdateBestScore() override;
   void UpdatePlayerSpeed();
   void StartGame();
   void GameOver();

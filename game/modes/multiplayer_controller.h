@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "game/player/craft_run.h"
 #include "game/modes/mode_rules.h"
 
 namespace hw {
@@ -15,7 +16,7 @@ class Button;
 class PlayerController;
 class Text;
 
-class MultiplayerController : public Component {
+class MultiplayerController : public CraftRace {
  public:
   Ref<PlayerController> player1;
   Ref<PlayerController> player2;
@@ -34,11 +35,11 @@ class MultiplayerController : public Component {
   void Start() override;
   void Update() override;
 
-  void UpdateUI();
+  void UpdateUI() override;
   void GameOver(const std::string& winnerMessage);
   void CheckGameEndConditions();
-  void PlayerReachedFinish(int playerID);
-  void AddSharedCoin();
+  void PlayerReachedFinish(int playerID) override;
+  void AddSharedCoin() override;
   void RestartGame();
   void GoToMainMenu();
 

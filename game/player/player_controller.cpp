@@ -12,14 +12,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_text.h"
-#include "game/audio/ring_sfx_controller.h"
-#include "game/audio/sound_manager.h"
 #include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
-#include "game/modes/multiplayer_controller.h"
-#include "game/run/game_manager.h"
-#include "game/effects/tween_animation.h"
 
 namespace hw {
 
@@ -27,7 +22,7 @@ PlayerController::PlayerController() = default;
 PlayerController::~PlayerController() = default;
 
 void PlayerController::Awake() {
-  if (!ringSfx) ringSfx = FindObjectOfType<RingSfxController>(/*includeInactive=*/true);
+  if (!ringSfx) ringSfx = FindObjectOfType<CraftSounds>(/*includeInactive=*/true);
 }
 
 void PlayerController::Start() {
@@ -36,7 +31,7 @@ void PlayerController::Start() {
     SceneManager::AddSceneLoaded(this, [this](Scene* s, LoadSceneMode) { OnSceneLoadedName(s ? s->name() : ""); });
     sceneLoadedSubscribed_ = true;
   }
-  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayStartPlayer();
+  if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayStartPlayer();
   const std::string& scene = scenes::ActiveSceneName();
   twoPlayerScene_ = scenes::IsTwoPlayer(scene);
   endlessScene_ = scenes::IsEndlessExact(scene);
@@ -60,12 +55,12 @@ void PlayerController::Start() {
     alivePlayerCount = 2;
     coins::LoadMirror();
   }
-  multiplayerController = FindObjectOfType<MultiplayerController>();
+  multiplayerController = FindObjectOfType<CraftRace>();
 }
 
-GameManager* PlayerController::TwoPlayerManager() {
+CraftRun* PlayerController::TwoPlayerManager() {
   if (!twoPlayerScene_) return nullptr;
-  if (!twoPlayerManager_) twoPlayerManager_ = FindObjectOfType<GameManager>();
+  if (!twoPlayerManager_) twoPlayerManager_ = FindObjectOfType<CraftRun>();
   return twoPlayerManager_.Get();
 }
 
@@ -85,7 +80,7 @@ void PlayerController::SetupGame() {
   }
   ShowScore();
   if (Text* combo = comboText.Get()) combo->gameObject()->SetActive(false);
-  if (TweenAnimation* spawn = spawnTweenAnimation.Get()) spawn->DOPlay();
+  if (CraftAnimation* spawn = spawnTweenAnimation.Get()) spawn->DOPlay();
   StartIdleBreath();
   if (GameObject* fx = spawnEffect.Get()) {
     fx->transform()->set_position(transform()->position());
@@ -130,7 +125,7 @@ void PlayerController::Update() {
   // The magnet pulls plain coins while the combo lasts (the shared one in the two-player scene).
   if (comboActive) {
     ApplyCoinMagnetEffect();
-  } else if (GameManager* gm = TwoPlayerManager(); gm && gm->IsTwoPlayerComboActive()) {
+  } else if (CraftRun* gm = TwoPlayerManager(); gm && gm->IsTwoPlayerComboActive()) {
     ApplyCoinMagnetEffect();
   }
 }
@@ -149,7 +144,7 @@ void PlayerController::StartGameNow() {
   StopIdleBreath(true);
   DisableStartObjectIfNeeded();
   // The music steps back while the run is flown, until a result screen restores it.
-  if (SoundManager* music = SoundManager::Instance()) music->ApplyTemporaryMusicLimit();
+  if (RunMusic* music = RunMusic::Instance ? RunMusic::Instance() : nullptr) music->ApplyTemporaryMusicLimit();
 }
 
 void PlayerController::DisableStartObjectIfNeeded() {
@@ -159,7 +154,7 @@ void PlayerController::DisableStartObjectIfNeeded() {
   if (hint->activeSelf()) {
     hint->SetActive(false);
     if (GameObject* second = objectToDisableOnMove2Mobile.Get()) second->SetActive(false);
-    if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayObjectToDisableMove();
+    if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayObjectToDisableMove();
   }
   hasDisabledOnStart = true;
 }

@@ -23,21 +23,19 @@
 #include "engine/render/gradient.h"
 #include "engine/tween/tween.h"
 #include "game/core/shared_counters.h"
+#include "game/player/craft_effects.h"
+#include "game/player/craft_run.h"
 
 namespace hw {
 
 class CameraFollow;
 class Collider;
-class GameManager;
 class MeshRenderer;
-class MultiplayerController;
 class ParticleSystem;
 class RectTransformUI;
-class RingSfxController;
 class Rigidbody;
 class Text;
 class TrailRenderer;
-class TweenAnimation;
 class UIImage;
 
 class PlayerController : public Component {
@@ -56,11 +54,11 @@ class PlayerController : public Component {
   // --- Identity and collaborators
   std::int32_t playerID = 1;
   Ref<Rigidbody> rb;
-  Ref<RingSfxController> ringSfx;  // the scene's first one (inactive included) when empty
+  Ref<CraftSounds> ringSfx;          // the scene's first one (inactive included) when empty
   Ref<GameObject> MobileController;  // on-screen hold buttons (two-player scene)
-  Ref<MultiplayerController> multiplayerController;  // found at start; empty outside the two-player scene
+  Ref<CraftRace> multiplayerController;  // found at start; empty outside the two-player scene
   Ref<GameObject> spawnEffect;       // moved to the craft and switched on at set-up
-  Ref<TweenAnimation> spawnTweenAnimation;  // played at set-up, restarted after a revival
+  Ref<CraftAnimation> spawnTweenAnimation;  // played at set-up, restarted after a revival
 
   // --- Flight tuning and state
   float moveSpeed = 3.0f;
@@ -272,7 +270,7 @@ class PlayerController : public Component {
   // The CameraFollow on the main camera, or nullptr.
   static CameraFollow* MainCameraFollow();
   // The scene's game manager when the active scene is the two-player one, else nullptr.
-  GameManager* TwoPlayerManager();
+  CraftRun* TwoPlayerManager();
   // The keys and controller button that also hold this craft in the two-player scene.
   bool TwoPlayerKeyHeld() const;
 
@@ -281,7 +279,7 @@ class PlayerController : public Component {
   // The play scene's kind, read once from its name when the craft starts.
   bool twoPlayerScene_ = false;
   bool endlessScene_ = false;
-  Ref<GameManager> twoPlayerManager_;
+  Ref<CraftRun> twoPlayerManager_;
   // In the two-player scene a graze does not switch the ring's volumes off (the other
   // craft may still miss the same ring); this craft ignores the volumes of the ring it
   // grazed until this game time instead.

@@ -4,7 +4,6 @@
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/trail_renderer.h"
 #include "engine/tween/tweens.h"
-#include "game/effects/crack_parts_rings.h"
 #include "game/player/player_controller.h"
 
 namespace hw {
@@ -55,8 +54,8 @@ void PlayerController::KillOwnTweens() {
 }
 
 Transform* PlayerController::RingPopNode(GameObject* ringVolume) {
-  if (CrackPartsRings* cr = ringVolume->GetComponentInParent<CrackPartsRings>(true))
-    if (GameObject* intact = cr->objectToHideOnActivate.Get()) {
+  if (CrackableRing* cr = ringVolume->GetComponentInParent<CrackableRing>(true))
+    if (GameObject* intact = cr->IntactRing()) {
       // The drawn hoop only: the edge volumes beside it keep their place.
       MeshRenderer* hoop = intact->GetComponentInChildren<MeshRenderer>(true);
       return hoop ? hoop->transform() : intact->transform();

@@ -20,14 +20,10 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
-#include "game/effects/flash_effect.h"
-#include "game/audio/ring_sfx_controller.h"
 #include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/tags.h"
-#include "game/modes/multiplayer_controller.h"
 #include "game/player/player_controller.h"
-#include "game/run/game_manager.h"
 
 namespace hw {
 namespace {
@@ -49,7 +45,7 @@ void ShowBalance(Text* label) { label->text = std::to_string(coins::Balance()); 
 
 int PlayerController::CalculateCoinAmount(int baseAmount) {
   // In the two-player scene the shared combo decides, whatever this craft's own flag.
-  if (GameManager* gm = TwoPlayerManager()) return gm->ApplyTwoPlayerCoinMultiplier(baseAmount);
+  if (CraftRun* gm = TwoPlayerManager()) return gm->ApplyTwoPlayerCoinMultiplier(baseAmount);
   return comboActive ? baseAmount * 2 : baseAmount;
 }
 
@@ -78,12 +74,12 @@ void PlayerController::CoinPickup(GameObject* coin) {
   int n = CalculateCoinAmount(BaseAmountOf(coin));
   CreditCoins(n, nullptr);
   SpawnCoinPopup(n, coin->transform()->position(), bigger);
-  if (RingSfxController* sfx = ringSfx.Get()) {
+  if (CraftSounds* sfx = ringSfx.Get()) {
     if (coin->CompareTag(tags::kCoin10x)) sfx->PlayCoin10x();
     else sfx->PlayCoin(coin->CompareTag(tags::kCoin5x));
   }
   PlayCoinCollectSequence(coin, /*fromMagnet=*/false);
-  if (MultiplayerController* mc = multiplayerController.Get()) mc->AddSharedCoin();
+  if (CraftRace* mc = multiplayerController.Get()) mc->AddSharedCoin();
   UpdateCoin();
 }
 
@@ -150,7 +146,7 @@ void PlayerController::UpdateCoin() {
   if (playerID != 1) return;
   Text* label = coinText.Get();
   if (!label) return;
-  GameManager* gm = TwoPlayerManager();
+  CraftRun* gm = TwoPlayerManager();
   const bool sharedCombo = gm && gm->IsTwoPlayerComboActive();
   if (sharedCombo || comboActive) {
     // During a combo the label catches up 0.8 real seconds after the last credit.
@@ -241,7 +237,7 @@ void PlayerController::TriggerCoinCollectEffect(Transform* coinTransform, bool i
 }
 
 void PlayerController::CoinEffect() {
-  if (FlashEffect* flash = GetComponent<FlashEffect>()) flash->StartFlash();
+  if (CraftFlash* flash = GetComponent<CraftFlash>()) flash->StartFlash();
 }
 
 }  // namespace hw

@@ -11,17 +11,13 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene_render/camera.h"
 #include "engine/tween/tweens.h"
-#include "game/audio/ring_sfx_controller.h"
 #include "game/core/coin_bank.h"
 #include "game/loading/loading_manager.h"
 #include "game/player/camera_follow.h"
 #include "game/core/feel.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
-#include "game/endless/endless_manager.h"
-#include "game/modes/multiplayer_controller.h"
 #include "game/player/player_controller.h"
-#include "game/run/game_manager.h"
 #include "game/run/scene_change.h"
 
 namespace hw {
@@ -35,7 +31,7 @@ void PlayerController::HandleCollisionObject(GameObject* other) {
 void PlayerController::Die() {
   isDead = true;
   alivePlayerCount -= 1;
-  if (RingSfxController* sfx = ringSfx.Get()) {
+  if (CraftSounds* sfx = ringSfx.Get()) {
     sfx->PlayExplode();
     sfx->PlayImpact();
   }
@@ -53,14 +49,15 @@ void PlayerController::Die() {
     Prefs::SetInt(keys::kBestScore, bestScore);
   }
   Prefs::Flush();
-  if (GameManager* gm = FindObjectOfType<GameManager>()) gm->OnPlayerDeath();
+  if (CraftRun* gm = FindObjectOfType<CraftRun>()) gm->OnPlayerDeath();
   HideCraftRenderers();
   DisableOwnCollider();
   if (Rigidbody* body = rb.Get()) body->isKinematic = true;
   // Runs the disable step: the combo stops, the breath stops where it is.
   set_enabled(false);
   if (endlessScene_)
-    if (EndlessManager* endless = EndlessManager::Instance()) endless->UpdateBestScore();
+    if (BestScoreKeeper* endless = BestScoreKeeper::Instance ? BestScoreKeeper::Instance() : nullptr)
+      endless->UpdateBestScore();
 }
 
 void PlayerController::Checkpoint() {
@@ -71,7 +68,7 @@ void PlayerController::Checkpoint() {
   Prefs::SetFloat(keys::kCheckpointX, p.x);
   Prefs::SetFloat(keys::kCheckpointY, p.y);
   Prefs::Flush();
-  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayCheckpointSound();
+  if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayCheckpointSound();
   StartRoutine(ShowCheckpointUI());
 }
 
@@ -100,14 +97,14 @@ void PlayerController::ShakeMainCamera() {
 }
 
 void PlayerController::Finish() {
-  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayLevelComplete();
+  if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayLevelComplete();
   hasFinished = true;
   PlayFinishPlexus();
-  if (FindObjectOfType<GameManager>()) {
+  if (FindObjectOfType<CraftRun>()) {
     Prefs::SetFloat(keys::LevelProgressKey(Prefs::GetInt(keys::kLevelIndex, 0)), 100.0f);
     Prefs::Flush();
   }
-  if (MultiplayerController* mc = multiplayerController.Get()) mc->PlayerReachedFinish(playerID);
+  if (CraftRace* mc = multiplayerController.Get()) mc->PlayerReachedFinish(playerID);
   coins::StoreMirror();
   LogCoinLine();
   Prefs::Flush();

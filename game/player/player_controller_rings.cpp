@@ -12,15 +12,11 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "game/audio/ring_sfx_controller.h"
-#include "game/effects/crack_parts_rings.h"
 #include "game/player/camera_follow.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/core/tags.h"
-#include "game/modes/multiplayer_controller.h"
 #include "game/player/player_controller.h"
-#include "game/run/game_manager.h"
 
 namespace hw {
 namespace {
@@ -62,7 +58,7 @@ void PlayerController::OwnRingPass() {
     if (consecutiveRingCount >= 5) {
       comboActive = true;
       StartRingComboVisualsExternal();
-      if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayComboActiveSound();
+      if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayComboActiveSound();
       // A subscriber of the start event may have ended the combo again.
       if (comboActive) {
         ShowComboTrail();
@@ -73,19 +69,19 @@ void PlayerController::OwnRingPass() {
       }
     }
   }
-  if (RingSfxController* sfx = ringSfx.Get()) {
+  if (CraftSounds* sfx = ringSfx.Get()) {
     if (comboActive) sfx->PlayRing(5, true);
     else sfx->PlayRing(std::clamp(consecutiveRingCount, 1, 5), false);
   }
 }
 
 void PlayerController::RingPass(GameObject* ring) {
-  if (GameManager* gm = TwoPlayerManager()) {
+  if (CraftRun* gm = TwoPlayerManager()) {
     // The shared streak and combo live in the game manager; this craft only reports.
     const std::int32_t ringId = RingOf(ring)->GetInstanceID();
-    const std::int32_t before = gm->sharedConsecutiveRings;
+    const std::int32_t before = gm->GetSharedRingStreak();
     gm->OnTwoPlayerRingHit(ringId, playerID);
-    const std::int32_t after = gm->sharedConsecutiveRings;
+    const std::int32_t after = gm->GetSharedRingStreak();
     // The race's score: the rings this craft flew through, whoever was first; a
     // second contact with the ring it has just passed is the same pass.
     if (ringId != lastPassedRingId_) {
@@ -93,7 +89,7 @@ void PlayerController::RingPass(GameObject* ring) {
       UpdateScore(1);
     }
     if (after > before)
-      if (RingSfxController* sfx = ringSfx.Get()) {
+      if (CraftSounds* sfx = ringSfx.Get()) {
         if (gm->IsTwoPlayerComboActive()) sfx->PlayRing(5, true);
         else sfx->PlayRing(std::clamp(after, 1, 5), false);
       }
@@ -103,7 +99,7 @@ void PlayerController::RingPass(GameObject* ring) {
   RingPassFeedback(ring);
   // The ring's reaction (in both scenes): a pass inside the force-break window after a graze breaks
   // it, from the point of its volume nearest the craft; a suppressed ring stays still.
-  CrackPartsRings* cr = ring->GetComponentInParent<CrackPartsRings>(true);
+  CrackableRing* cr = ring->GetComponentInParent<CrackableRing>(true);
   if (cr && cr->IsForceBreakActive()) {
     Collider* col = ring->GetComponent<Collider>();
     Vec3 at = transform()->position();
@@ -121,12 +117,12 @@ void PlayerController::RingPassFeedback(GameObject* ring) {
 }
 
 GameObject* PlayerController::RingOf(GameObject* volume) {
-  CrackPartsRings* cr = volume->GetComponentInParent<CrackPartsRings>(true);
+  CrackableRing* cr = volume->GetComponentInParent<CrackableRing>(true);
   return cr ? cr->gameObject() : volume;
 }
 
 void PlayerController::RingOut(GameObject* ringOut) {
-  GameManager* gm = TwoPlayerManager();
+  CraftRun* gm = TwoPlayerManager();
   const std::int32_t ringId = RingOf(ringOut)->GetInstanceID();
   if (gm) {
     // One graze per ring and craft: the other volumes of a ring just grazed do not count again.
@@ -135,7 +131,7 @@ void PlayerController::RingOut(GameObject* ringOut) {
     grazedRingId_ = ringId;
     grazedRingUntil_ = now + kGrazeWindow;
   }
-  CrackPartsRings* cr = ringOut->GetComponentInParent<CrackPartsRings>(true);
+  CrackableRing* cr = ringOut->GetComponentInParent<CrackableRing>(true);
   if (cr) {
     cr->FlashRingRedImmediate();
     cr->SuppressRingScaleFor(0.6f);
@@ -144,7 +140,7 @@ void PlayerController::RingOut(GameObject* ringOut) {
     if (!gm) cr->DisableHideCollidersFor(0.6f);
     cr->MarkForceBreakWindow(0.6f);
   }
-  if (RingSfxController* sfx = ringSfx.Get()) {
+  if (CraftSounds* sfx = ringSfx.Get()) {
     sfx->PlayRingOut();
     sfx->PlayRingOutFail();
   }
@@ -182,7 +178,7 @@ void PlayerController::ResetComboState() {
 }
 
 void PlayerController::ShowScore() {
-  if (MultiplayerController* mc = multiplayerController.Get()) mc->UpdateUI();
+  if (CraftRace* mc = multiplayerController.Get()) mc->UpdateUI();
   else if (Text* score = scoreText.Get()) score->text = std::to_string(currentScore);
 }
 
@@ -201,7 +197,7 @@ void PlayerController::StopRingComboVisualsExternal() {
 void PlayerController::StartRingVisualsExternal() {
   comboActive = true;
   StartRingComboVisualsExternal();
-  if (RingSfxController* sfx = ringSfx.Get()) sfx->PlayComboActiveSound();
+  if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayComboActiveSound();
   ShowComboTrail();
   SetObjectActive(defaultTrail, false);
   SetTrailGradient(comboGradient);

@@ -7,9 +7,6 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_types.h"
-#include "game/audio/ring_sfx_controller.h"
-#include "game/modes/multiplayer_controller.h"
-#include "game/effects/tween_animation.h"
 #include "game/player/near_miss_watcher.h"
 #include "game/player/player_controller.h"
 

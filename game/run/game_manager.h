@@ -24,6 +24,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/render/material.h"
+#include "game/player/craft_run.h"
 #include "game/run/level_color_set.h"
 #include "game/run/run_rules.h"
 
@@ -36,7 +37,7 @@ class RevivalCountdownUI;
 class Slider;
 class Text;
 
-class GameManager : public Component {
+class GameManager : public CraftRun {
  public:
   // --- Panels and texts set in the scene
   Ref<GameObject> pauseMenu;
@@ -127,7 +128,7 @@ class GameManager : public Component {
   void PauseGame();
   void ResumeGame();
   void MainMenu();
-  void OnPlayerDeath();
+  void OnPlayerDeath() override;
   void UpdatePauseButtonVisibility();
   bool IsLevelCompleted() const { return bestProgress >= 100.0f; }
   // The pause button's condition: a craft that flies, no offer open, the run on, time running.
@@ -172,12 +173,12 @@ class GameManager : public Component {
   // --- Two-player race
   bool IsTwoPlayerActive() const;
   bool IsRingRecentlyConsumed(std::int32_t ringId) const;
-  void OnTwoPlayerRingHit(std::int32_t ringId, std::int32_t playerId);
-  void OnTwoPlayerRingOut(std::int32_t ringId, std::int32_t playerId);
-  int ApplyTwoPlayerCoinMultiplier(int baseAmount) const;
-  std::int32_t GetSharedRingStreak() const { return sharedConsecutiveRings; }
-  bool IsTwoPlayerComboActive() const;
-  void ForceStopTwoPlayerCombo();
+  void OnTwoPlayerRingHit(std::int32_t ringId, std::int32_t playerId) override;
+  void OnTwoPlayerRingOut(std::int32_t ringId, std::int32_t playerId) override;
+  int ApplyTwoPlayerCoinMultiplier(int baseAmount) const override;
+  std::int32_t GetSharedRingStreak() const override { return sharedConsecutiveRings; }
+  bool IsTwoPlayerComboActive() const override;
+  void ForceStopTwoPlayerCombo() override;
   void StartMultiplayerGame();
   void ShowTwoPlayerCompletedScreen(bool p1Win, bool p2Win);
   void ShowTwoPlayerFailScreen();

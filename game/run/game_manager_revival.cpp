@@ -133,7 +133,7 @@ void GameManager::Revive() {
   });
 
   if (TrailRenderer* t = craft->trail.Get()) t->Clear();
-  if (TweenAnimation* spawn = craft->spawnTweenAnimation.Get()) spawn->DORestart();
+  if (CraftAnimation* spawn = craft->spawnTweenAnimation.Get()) spawn->DORestart();
   if (GameObject* fx = craft->spawnEffect.Get()) {
     fx->transform()->set_position(craft->transform()->position());
     fx->SetActive(false);

@@ -74,7 +74,7 @@ void GameManager::OnTwoPlayerRingHit(std::int32_t ringId, std::int32_t /*playerI
       pc->StartRingVisualsExternal();
     }
     if (first)
-      if (RingSfxController* sfx = first->ringSfx.Get()) sfx->PlayComboActiveSound();
+      if (CraftSounds* sfx = first->ringSfx.Get()) sfx->PlayComboActiveSound();
   }
 }
 

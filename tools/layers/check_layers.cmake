@@ -23,29 +23,8 @@
 
 set(KNOWN
   "game/loading/skybox_manager.cpp -> game/run/level_manager.h"
-  "game/player/player_controller.cpp -> game/audio/ring_sfx_controller.h"
-  "game/player/player_controller.cpp -> game/audio/sound_manager.h"
-  "game/player/player_controller.cpp -> game/effects/tween_animation.h"
-  "game/player/player_controller.cpp -> game/modes/multiplayer_controller.h"
-  "game/player/player_controller.cpp -> game/run/game_manager.h"
-  "game/player/player_controller_breath.cpp -> game/effects/crack_parts_rings.h"
-  "game/player/player_controller_coins.cpp -> game/audio/ring_sfx_controller.h"
-  "game/player/player_controller_coins.cpp -> game/effects/flash_effect.h"
-  "game/player/player_controller_coins.cpp -> game/modes/multiplayer_controller.h"
-  "game/player/player_controller_coins.cpp -> game/run/game_manager.h"
-  "game/player/player_controller_death.cpp -> game/audio/ring_sfx_controller.h"
-  "game/player/player_controller_death.cpp -> game/endless/endless_manager.h"
   "game/player/player_controller_death.cpp -> game/loading/loading_manager.h"
-  "game/player/player_controller_death.cpp -> game/modes/multiplayer_controller.h"
-  "game/player/player_controller_death.cpp -> game/run/game_manager.h"
   "game/player/player_controller_death.cpp -> game/run/scene_change.h"
-  "game/player/player_controller_rings.cpp -> game/audio/ring_sfx_controller.h"
-  "game/player/player_controller_rings.cpp -> game/effects/crack_parts_rings.h"
-  "game/player/player_controller_rings.cpp -> game/modes/multiplayer_controller.h"
-  "game/player/player_controller_rings.cpp -> game/run/game_manager.h"
-  "game/player/register_player_types.cpp -> game/audio/ring_sfx_controller.h"
-  "game/player/register_player_types.cpp -> game/effects/tween_animation.h"
-  "game/player/register_player_types.cpp -> game/modes/multiplayer_controller.h"
 )
 
 # -DKNOWN_EXCEPTIONS=OFF checks a tree without them (the check's own tests).

@@ -163,8 +163,7 @@ def hud():
         start_hint(),
         label("PauseKeyHint", at(0, 0, [24, 18], [360, 40], [0, 0]), "", 24, [1, 1, 1, 0.7], 3, word="PAUSEP"),
         obj("ComboFlash", [full(), image([1, 1, 1, 0], "builtin/white", sliced=False)], active=False),
-        # "ATTEMPT 7" under the start hint (the attempt counter writes it).
-        label("AttemptText", at(0.5, 0.3, [0, -66], [500, 56]), "ATTEMPT 1", 34, GOLD),
+        attempt_label(),
         first_flight_hint(),
         near_miss_popup(),
         combo_glow(),
@@ -307,7 +306,7 @@ def fail_screen():
         # The level and the attempt side by side under the title (a long title in German
         # fills the card's top row).
         label("LevelText", at(0.5, 1, [-140, -122], [270, 50]), "LEVEL 1", 34, GOLD),
-        label("AttemptText", at(0.5, 1, [140, -126], [270, 40]), "ATTEMPT 1", 24, [1, 1, 1, 0.75]),
+        fail_attempt_label(),
         coin_row("RunCoins", -184, "COLLECTEDGEMS", "RunCoinsText"),
         obj("Progress", [at(0.5, 1, [0, -252], [520, 44])], [
             slider("ProgressSlider", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [-60, 0], [-120, 24]), [1, 0.45, 0.4, 1]),
@@ -430,11 +429,21 @@ def first_flight():
         "pressIcon": {"ref": P + "/Icons"}}}])
 
 
-def attempt_counter():
-    return obj("AttemptCounter", [{"type": "AttemptCounter", "fields": {
-        "runText": {"ref": "Canvas/HUD/AttemptText", "component": "Text"},
-        "failText": {"ref": "Canvas/FailScreen/Card/AttemptText", "component": "Text"},
-        "showSeconds": 2}}])
+def attempt_label():
+    """"ATTEMPT 7" under the start hint (the attempt counter writes it)."""
+    return label("AttemptText", at(0.5, 0.3, [0, -66], [500, 56]), "ATTEMPT 1", 34, GOLD)
+
+
+def fail_attempt_label():
+    """The attempt on the fail card, beside its level line."""
+    return label("AttemptText", at(0.5, 1, [140, -126], [270, 40]), "ATTEMPT 1", 24, [1, 1, 1, 0.75])
+
+
+def attempt_counter(on_fail_screen=True):
+    fields = {"runText": {"ref": "Canvas/HUD/AttemptText", "component": "Text"}, "showSeconds": 2}
+    if on_fail_screen:
+        fields["failText"] = {"ref": "Canvas/FailScreen/Card/AttemptText", "component": "Text"}
+    return obj("AttemptCounter", [{"type": "AttemptCounter", "fields": fields}])
 
 
 def level_manager():

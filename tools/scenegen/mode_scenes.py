@@ -497,6 +497,7 @@ def endless_hud():
               [lbl("CheckpointLabel", L.full(), "", 44, [0.55, 1, 0.6, 1], word="CHECKPOINT")], active=False),
         # In the words of the device in use, as in the level scene.
         L.start_hint(),
+        L.attempt_label(),
         L.near_miss_popup(),
         lbl("PauseKeyHint", L.at(0, 0, [24, 18], [360, 40], [0, 0]), "", 24, [1, 1, 1, 0.7], 3, word="PAUSEP"),
         L.obj("ComboFlash", [L.full(), L.image([1, 1, 1, 0], "builtin/white", sliced=False)], active=False),
@@ -594,6 +595,8 @@ def endless_objects():
             "ResultsDistanceText": ref("FailScreen/Card/Distance/DistanceText"),
             "ResultsBestDistanceText": ref("FailScreen/Card/BestDistance/BestText"),
             "CollectedCoinsText": ref("FailScreen/Card/RunCoins/RunCoinsText")}}]},
+        # Runs of the endless scene, counted under EndlessAttempts (shown at the start).
+        L.attempt_counter(on_fail_screen=False),
         {"name": "CheckpointManager", "components": [{"type": "CheckpointManager", "fields": {
             "checkpointTemplates": ["EndlessCheckpoint1", "EndlessCheckpoint2"], "piecesBeforeCheckpoint": 5}}]},
         {"name": "DifficultyManager", "components": [{"type": "DifficultyManager", "fields": {

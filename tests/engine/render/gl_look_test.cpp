@@ -116,6 +116,39 @@ TEST(GlLook, LevelZeroPictureAndEverythingOffAreWritten) {
   }
 }
 
+// At a lower render scale the scene is drawn smaller and scaled up to the whole
+// screen: the same picture, softer. The UI would be drawn after, at full size.
+TEST(GlLook, ALowerRenderScaleFillsTheScreenWithTheSamePicture) {
+  HW_REQUIRE_GL(r);
+  LookScene s;
+  Image full = s.Shoot(*r, QualitySettings::Level(0));
+  r->SetRenderScale(0.5f);
+  Image half = s.Shoot(*r, QualitySettings::Level(0));
+  r->SetRenderScale(1.0f);
+  Save(half, "render_scale_half");
+  ASSERT_EQ(half.width, kW);
+  ASSERT_EQ(half.height, kH);
+  CameraView v = s.cam;
+  v.SetScreenSize(kW, kH);
+  const Vec3 craft = v.WorldToScreenPoint(s.craftAt), ring = v.WorldToScreenPoint(s.ringAt);
+  // The corners and the middle of the screen, the craft and the ring: where they were.
+  for (Vec3 p : {Vec3{4, 4, 0}, Vec3{kW - 5.0f, kH - 5.0f, 0}, Vec3{kW / 2.0f, kH / 2.0f, 0}, craft, ring})
+    EXPECT_NEAR(MeanLuma(half, p, 2), MeanLuma(full, p, 2), 0.06f) << p.x << "," << p.y;
+  Color c = half.GetPixel(static_cast<int>(craft.x), kH - 1 - static_cast<int>(craft.y));
+  EXPECT_GT(c.r, c.b + 0.25f) << "the craft is orange";
+  // And softer: less energy in the steps between neighbouring pixels.
+  auto edges = [](const Image& img) {
+    double sum = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 1; x < img.width; ++x) {
+        const double d = Luma(img.GetPixel(x, y)) - Luma(img.GetPixel(x - 1, y));
+        sum += d * d;
+      }
+    return sum;
+  };
+  EXPECT_LT(edges(half), edges(full) * 0.9);
+}
+
 TEST(GlLook, ShadowDarkensTheGroundUnderTheCraftAndNowhereFarFromIt) {
   HW_REQUIRE_GL(r);
   LookScene s;

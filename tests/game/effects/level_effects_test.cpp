@@ -79,7 +79,7 @@ TEST_F(LevelEffects, PylonsFollowTheCraftsComboAndTheSkinsRollAtSetUp) {
   for (RotateRainbow* r : pylons) EXPECT_TRUE(r->externalComboActive);
   craft->StopRingComboVisualsExternal();
   for (RotateRainbow* r : pylons) EXPECT_FALSE(r->externalComboActive);
-  TweenAnimation* spawn = craft->spawnTweenAnimation.Get();
+  auto* spawn = dynamic_cast<TweenAnimation*>(craft->spawnTweenAnimation.Get());
   ASSERT_NE(spawn, nullptr);
   EXPECT_TRUE(spawn->IsPlaying()) << "played at set-up, on real time while the game waits";
 }

@@ -577,6 +577,20 @@ TEST_F(EndlessScene, ABestDistanceIsKeptWhenTheRunFallsShort) {
   EXPECT_EQ(run.At(died)["Canvas/FailScreen/Card/BestDistance/BestText/Text.text"], "640 m");
 }
 
+TEST_F(EndlessScene, EachEndlessRunIsAnAttemptOfItsOwn) {
+  std::vector<std::string> watches = kEndlessWatches;
+  watches.push_back("Canvas/HUD/AttemptText/Text.text");
+  app::Options o = Base("Endless", "3 down A\n4 up A\n", 200, watches);
+  AddPref(o, "EndlessAttempts", 3);
+  AddPref(o, "LevelAttempts_0", 9);
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.At(2)["Canvas/HUD/AttemptText/Text.text"], "ATTEMPT 4");
+  ASSERT_GT(run.First("Player/PlayerController.gameStarted", true), 0);
+  EXPECT_EQ(Prefs::GetInt(keys::kEndlessAttempts, 0), 4);
+  EXPECT_EQ(Prefs::GetInt(keys::LevelAttempts(0), 0), 9);  // the levels' counts are their own
+}
+
 // The pool of a shipped piece by its name ("EndlessHard3": hard); -1 for the start
 // and checkpoint pieces.
 int PoolOf(const std::string& piece) {
