@@ -324,12 +324,17 @@ uniform int u_toneMap;     // 0: the scene buffer holds screen colours already
 out vec4 o_color;
 
 // Identity up to the knee, then a soft shoulder, so ordinary colours stay exactly
-// as the materials say and only what is brighter than white gets squeezed.
+// as the materials say and only what is brighter than white gets squeezed. The
+// shoulder works on the brightest channel and scales the colour as a whole: a
+// glow brighter than white keeps its hue instead of each channel clipping to a
+// white blot.
 vec3 ToneMap(vec3 c) {
   const float k = 0.85;
   const float room = 0.4;   // the shoulder approaches k + room (clipped at 1)
-  vec3 over = max(c - k, 0.0);
-  return min(k + room * over / (over + room) + min(c - k, 0.0), vec3(1.0));
+  float m = max(c.r, max(c.g, c.b));
+  if (m <= k) return c;
+  float over = m - k;
+  return c * (min(k + room * over / (over + room), 1.0) / m);
 }
 float Luma(vec3 c) { return dot(min(c, vec3(1.0)), vec3(0.299, 0.587, 0.114)); }
 

@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/scene_render/camera.h"
+#include "game/player/aspect_field_of_view.h"
 #include "game/player/player_controller.h"
 
 namespace hw {
@@ -74,6 +75,10 @@ void CameraFollow::UpdateCameraPosition(bool instant) {
   goal.x = followX ? centre.x + offset.x : present.x;
   goal.y = followY ? Clamp(centre.y + offset.y, minY, maxY) : present.y;
   goal.z = offset.z;
+  // A narrow screen's view keeps the wide one's look-ahead by standing farther
+  // from the framed plane (see AspectFieldOfView).
+  if (const AspectFieldOfView* aspect = GetComponent<AspectFieldOfView>())
+    goal.z = centre.z + (offset.z - centre.z) * aspect->DistanceScale();
 
   float dt = Time::unscaledDeltaTime();
   if (Camera* cam = cameraComponent.Get()) {

@@ -2,7 +2,8 @@
 // Keeps the main camera on every live craft: it frames the centre of their
 // positions plus an offset, smooths its way there on real time (so it settles
 // while the game is frozen), keeps its height within limits and, with the dynamic
-// view on, widens the field of view as two craft draw apart.
+// view on, widens the field of view as two craft draw apart. An AspectFieldOfView
+// on the same object pulls the camera back from the framed plane on narrow screens.
 #include <vector>
 
 #include "engine/core/component.h"

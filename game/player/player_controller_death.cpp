@@ -12,7 +12,6 @@
 #include "engine/scene_render/camera.h"
 #include "engine/tween/tweens.h"
 #include "game/core/coin_bank.h"
-#include "game/loading/loading_manager.h"
 #include "game/player/camera_follow.h"
 #include "game/core/feel.h"
 #include "game/core/pref_keys.h"

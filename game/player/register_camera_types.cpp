@@ -46,6 +46,7 @@ void RegisterCameraTypes() {
       .Field("verticalFOV", &AspectFieldOfView::verticalFOV)
       .Field("minHorizontalFOV", &AspectFieldOfView::minHorizontalFOV)
       .Field("maxVerticalFOV", &AspectFieldOfView::maxVerticalFOV)
+      .Field("referenceAspect", &AspectFieldOfView::referenceAspect)
       .Field("targetCamera", &AspectFieldOfView::targetCamera);
 }
 

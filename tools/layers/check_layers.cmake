@@ -23,7 +23,6 @@
 
 set(KNOWN
   "game/loading/skybox_manager.cpp -> game/run/level_manager.h"
-  "game/player/player_controller_death.cpp -> game/loading/loading_manager.h"
   "game/player/player_controller_death.cpp -> game/run/scene_change.h"
 )
 

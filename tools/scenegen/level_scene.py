@@ -616,8 +616,9 @@ def scene():
                                           "backgroundColor": [0.55, 0.75, 0.95]}},
             # The levels' floor is at 0 and their ceiling at 9: the camera keeps both in view.
             {"type": "CameraFollow", "fields": {"offset": [4, 1, -10], "smoothTime": 0.1, "minY": 3.5, "maxY": 5.5}},
-            # A phone held upright still sees the craft and the way ahead.
-            {"type": "AspectFieldOfView", "fields": {"verticalFOV": 60, "minHorizontalFOV": 62, "maxVerticalFOV": 100}}]},
+            # A phone held upright still sees the craft and as much of the way ahead as a 16:9 screen.
+            {"type": "AspectFieldOfView", "fields": {"verticalFOV": 60, "minHorizontalFOV": 62, "maxVerticalFOV": 100,
+                                                     "referenceAspect": 1.7778}}]},
         {"name": "Directional Light", "rotation": [50, -30, 0], "components": [
             {"type": "Light", "fields": {"color": [1, 0.96, 0.88], "intensity": 1.1}}]},
         craft(),

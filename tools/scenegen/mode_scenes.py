@@ -69,9 +69,9 @@ def camera(offset, min_y, max_y, start_y, extra=None):
                 {"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300,
                                               "clearFlags": 0, "backgroundColor": [0.55, 0.75, 0.95]}},
                 {"type": "CameraFollow", "fields": follow},
-                # A phone held upright still sees the craft and the way ahead.
+                # A phone held upright still sees the craft and as much of the way ahead as a 16:9 screen.
                 {"type": "AspectFieldOfView", "fields": {"verticalFOV": 60, "minHorizontalFOV": 62,
-                                                         "maxVerticalFOV": 100}}]}
+                                                         "maxVerticalFOV": 100, "referenceAspect": 1.7778}}]}
 
 
 def light():

@@ -141,13 +141,14 @@ TEST_F(LookShots, FirstLevelWithTheLookAndWithout) {
   SHOOT(high, "level1_level2", QualitySettings::Level(2), "_Level_1-10");
   EXPECT_LT(EdgeContrast(*on), EdgeContrast(*off) * 0.9);
   EXPECT_LT(EdgeContrast(*high), EdgeContrast(*off) * 0.9);
-  // The gold glows: more bright warm pixels with the look than without.
+  // The gold glows: more bright warm pixels with the look than without (gold to
+  // orange: the tone map keeps the glow's hue rather than washing it to yellow-white).
   auto glowing = [](const Image& img) {
     int n = 0;
     for (int y = 0; y < img.height; ++y)
       for (int x = 0; x < img.width; ++x) {
         Color c = img.GetPixel(x, y);
-        if (c.r > 0.9f && c.g > 0.8f && c.b < 0.75f) ++n;
+        if (c.r > 0.9f && c.g > 0.55f && c.b < 0.6f) ++n;
       }
     return n;
   };

@@ -4,6 +4,7 @@
 // test binary for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -303,12 +304,69 @@ TEST(GlLook, ToneMapLeavesOrdinaryColoursAlone) {
     EXPECT_NEAR(got.g, c.c.g, 0.02f);
     EXPECT_NEAR(got.b, c.c.b, 0.02f);
   }
-  // Over-bright colours are squeezed below white instead of clipping.
+  // Over-bright colours are squeezed below white as a whole, keeping their hue
+  // (each channel clipped alone would turn this orange almost white).
   s.white->SetColor("_Color", {3.0f, 0.9f, 0.5f, 1});
   Color bright = s.Shoot(*r, hdr).GetPixel(kW / 2, kH / 2);
   EXPECT_GT(bright.r, 0.95f);
-  EXPECT_GT(bright.g, 0.83f);
-  EXPECT_LT(bright.g, 0.93f);
+  EXPECT_NEAR(bright.g / bright.r, 0.3f, 0.02f);
+  EXPECT_NEAR(bright.b / bright.r, 0.5f / 3.0f, 0.02f);
+}
+
+// A combo pylon: a white pole (the combo turns its colour white) lit by the sun,
+// glowing in one hue of the rainbow as the combo drives it. The glow keeps that
+// hue on the pole and in its halo instead of burning to a white bar.
+TEST(GlLook, ComboGlowKeepsItsHueOnAWhitePole) {
+  HW_REQUIRE_GL(r);
+  auto pole = std::make_shared<Mesh>(MakeCylinder(0.55f, 4.0f));
+  auto mat = Material::Create("Standard");
+  mat->SetColor("_Color", {1, 1, 1, 1});
+  mat->EnableKeyword("_EMISSION");
+  RenderEnvironment env;
+  env.sun.direction = Vec3{0.3f, -0.4f, 1.0f}.Normalized();
+  CameraView cam;
+  cam.position = {0, 0, -6};
+  cam.clearFlags = ClearFlags::SolidColor;
+  cam.backgroundColor = {0.1f, 0.12f, 0.16f, 1};
+  cam.SetScreenSize(kW, kH);
+  const Vec3 middle = cam.WorldToScreenPoint({0, 0, 0});
+  const Vec3 beside = cam.WorldToScreenPoint({0.55f + 0.2f, 0, -0.55f});
+  auto at = [](const Image& img, Vec3 p) {
+    return img.GetPixel(static_cast<int>(p.x), kH - 1 - static_cast<int>(p.y));
+  };
+  // The rainbow's hue at full saturation and value 0.9, times the pylon's
+  // intensity 2 taken to gamma (1.35) and the combo's glow factor 0.7.
+  const float glow = 0.9f * 1.353f * 0.7f;
+  const struct {
+    const char* name;
+    int channel;
+  } hues[] = {{"red", 0}, {"green", 1}, {"blue", 2}};
+  for (const auto& h : hues) {
+    Color e{0, 0, 0, 1};
+    (&e.r)[h.channel] = glow;
+    mat->SetColor("_EmissionColor", e);
+    r->SetScreenSize(kW, kH);
+    r->SetQuality(QualitySettings::Level(0));
+    r->SetEnvironment(env);
+    r->BeginFrame();
+    r->Submit({pole.get(), mat.get(), Mat4::TRS({0, 0, 0}, Quat::Identity(), Vec3::One()), 0});
+    const CameraView* cams[] = {&cam};
+    r->RenderCameras(cams);
+    Image img = r->ReadPixels();
+    Save(img, std::string("combo_glow_") + h.name);
+    // On the pole the hue's channel leads clearly; in the halo what the glow adds
+    // to the background leans the same way.
+    Color c = at(img, middle);
+    float own = (&c.r)[h.channel];
+    float other = std::max((&c.r)[(h.channel + 1) % 3], (&c.r)[(h.channel + 2) % 3]);
+    EXPECT_GT(own - other, 0.3f) << h.name << " on the pole: " << c.r << "," << c.g << "," << c.b;
+    Color halo = at(img, beside);
+    Color added{halo.r - cam.backgroundColor.r, halo.g - cam.backgroundColor.g, halo.b - cam.backgroundColor.b, 1};
+    own = (&added.r)[h.channel];
+    other = std::max((&added.r)[(h.channel + 1) % 3], (&added.r)[(h.channel + 2) % 3]);
+    EXPECT_GT(own, 0.02f) << h.name << ": no halo";
+    EXPECT_GT(own, other * 1.5f) << h.name << " in the halo adds " << added.r << "," << added.g << "," << added.b;
+  }
 }
 
 TEST(GlLook, SkyShowsTheSunWhereTheLightComesFromAndCloudsWhenAsked) {
