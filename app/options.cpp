@@ -48,7 +48,16 @@ std::optional<Options::Pref> ParsePref(const std::string& v, std::string& error)
   const char* text = value.c_str();
   char* end = nullptr;
   errno = 0;
-  if (*type == keys::KeyType::Int) {
+  if (*type == keys::KeyType::String) {
+    // Any text is of the type; whether it names a key is the game's own reading.
+    if (value.empty()) {
+      error = "--pref: " + p.key + " holds a text, got nothing";
+      return std::nullopt;
+    }
+    p.isInt = false;
+    p.isString = true;
+    p.stringValue = value;
+  } else if (*type == keys::KeyType::Int) {
     long n = std::strtol(text, &end, 10);
     if (value.empty() || *end || errno == ERANGE || n < INT_MIN || n > INT_MAX) {
       error = "--pref: " + p.key + " holds a whole number, got \"" + value + "\"";

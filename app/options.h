@@ -42,6 +42,8 @@ struct Options {
     bool isInt = true;
     int intValue = 0;
     float floatValue = 0.0f;
+    bool isString = false;  // a text key (a key name): stringValue, neither number
+    std::string stringValue;
   };
   std::vector<Pref> prefs;
 

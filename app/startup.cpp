@@ -17,7 +17,9 @@
 #include "game/core/word_ids.h"
 #include "engine/core/paths.h"
 #include "engine/prefs/prefs.h"
+#include "game/core/assist_settings.h"
 #include "game/core/frame_rate_setting.h"
+#include "game/core/scene_names.h"
 #include "engine/scene/scene_manager.h"
 #include "game/levels/autopilot.h"
 #include "game/player/player_controller.h"
@@ -25,6 +27,7 @@
 #include "game/register_types.h"
 #include "game/replay/ghost.h"
 #include "game/replay/run_recorder.h"
+#include "game/ui/sound_cue_captions.h"
 
 namespace hw::app {
 
@@ -95,6 +98,11 @@ bool Startup::Begin(const Options& o) {
   const bool autopilot = o.autopilot;
   SceneManager::AddSceneLoaded(this, [autopilot](Scene*, LoadSceneMode) {
     ApplyFrameRateSetting();
+    // The assist settings too; the game speed holds in play scenes only.
+    const std::string& active = scenes::ActiveSceneName();
+    const bool playScene = !active.empty() && active != scenes::kMainMenu;
+    assist::Apply(playScene);
+    if (playScene && assist::Current().soundCuesShown) SoundCueCaptions::AddTo();
     // Every craft of every scene loaded from now on gets one, before its Start.
     if (autopilot) AddAutopilots();
   });
@@ -133,10 +141,13 @@ void Startup::WritePrefs(const Options& o) {
   if (o.prefs.empty()) return;
   // Written as given, in range or not, so the game's own handling can be tried.
   for (const Options::Pref& p : o.prefs) {
-    if (p.isInt) Prefs::SetInt(p.key, p.intValue);
+    if (p.isString) Prefs::SetString(p.key, p.stringValue);
+    else if (p.isInt) Prefs::SetInt(p.key, p.intValue);
     else Prefs::SetFloat(p.key, p.floatValue);
-    Log::Info("Preference " + p.key + " set to " + (p.isInt ? std::to_string(p.intValue) : std::to_string(p.floatValue)) +
-              " from the command line");
+    const std::string shown = p.isString ? p.stringValue
+                              : p.isInt  ? std::to_string(p.intValue)
+                                         : std::to_string(p.floatValue);
+    Log::Info("Preference " + p.key + " set to " + shown + " from the command line");
   }
   Prefs::Flush();
 }

@@ -64,9 +64,9 @@ void Text::RefreshLocalizedText() {
   if (t != text) text.assign(t.data(), t.size());
 }
 
-text::TextStyle Text::CurrentStyle(float scale, const UiRect& r) const {
+text::TextStyle Text::CurrentStyle(float scale, const UiRect& r, float sizeFactor) const {
   text::TextStyle s;
-  s.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+  s.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale * sizeFactor)));
   s.bold = bold;
   s.maxWidth = wrap ? std::max(r.width * scale, 1.0f) : 0.0f;
   s.boxHeight = std::max(r.height * scale, 0.0f);
@@ -80,16 +80,39 @@ text::TextStyle Text::CurrentStyle(float scale, const UiRect& r) const {
   return s;
 }
 
+bool Text::Fits(const text::TextLayout& l, float roomWidth, float roomHeight, int lines) {
+  // Half a pixel of slack for rounding.
+  if (roomWidth > 0 && l.width > roomWidth + 0.5f) return false;
+  if (l.height > roomHeight + 0.5f) return false;
+  return l.LineCount() <= lines;
+}
+
 const text::TextLayout& Text::Layout() {
   RectTransformUI* rt = rectTransform();
   UiRect r = rt ? rt->rect() : UiRect{};
   Canvas* c = rt ? rt->canvas() : nullptr;
   float scale = c ? c->ScaleFactor() : 1.0f;
-  text::TextStyle style = CurrentStyle(scale, r);
+  text::TextStyle style = CurrentStyle(scale, r, sizeFactor_);
   UiTextServices& services = UiTextServices::Get();
   // Again when a font arrived: the text may have waited for its glyphs.
   if (!laidOnce_ || style != laidStyle_ || laidText_ != text || laidFonts_ != services.fonts.Generation()) {
+    laidFactor_ = sizeFactor_;
+    int lines = 0;
+    float roomHeight = r.height * scale;
+    if (laidFactor_ > 1.0f) {
+      // The lines the designed size breaks the text into, and its height where that
+      // is more than the rectangle's.
+      services.shaper.Layout(text, CurrentStyle(scale, r, 1.0f), layout_);
+      lines = layout_.LineCount();
+      roomHeight = std::max(roomHeight, layout_.height);
+    }
     services.shaper.Layout(text, style, layout_);
+    // A bigger text size steps down until the text is no wider than its rectangle
+    // and keeps the lines it has at the designed size.
+    while (laidFactor_ > 1.0f && !Fits(layout_, r.width * scale, roomHeight, lines)) {
+      laidFactor_ = std::max(1.0f, laidFactor_ - 0.125f);
+      services.shaper.Layout(text, CurrentStyle(scale, r, laidFactor_), layout_);
+    }
     laidText_ = text;
     laidStyle_ = style;
     laidFonts_ = services.fonts.Generation();

@@ -52,14 +52,28 @@ class Text : public Graphic {
   int LayoutCount() const { return layoutCount_; }
   float PixelScale() const { return pixelScale_; }
 
+  // The player's text size, a factor on every label's font size (1 as designed; the
+  // accessibility setting offers 1.25 and 1.5). A label whose text would no longer
+  // fit at that size (a line wider than its rectangle, taller than it, or more lines
+  // than at the designed size) takes the largest size in steps of 0.125 down to the
+  // designed one that fits. Text already taller than its rectangle at the designed
+  // size does not grow taller.
+  static void SetSizeFactor(float f) { sizeFactor_ = f >= 1.0f && f <= 4.0f ? f : 1.0f; }
+  static float SizeFactor() { return sizeFactor_; }
+  // The factor this label was last laid out at (1 when it is the designed size).
+  float LaidSizeFactor() const { return laidFactor_; }
+
  private:
   void Subscribe();
   void Unsubscribe();
-  text::TextStyle CurrentStyle(float scale, const UiRect& r) const;
+  text::TextStyle CurrentStyle(float scale, const UiRect& r, float sizeFactor) const;
+  static bool Fits(const text::TextLayout& l, float roomWidth, float roomHeight, int lines);
+  static inline float sizeFactor_ = 1.0f;
 
   text::TextLayout layout_;
   std::string laidText_;
-  text::TextStyle laidStyle_;
+  text::TextStyle laidStyle_;  // as asked for (at the full size factor)
+  float laidFactor_ = 1.0f;
   bool laidOnce_ = false;
   uint64_t laidFonts_ = 0;  // the font library's generation it was laid out with
   int layoutCount_ = 0;

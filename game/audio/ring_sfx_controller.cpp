@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "game/core/sound_cues.h"
 
 namespace hw {
 namespace {
@@ -95,13 +96,20 @@ void RingSfxController::PlayRingFall() { PlaySingle(RingFallClip, "RingFall"); }
 void RingSfxController::PlayObjectToDisableMove() { PlaySingle(ObjectToDisableMove, "ObjectToDisableMove"); }
 void RingSfxController::PlayStartPlayer() { PlaySingle(StartPlayer, "StartPlayer"); }
 void RingSfxController::PlayLevelComplete() { PlaySingle(LevelComplete, "LevelComplete"); }
-void RingSfxController::PlayCheckpointSound() { PlaySingle(CheckpointSound, "CheckpointSound"); }
-void RingSfxController::PlayCountdownTick() { PlaySingle(countdownTick, "CountdownTick"); }
+void RingSfxController::PlayCheckpointSound() {
+  sound_cues::Raise(sound_cues::Cue::Checkpoint);
+  PlaySingle(CheckpointSound, "CheckpointSound");
+}
+void RingSfxController::PlayCountdownTick() {
+  sound_cues::Raise(sound_cues::Cue::CountdownTick);
+  PlaySingle(countdownTick, "CountdownTick");
+}
 void RingSfxController::PlayCountdownEnd() { PlaySingle(countdownEnd, "CountdownEnd"); }
 void RingSfxController::PlayImpact() { PlaySingle(impactClip, "Impact"); }
 void RingSfxController::PlayButton() { PlaySingle(buttonClip, "Button"); }
 
 void RingSfxController::PlayComboActiveSound() {
+  sound_cues::Raise(sound_cues::Cue::ComboStart);
   if (!audioSource || !ComboSound || !ComboSound2) return;
   Log::Format(LogLevel::Info, "[RingSfx] Playing: ComboActiveSound - %.*s", NameLength(ComboSound),
               NameText(ComboSound));

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/platform.h"
+#include "game/core/assist_settings.h"
 
 namespace hw::feel {
 namespace {
@@ -18,7 +19,8 @@ std::string Milliseconds(float seconds) {
 }  // namespace
 
 void HitStop(float seconds) {
-  if (!(seconds > 0.0f)) return;
+  // Reduce motion: the world never stops short.
+  if (!(seconds > 0.0f) || assist::Current().reduceMotion) return;
   Time::HoldWorldTime(seconds);
   Log::Info("[Feel] hit-stop " + Milliseconds(seconds));
 }

@@ -18,6 +18,8 @@ std::string Player1SkinUnlocked(int skinIndex) { return "Player1_Skin" + std::to
 std::string Player2SkinUnlocked(int skinIndex) { return "Player2_Skin" + std::to_string(skinIndex) + "_Unlocked"; }
 std::string LevelAttempts(int levelIndex) { return "LevelAttempts_" + std::to_string(levelIndex); }
 std::string TwoPlayerAttempts(int levelIndex) { return "TwoPlayerAttempts_" + std::to_string(levelIndex); }
+std::string AssistInputMode(int player) { return "AssistInputMode_" + std::to_string(player); }
+std::string AssistClimbKey(int player) { return "AssistClimbKey_" + std::to_string(player); }
 
 namespace {
 
@@ -43,6 +45,9 @@ std::optional<KeyType> TypeOfKey(std::string_view key) {
   static constexpr std::array<std::string_view, 10> kInts = {
       kCoin,         kLevelIndex, kBestScore, kReturnFromGame,  kOpenPanelMode,
       kQualityLevel, kSfxVol,     kFrameRate, kEndlessAttempts, kReplayGhosts};
+  static constexpr std::array<std::string_view, 6> kAssistInts = {kAssistGameSpeed,      kAssistReduceMotion,
+                                                                  kAssistReduceFlashing, kAssistHighContrast,
+                                                                  kAssistTextSize,       kAssistSoundCues};
   static constexpr std::array<std::string_view, 5> kFloats = {kCheckpointX, kCheckpointY, kBestScoreMeter,
                                                               kMusicVolume, kSfxVolume};
   for (std::string_view k : kInts)
@@ -51,6 +56,11 @@ std::optional<KeyType> TypeOfKey(std::string_view key) {
     if (key == k) return KeyType::Float;
   if (MatchesIndexed(key, "LevelProgress_", "")) return KeyType::Float;
   if (MatchesIndexed(key, "LevelAttempts_", "") || MatchesIndexed(key, "TwoPlayerAttempts_", "")) return KeyType::Int;
+  for (std::string_view k : kAssistInts)
+    if (key == k) return KeyType::Int;
+  if (key == kAssistPauseKey) return KeyType::String;
+  if (key == "AssistInputMode_1" || key == "AssistInputMode_2") return KeyType::Int;
+  if (key == "AssistClimbKey_1" || key == "AssistClimbKey_2") return KeyType::String;
   for (std::string_view player : {std::string_view("Player1_"), std::string_view("Player2_")}) {
     if (key.substr(0, player.size()) != player) continue;
     std::string_view rest = key.substr(player.size());

@@ -25,6 +25,14 @@ inline constexpr const char* kSfxVol = "SfxVol";
 inline constexpr const char* kFrameRate = "FrameRate";
 // 0: no ghost of the best run flies beside the craft (absent: ghosts on).
 inline constexpr const char* kReplayGhosts = "Replay_Ghosts";
+// The assist and accessibility settings (this build's own keys, game/core/assist_settings.h).
+inline constexpr const char* kAssistGameSpeed = "AssistGameSpeed";            // int, percent 50..100 by 10
+inline constexpr const char* kAssistPauseKey = "AssistPauseKey";              // string, a key name
+inline constexpr const char* kAssistReduceMotion = "AssistReduceMotion";      // int, 0 or 1
+inline constexpr const char* kAssistReduceFlashing = "AssistReduceFlashing";  // int, 0 or 1
+inline constexpr const char* kAssistHighContrast = "AssistHighContrast";      // int, 0 or 1
+inline constexpr const char* kAssistTextSize = "AssistTextSize";              // int, percent 100, 125 or 150
+inline constexpr const char* kAssistSoundCues = "AssistSoundCues";            // int, 0 or 1
 
 // Defaults readers pass for absent keys.
 inline constexpr float kDefaultMusicVolume = 0.8f;
@@ -47,6 +55,10 @@ std::string PlayerSkinIndex(int player);             // "Player{0}_SkinIndex"
 std::string PlayerColorIndex(int player);            // "Player{0}_ColorIndex"
 std::string Player1SkinUnlocked(int skinIndex);      // "Player1_Skin{0}_Unlocked"
 std::string Player2SkinUnlocked(int skinIndex);      // "Player2_Skin{0}_Unlocked"
+// Per player (1 or 2): the input mode (int: 0 hold, 1 toggle, 2 any key) and the
+// remapped climb key (string, a key name as KeyName spells it).
+std::string AssistInputMode(int player);  // "AssistInputMode_{0}"
+std::string AssistClimbKey(int player);   // "AssistClimbKey_{0}"
 
 // Keys of this game beside the original ones: runs started ("ATTEMPT 7"), per level
 // of the level scene, per level of the two-player scene, and in the endless scene.
@@ -56,7 +68,7 @@ inline constexpr const char* kEndlessAttempts = "EndlessAttempts";
 
 // The stored type of a key from the list above, indexed keys included (an index is
 // plain decimal without leading zeros; a player is 1 or 2); nothing for any other key.
-enum class KeyType { Int, Float };
+enum class KeyType { Int, Float, String };
 std::optional<KeyType> TypeOfKey(std::string_view key);
 
 }  // namespace hw::keys

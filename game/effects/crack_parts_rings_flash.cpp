@@ -13,12 +13,15 @@
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/scene_render/mesh_renderer.h"
+#include "game/core/assist_settings.h"
 #include "game/effects/crack_parts_rings.h"
 
 namespace hw {
 namespace {
 
 constexpr float kRedLockSeconds = 0.5f;
+// How far a reduced red flash turns the ring's colour towards the flash colour.
+constexpr float kCalmFlashShare = 0.6f;
 
 const char* AlbedoProperty(const Material& m) {
   if (m.HasProperty("_BaseColor")) return "_BaseColor";
@@ -91,6 +94,9 @@ void CrackPartsRings::FlashRingRedImmediate() {
   CollectFlashRenderers();
   // The emission is written in the gamma space the renderer shows colours in.
   const float k = Color::LinearToGammaChannel(std::max(emissionIntensity, 0.0f));
+  // Reduce flashing: the ring only turns towards the flash colour, without the glow,
+  // for the same 0.5 s.
+  const bool calm = assist::Current().reduceFlashing;
   for (auto& ref : flashRenderers_) {
     MeshRenderer* r = ref.Get();
     if (r->materialCount() == 0) continue;
@@ -100,11 +106,11 @@ void CrackPartsRings::FlashRingRedImmediate() {
       if (!m) continue;
       if (enableAlbedoFlash) {
         if (const char* prop = AlbedoProperty(*m)) {
-          GetOriginalColor(r, i, prop, m->GetColor(prop));
-          m->SetColor(prop, flashColor);
+          const Color original = GetOriginalColor(r, i, prop, m->GetColor(prop));
+          m->SetColor(prop, calm ? Color::Lerp(original, flashColor, kCalmFlashShare) : flashColor);
         }
       }
-      if (enableEmissionFlash) {
+      if (enableEmissionFlash && !calm) {
         if (const char* prop = EmissionProperty(*m)) {
           m->EnableKeyword("_EMISSION");
           const bool hasIntensity = m->HasProperty("_EmissionIntensity");

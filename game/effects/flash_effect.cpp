@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/scene_render/mesh_renderer.h"
+#include "game/core/assist_settings.h"
 
 namespace hw {
 namespace {
@@ -57,7 +58,15 @@ Routine FlashEffect::FlashRoutine() {
     Log::Warning("FlashEffect: Material bulunamadı! Flash efekti çalışmayacak.");
     co_return;
   }
+  // Reduce flashing: a steady colour halfway to the flash colour, held while it
+  // flashes, on the same timing.
+  const bool calm = assist::Current().reduceFlashing;
   while (isFlashing) {
+    if (calm) {
+      if (material) material->SetColor(kEmission, Color::Lerp(originalColor, flashColor, 0.5f));
+      co_await WaitForSeconds(flashDuration + flashInterval);
+      continue;
+    }
     if (material) material->SetColor(kEmission, flashColor);
     co_await WaitForSeconds(flashDuration);
     if (material) material->SetColor(kEmission, originalColor);

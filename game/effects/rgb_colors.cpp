@@ -1,12 +1,18 @@
 #include "game/effects/rgb_colors.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/time.h"
 #include "engine/render/material.h"
 #include "engine/scene_render/mesh_renderer.h"
+#include "game/core/assist_settings.h"
 
 namespace hw {
+namespace {
+// Hue cycles per second at most under reduced flashing.
+constexpr float kCalmHueCycles = 0.1f;
+}  // namespace
 
 void RgbColors::Start() {
   MeshRenderer* r = GetComponent<MeshRenderer>();
@@ -19,7 +25,10 @@ void RgbColors::Start() {
 
 void RgbColors::Update() {
   if (!mat) return;
-  double x = Time::unscaledTimeAsDouble() * static_cast<double>(colorChangeSpeed);
+  // Reduce flashing: the hue drifts at most once round in ten seconds.
+  float speed = colorChangeSpeed;
+  if (assist::Current().reduceFlashing) speed = std::clamp(speed, -kCalmHueCycles, kCalmHueCycles);
+  double x = Time::unscaledTimeAsDouble() * static_cast<double>(speed);
   float h = static_cast<float>(x - std::floor(x));
   mat->SetColor("_EmissionColor", Color::HSVToRGB(h, 1.0f, 1.0f));
 }

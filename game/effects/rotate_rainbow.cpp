@@ -10,6 +10,7 @@
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/render_tweens.h"
 #include "engine/tween/tweens.h"
+#include "game/core/assist_settings.h"
 #include "game/effects/rainbow_colors.h"
 #include "game/player/player_controller.h"
 
@@ -20,6 +21,8 @@ constexpr const char* kMainTex = "_MainTex";
 constexpr const char* kEmission = "_EmissionColor";
 constexpr const char* kBaseColor = "_BaseColor";
 constexpr const char* kColor = "_Color";
+// The glow a combo holds under reduced flashing, as a share of its start strength.
+constexpr float kSteadyGlow = 0.5f;
 }  // namespace
 
 void RotateRainbow::SetCustomColors(std::vector<Color> colors, bool enable, bool smoothBlend, float cycleSpeed) {
@@ -126,7 +129,8 @@ void RotateRainbow::StopTurn() {
 void RotateRainbow::OnRingComboStartedExternal() {
   externalComboActive = true;
   palettePosition = 0.0f;
-  if (rotateDuringCombo) StartTurn();
+  // Reduce motion: the scenery stays still during a combo.
+  if (rotateDuringCombo && !assist::Current().reduceMotion) StartTurn();
   if (!targetMaterial) return;
   Material& m = *targetMaterial;
   if (HasTextureProperty()) {
@@ -136,10 +140,13 @@ void RotateRainbow::OnRingComboStartedExternal() {
   if (usedColorPropertyId) m.SetColor(usedColorPropertyId, Color{1, 1, 1, 1});
   if (hasEmissionProp) {
     emissionTween.Kill();
-    currentEmissionScalar = emissionStartValue;
+    // Reduce flashing: no burst of glow that dies away; over the same time the glow
+    // rises to a steady half strength and holds for the combo.
+    const bool calm = assist::Current().reduceFlashing;
+    currentEmissionScalar = calm ? 0.0f : emissionStartValue;
     emissionTween = Tweens::To(
         this, [this] { return currentEmissionScalar; }, [this](float v) { currentEmissionScalar = v; },
-        emissionEndValue, emissionTweenDuration);
+        calm ? kSteadyGlow * emissionStartValue : emissionEndValue, emissionTweenDuration);
   }
 }
 
@@ -162,8 +169,9 @@ void RotateRainbow::OnRingComboStoppedExternal() {
   if (hasEmissionProp) {
     emissionReturnTween.Kill();
     m.EnableKeyword("_EMISSION");
-    const float g = Color::LinearToGammaChannel(emissionReturnSpikeMultiplier);
-    m.SetColor(kEmission, originalEmissionColor * g);
+    // Reduce flashing: no spike; the glow goes back from where it was.
+    if (!assist::Current().reduceFlashing)
+      m.SetColor(kEmission, originalEmissionColor * Color::LinearToGammaChannel(emissionReturnSpikeMultiplier));
     emissionReturnTween = DOColor(targetMaterial, originalEmissionColor, kEmission, emissionReturnSpikeDuration,
                                   targetRenderer.Get());
   }
@@ -174,13 +182,16 @@ Color RotateRainbow::CurrentColor() {
   if (!useFixedEmissionColor) {
     if (useCustomColors && !customColors.empty()) {
       if (customColors.size() == 1) return customColors.front();
-      return rainbow::PaletteColor(customColors, palettePosition, paletteCycleSpeed, dt, smoothBlendBetweenColors);
+      return rainbow::PaletteColor(customColors, palettePosition, paletteCycleSpeed, dt,
+                                   smoothBlendBetweenColors || assist::Current().reduceFlashing);
     }
     return rainbow::RainbowAt(Time::time(), hueCycleSpeed, rainbowSaturation, rainbowValue);
   }
   if (!useFixedPalette || fixedEmissionColors.empty()) return fixedEmissionColor;
   if (fixedEmissionColors.size() == 1) return fixedEmissionColors.front();
-  return rainbow::PaletteColor(fixedEmissionColors, palettePosition, fixedPaletteCycleSpeed, dt, fixedPaletteSmoothBlend);
+  // Reduce flashing: the palette blends from one colour to the next instead of jumping.
+  const bool blend = fixedPaletteSmoothBlend || assist::Current().reduceFlashing;
+  return rainbow::PaletteColor(fixedEmissionColors, palettePosition, fixedPaletteCycleSpeed, dt, blend);
 }
 
 void RotateRainbow::Update() {

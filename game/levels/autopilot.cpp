@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_manager.h"
+#include "game/core/assist_settings.h"
 #include "game/core/scene_names.h"
 #include "game/levels/level_survey.h"
 #include "game/player/flight_law.h"
@@ -116,7 +117,15 @@ void Autopilot::OnFrameInput() {
     s.velocity = body->velocity;
     t.drag = body->drag;
   }
-  SetHeld(*pc, Decide(s, t));
+  const bool climb = Decide(s, t);
+  if (assist::Current().ModeOf(pc->playerID) == assist::InputMode::Toggle) {
+    // Its presses become toggles: a tap (pressed, let go the next frame) whenever
+    // the craft's climbing is not what the plan wants.
+    if (holding_) SetHeld(*pc, false);
+    else if (climb != pc->IsToggleClimbing()) SetHeld(*pc, true);
+    return;
+  }
+  SetHeld(*pc, climb);
 }
 
 std::size_t Autopilot::LiveColliders() {

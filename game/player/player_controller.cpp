@@ -12,6 +12,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/assist_settings.h"
 #include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
@@ -105,6 +106,10 @@ void PlayerController::BeginStartDelay() {
 
 void PlayerController::Update() {
   SanitizeTransforms();
+  // Toggle mode: each flight (the first, after a revival, after a scene load) begins
+  // diving; a press in a frame without a physics step counts too.
+  if (!gameStarted) toggleClimbing_ = false;
+  else if (assist::Current().ModeOf(playerID) == assist::InputMode::Toggle) PollToggle();
   if (gameStarted) {
     if (IsIdleBreathRunning()) StopIdleBreath(true);
   } else if (canStart) {
@@ -132,6 +137,10 @@ void PlayerController::Update() {
 
 void PlayerController::OnTouchDown() {
   touchHeld = true;
+  // Toggle mode: the on-screen button (the two-player scene's halves) flips at once,
+  // whenever in the frame the press arrives.
+  if (gameStarted && assist::Current().ModeOf(playerID) == assist::InputMode::Toggle)
+    toggleClimbing_ = !toggleClimbing_;
   if (!gameStarted && canStart && !startDelayActive) BeginStartDelay();
 }
 

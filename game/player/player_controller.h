@@ -186,6 +186,12 @@ class PlayerController : public Component {
   bool IsHolding() const { return holding_; }
   // True while the idle breath pulse runs.
   bool IsIdleBreathRunning() const { return idleBreathTween.IsActive(); }
+  // Whether the craft's input climbs now, as the player's input mode reads it
+  // (hold: the key held; toggle: an odd number of presses since the flight began;
+  // any key: anything held). What the physics step flies by.
+  bool ClimbInput();
+  // The toggle's state (false outside the toggle mode and while waiting).
+  bool IsToggleClimbing() const { return toggleClimbing_; }
 
  private:
   void SetupGame();
@@ -273,6 +279,11 @@ class PlayerController : public Component {
   CraftRun* TwoPlayerManager();
   // The keys and controller button that also hold this craft in the two-player scene.
   bool TwoPlayerKeyHeld() const;
+  // Toggle mode: counts this frame's press of the craft's climb input once,
+  // whichever of the frame and the physics step asks first.
+  void PollToggle();
+  bool toggleClimbing_ = false;
+  int togglePolledFrame_ = -1;
 
   bool sceneLoadedSubscribed_ = false;
   bool holding_ = false;

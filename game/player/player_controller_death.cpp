@@ -11,6 +11,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene_render/camera.h"
 #include "engine/tween/tweens.h"
+#include "game/core/assist_settings.h"
 #include "game/core/coin_bank.h"
 #include "game/player/camera_follow.h"
 #include "game/core/feel.h"
@@ -89,7 +90,7 @@ void PlayerController::ResetCheckpoint() {
 
 void PlayerController::ShakeMainCamera() {
   Camera* cam = Camera::main();
-  if (!cam) return;
+  if (!cam || assist::Current().reduceMotion) return;
   // A short hard jolt: no snapping to whole units, no fading out. On real time, so
   // that it starts at the impact, while the hit-stop holds the world.
   Tweens::DOShakePosition(cam->transform(), 0.25f, {0.6f, 0.6f, 0.0f}, 20, 180.0f, false, false).SetUpdate(true);

@@ -8,6 +8,7 @@
 #include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
+#include "game/core/assist_settings.h"
 #include "game/core/scene_names.h"
 #include "game/core/tags.h"
 #include "game/player/flight_law.h"
@@ -40,15 +41,8 @@ void PlayerController::FixedUpdate() {
   SanitizeTransforms();
   holding_ = false;
   if (!gameStarted) return;
-  bool held = false;
-  if (twoPlayerScene_) {
-    SetObjectActive(MobileController, true);
-    // Players at one keyboard (or two controllers) hold their keys; touch holds its half.
-    held = touchHeld || TwoPlayerKeyHeld();
-  } else {
-    SetObjectActive(MobileController, false);
-    held = Actions::Held(playerID == 1 ? Action::HoldPlayer1 : Action::HoldPlayer2, kFromKeys | kFromPointer);
-  }
+  SetObjectActive(MobileController, twoPlayerScene_);
+  const bool held = ClimbInput();
   holding_ = held;
   HandleMovement(held);
   Transform* t = transform();
@@ -59,6 +53,29 @@ void PlayerController::FixedUpdate() {
 bool PlayerController::TwoPlayerKeyHeld() const {
   // Controllers by connection order: the first flies player 1, the second player 2.
   return Actions::Held(playerID == 1 ? Action::HoldPlayer1 : Action::HoldPlayer2, kFromKeys | kFromControllers);
+}
+
+bool PlayerController::ClimbInput() {
+  switch (assist::Current().ModeOf(playerID)) {
+    case assist::InputMode::Toggle: PollToggle(); return toggleClimbing_;
+    case assist::InputMode::AnyKey:
+      // Keys and controller buttons (which count as keys), the mouse button and touches.
+      return touchHeld || Input::AnyKey();
+    case assist::InputMode::Hold: break;
+  }
+  // Players at one keyboard (or two controllers) hold their keys; touch holds its half.
+  if (twoPlayerScene_) return touchHeld || TwoPlayerKeyHeld();
+  return Actions::Held(playerID == 1 ? Action::HoldPlayer1 : Action::HoldPlayer2, kFromKeys | kFromPointer);
+}
+
+void PlayerController::PollToggle() {
+  const int frame = Time::frameCount();
+  if (togglePolledFrame_ == frame) return;
+  togglePolledFrame_ = frame;
+  const Action hold = playerID == 1 ? Action::HoldPlayer1 : Action::HoldPlayer2;
+  // The two-player scene's pointer presses a half of the screen (OnTouchDown), not the action.
+  if (Actions::Pressed(hold, twoPlayerScene_ ? kFromKeys : kFromKeys | kFromPointer))
+    toggleClimbing_ = !toggleClimbing_;
 }
 
 void PlayerController::HandleMovement(bool isThrusting) {

@@ -12,6 +12,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/assist_settings.h"
 #include "game/player/camera_follow.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
@@ -209,7 +210,8 @@ void PlayerController::StartRingVisualsExternal() {
 
 void PlayerController::FlashComboImage() {
   UIImage* flash = comboFlashImage.Get();
-  if (!flash) return;
+  // Reduce flashing: no white flash (the combo indicator and trail still change).
+  if (!flash || assist::Current().reduceFlashing) return;
   Tweens::Kill(flash);
   flash->color = {1, 1, 1, 1};
   flash->gameObject()->SetActive(true);

@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
+#include "game/core/assist_settings.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/player/player_controller.h"
@@ -128,8 +129,15 @@ void RunRecorder::OnBuilding(const std::string& scene) {
     r.SetMeta("skin" + std::to_string(p), std::to_string(Prefs::GetInt(keys::PlayerSkinIndex(p), 0)));
     r.SetMeta("color" + std::to_string(p), std::to_string(Prefs::GetInt(keys::PlayerColorIndex(p), -1)));
   }
-  r.SetMeta("gameSpeed", "100");
-  r.SetMeta("inputMode", "hold");
+  // The assist settings the run is flown with: the game speed in percent, and the
+  // input mode ("hold", "toggle", "any key"; two-player runs with different modes
+  // name player 1's and player 2's, "toggle/hold").
+  const assist::Settings& assistSettings = assist::Current();
+  r.SetMeta("gameSpeed", std::to_string(assistSettings.gameSpeedPercent));
+  std::string mode = assist::InputModeName(assistSettings.ModeOf(1));
+  if (assistSettings.ModeOf(2) != assistSettings.ModeOf(1))
+    mode += std::string("/") + assist::InputModeName(assistSettings.ModeOf(2));
+  r.SetMeta("inputMode", mode);
   r.SetMeta("ads", settings_.ads);
   result_ = {};
   crafted_ = false;

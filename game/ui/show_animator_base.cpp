@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
+#include "game/core/assist_settings.h"
 
 namespace hw {
 
@@ -35,9 +36,14 @@ void ShowAnimatorBase::Kill() {
 void ShowAnimatorBase::Play() {
   Kill();
 
+  // Reduce motion: nothing pops or slides; the panel and its items only fade in.
+  const bool calm = assist::Current().reduceMotion;
+  const bool useScale = itemUseScale && !calm;
+  const bool useSlide = itemUseSlide && !calm;
+  const bool useFade = itemUseFade || calm;
   RectTransformUI* rootRect = root.Get();
   CanvasGroup* group = canvasGroup.Get();
-  if (rootRect) rootRect->transform()->set_localScale(rootStartScale);
+  if (rootRect && !calm) rootRect->transform()->set_localScale(rootStartScale);
   if (group) {
     group->alpha = 0.0f;
     group->interactable = false;
@@ -47,9 +53,9 @@ void ShowAnimatorBase::Play() {
   for (auto& item : items) {
     RectTransformUI* rt = item.Get();
     if (!rt) continue;
-    if (itemUseScale) rt->transform()->set_localScale(itemStartScale);
-    if (itemUseSlide) rt->anchoredPosition = rt->anchoredPosition + itemSlideOffset;
-    if (itemUseFade) {
+    if (useScale) rt->transform()->set_localScale(itemStartScale);
+    if (useSlide) rt->anchoredPosition = rt->anchoredPosition + itemSlideOffset;
+    if (useFade) {
       CanvasGroup* cg = rt->GetComponent<CanvasGroup>();
       if (!cg) cg = rt->gameObject()->AddComponent<CanvasGroup>();
       cg->alpha = 0.0f;
@@ -60,7 +66,8 @@ void ShowAnimatorBase::Play() {
   if (ignoreTimeScale) seq.SetUpdate(true);
   if (rootRect) {
     const float s = RootEndScale();
-    seq.Join(Tweens::DOScale(rootRect->transform(), Vec3{s, s, s}, rootScaleDuration).SetEase(rootScaleEase));
+    if (calm) rootRect->transform()->set_localScale(Vec3{s, s, s});
+    else seq.Join(Tweens::DOScale(rootRect->transform(), Vec3{s, s, s}, rootScaleDuration).SetEase(rootScaleEase));
   }
   if (group) seq.Join(BuildFade(group, 1.0f, rootFadeDuration, rootFadeEase));
 
@@ -68,11 +75,9 @@ void ShowAnimatorBase::Play() {
     RectTransformUI* rt = items[i].Get();
     if (!rt) continue;  // an empty entry still takes its place in the stagger
     const float at = ItemStartTime(static_cast<int>(i));
-    if (itemUseScale)
-      seq.Insert(at, Tweens::DOScale(rt->transform(), Vec3{1, 1, 1}, itemAnimDuration).SetEase(itemEase));
-    if (itemUseSlide)
-      seq.Insert(at, BuildSlide(rt, rt->anchoredPosition - itemSlideOffset, itemAnimDuration, itemEase));
-    if (itemUseFade) {
+    if (useScale) seq.Insert(at, Tweens::DOScale(rt->transform(), Vec3{1, 1, 1}, itemAnimDuration).SetEase(itemEase));
+    if (useSlide) seq.Insert(at, BuildSlide(rt, rt->anchoredPosition - itemSlideOffset, itemAnimDuration, itemEase));
+    if (useFade) {
       if (CanvasGroup* cg = rt->GetComponent<CanvasGroup>())
         seq.Insert(at, BuildFade(cg, 1.0f, itemAnimDuration * 0.9f, Ease::OutQuad));
     }

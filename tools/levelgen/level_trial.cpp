@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
@@ -29,6 +30,14 @@ class RingTally : public Component {
  public:
   std::set<std::int32_t> rings;
   int ringOuts = 0;
+  int presses = 0, heldFrames = 0;  // of player 1's first climb key, while flying
+  void Update() override {
+    PlayerController* pc = GetComponent<PlayerController>();
+    if (!pc || !pc->gameStarted) return;
+    const KeyCode key = Actions::FirstKey(Action::HoldPlayer1);
+    presses += Input::GetKeyDown(key);
+    heldFrames += Input::GetKey(key);
+  }
   void OnTriggerEnter(Collider* other) override {
     if (!other) return;
     if (other->gameObject()->CompareTag(tags::kRing)) rings.insert(other->gameObject()->GetInstanceID());
@@ -38,7 +47,8 @@ class RingTally : public Component {
 
 }  // namespace
 
-TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSeconds, const CourseFrame& frame) {
+TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSeconds, const CourseFrame& frame,
+                     const assist::Settings& assistSettings) {
   TrialResult r;
   RegisterAllTypes();
   Prefs::Use(nullptr);
@@ -48,6 +58,8 @@ TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSe
   auto world = std::make_unique<World>();
   Scene* scene = world->CreateScene("_Level_1-10");
   world->SetActiveScene(scene);
+  assist::Use(assistSettings);
+  Time::setWorldTimeFactor(assistSettings.GameSpeedFactor());
   int inputHook = -1, frameNo = 0;
   {
     GameObject* level = InstantiateTemplate(templateName);
@@ -74,14 +86,17 @@ TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSe
     const float length = r.layout.finishX - r.layout.startX;
     Ref<PlayerController> craft(pc);
     Ref<RingTally> tallyRef(tally);
-    double flightStart = -1;
+    double flightStart = -1, realStart = -1;
     // Start delay plus the level at cruise speed, with room for a slow run.
-    const double limit = 1.5 + 2.0 * length / 3.0;
+    const double limit = 1.5 + 2.0 * length / 3.0 / assistSettings.GameSpeedFactor();
     for (frameNo = 0; frameNo < 1000000; ++frameNo) {
       world->RunFrame(frameSeconds);
       PlayerController* p = craft.Get();
       if (!p) break;
-      if (p->gameStarted && flightStart < 0) flightStart = Time::timeAsDouble();
+      if (p->gameStarted && flightStart < 0) {
+        flightStart = Time::timeAsDouble();
+        realStart = Time::unscaledTimeAsDouble();
+      }
       float x = p->transform()->position().x;
       r.progress = std::max(r.progress, (x - r.layout.startX) / length);
       if (p->isDead || p->hasFinished) break;
@@ -91,16 +106,23 @@ TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSe
       r.dead = p->isDead;
       r.finished = p->hasFinished;
     }
-    if (flightStart >= 0) r.flownSeconds = static_cast<float>(Time::timeAsDouble() - flightStart);
+    if (flightStart >= 0) {
+      r.flownSeconds = static_cast<float>(Time::timeAsDouble() - flightStart);
+      r.realSeconds = static_cast<float>(Time::unscaledTimeAsDouble() - realStart);
+    }
     if (RingTally* t = tallyRef.Get()) {
       r.ringsPassed = static_cast<int>(t->rings.size());
       r.ringOuts = t->ringOuts;
+      r.presses = t->presses;
+      r.heldFrames = t->heldFrames;
     }
   }
   if (inputHook >= 0) world->RemoveHook(inputHook);
   world.reset();
   Input::State().ReleaseAll();
   Time::setTimeScale(1.0f);
+  Time::setWorldTimeFactor(1.0f);
+  assist::Use({});
   return r;
 }
 

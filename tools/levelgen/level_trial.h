@@ -4,6 +4,7 @@
 // tests and by the table tool.
 #include <string>
 
+#include "game/core/assist_settings.h"
 #include "game/levels/level_layout.h"
 #include "tools/levelgen/level_generator.h"
 
@@ -22,12 +23,18 @@ struct TrialResult {
   int rings = 0;           // ring volumes in the level
   int ringsPassed = 0;     // different ring volumes the craft entered
   int ringOuts = 0;        // edge volumes touched
+  int presses = 0;         // frames player 1's climb key went down in flight
+  int heldFrames = 0;      // frames it was held in flight
   int coins = 0, obstacles = 0;
   float flownSeconds = 0;  // game time from the start of the flight
+  float realSeconds = 0;   // real (unscaled) time from the start of the flight
   levels::LevelLayout layout;  // as surveyed from the built level
 };
 
 // templateName: "Level07". frameSeconds: the frame time (fixed steps stay 0.02 s).
-TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSeconds, const CourseFrame& frame = {});
+// assistSettings: in force during the flight (the game speed as the world-time
+// factor, the input mode the craft and the autopilot read); the defaults after it.
+TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSeconds, const CourseFrame& frame = {},
+                     const assist::Settings& assistSettings = {});
 
 }  // namespace hw::levelgen

@@ -94,6 +94,16 @@ TEST(PrefOption, KeysAndValuesByTheirType) {
       {"LevelAttempts_0=6", true, 6, 0},
       {"TwoPlayerAttempts_19=2", true, 2, 0},
       {"EndlessAttempts=40", true, 40, 0},
+      // The assist settings' keys; values out of their range are written as given.
+      {"AssistGameSpeed=70", true, 70, 0},
+      {"AssistGameSpeed=5", true, 5, 0},
+      {"AssistInputMode_1=1", true, 1, 0},
+      {"AssistInputMode_2=9", true, 9, 0},
+      {"AssistReduceMotion=1", true, 1, 0},
+      {"AssistReduceFlashing=0", true, 0, 0},
+      {"AssistHighContrast=1", true, 1, 0},
+      {"AssistTextSize=150", true, 150, 0},
+      {"AssistSoundCues=1", true, 1, 0},
   };
   for (const Case& c : good) {
     std::string error;
@@ -103,6 +113,14 @@ TEST(PrefOption, KeysAndValuesByTheirType) {
     EXPECT_EQ(o->prefs[0].isInt, c.isInt) << c.arg;
     if (c.isInt) EXPECT_EQ(o->prefs[0].intValue, c.i) << c.arg;
     else EXPECT_FLOAT_EQ(o->prefs[0].floatValue, c.f) << c.arg;
+  }
+  // Key names are text: any name is written, whether the game knows it is its own reading.
+  for (const char* arg : {"AssistClimbKey_1=Return", "AssistClimbKey_2=Nonsense", "AssistPauseKey=Left Shift"}) {
+    std::string error;
+    auto o = Parse({"--pref", arg}, error);
+    ASSERT_TRUE(o) << arg << ": " << error;
+    EXPECT_TRUE(o->prefs[0].isString) << arg;
+    EXPECT_EQ(o->prefs[0].key + "=" + o->prefs[0].stringValue, arg);
   }
   // Repeatable, in the order given.
   std::string error;
@@ -114,10 +132,31 @@ TEST(PrefOption, KeysAndValuesByTheirType) {
 }
 
 TEST(PrefOption, RefusesUnknownKeysAndWrongValuesByName) {
-  const char* bad[] = {"Nope=1",          "coin=1",           "LevelProgress_03=1", "LevelProgress_=1",
-                       "LevelProgress_x=1", "Player3_SkinIndex=1", "Player1_Skin_Unlocked=1", "Coin=1.5",
-                       "Coin=abc",         "Coin=",            "LevelIndex=99999999999", "SM_Music01=loud",
-                       "SM_Music01=nan",   "=5",               "Coin",               "CheckpointX=1,5"};
+  const char* bad[] = {"Nope=1",
+                       "coin=1",
+                       "LevelProgress_03=1",
+                       "LevelProgress_=1",
+                       "LevelProgress_x=1",
+                       "Player3_SkinIndex=1",
+                       "Player1_Skin_Unlocked=1",
+                       "Coin=1.5",
+                       "Coin=abc",
+                       "Coin=",
+                       "LevelIndex=99999999999",
+                       "SM_Music01=loud",
+                       "SM_Music01=nan",
+                       "=5",
+                       "Coin",
+                       "CheckpointX=1,5",
+                       "AssistGameSpeed=fast",
+                       "AssistGameSpeed=0.5",
+                       "AssistInputMode_1=toggle",
+                       "AssistInputMode_3=1",
+                       "AssistInputMode_01=1",
+                       "AssistReduceMotion=yes",
+                       "AssistClimbKey_1=",
+                       "AssistClimbKey_3=Space",
+                       "assistgamespeed=70"};
   for (const char* arg : bad) {
     std::string error;
     EXPECT_FALSE(Parse({"--pref", arg}, error)) << arg;
@@ -148,7 +187,8 @@ TEST(AdsOption, ChoicesAndDefaults) {
 
 TEST(PrefOption, TheGameExitsWithCodeTwoOnABadPreference) {
   std::string bin = std::string(HW_TEST_BINARY_DIR) + "/app/hoopwing";
-  for (const char* args : {" --headless --pref Nope=1", " --headless --pref Coin=x", " --ads nowhere"}) {
+  for (const char* args : {" --headless --pref Nope=1", " --headless --pref Coin=x", " --ads nowhere",
+                           " --headless --pref AssistGameSpeed=x"}) {
     int rc = std::system((bin + args + " >/dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(rc)) << args;
     EXPECT_EQ(WEXITSTATUS(rc), 2) << args;

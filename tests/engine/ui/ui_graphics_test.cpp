@@ -144,5 +144,58 @@ TEST(TextLabel, BoundWordFollowsTheLanguageAndUnchangedTextIsNotLaidOutAgain) {
   loc.SetCurrentLanguage(l10n::kEnglish);
 }
 
+// The player's text size: labels grow by the factor where their rectangle has
+// room, and step down towards the designed size where it has not.
+TEST(TextLabel, TheTextSizeFactorGrowsLabelsThatStillFit) {
+  test::UiWorld w;
+  Canvas* c = w.MakeCanvas("Canvas");
+  struct Case {
+    const char* text;
+    Vec2 size;
+    bool wrap;
+    float factor;
+    float laid;  // the factor the label is laid out at
+  };
+  const Case cases[] = {
+      {"OK", {300, 80}, true, 1.5f, 1.5f},  // plenty of room
+      {"OK", {300, 80}, false, 1.25f, 1.25f},
+      {"OK", {300, 10}, false, 1.5f, 1.0f},       // already taller than its rectangle: no taller
+      {"SETTINGS", {0, 80}, false, 1.5f, 1.25f},  // 1.3 times its designed width: 1.5 is too wide
+      {"SETTINGS", {0, 80}, true, 1.5f, 1.25f},   // wrapping: 1.5 would break it in two
+      {"ONE TWO", {0, 80}, true, 1.5f, 1.25f},
+      {"OK", {300, 80}, true, 1.0f, 1.0f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    Text::SetSizeFactor(1.0f);
+    RectTransformUI* r = w.MakeRect("T", c->gameObject(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, k.size);
+    auto* t = r->gameObject()->AddComponent<Text>();
+    t->fontSize = 18;
+    t->wrap = k.wrap && k.size.x > 0;  // measured on one line first when the width follows the text
+    t->text = k.text;
+    text::TextLayout designed = t->Layout();
+    Vec2 size = k.size;
+    if (size.x == 0) {
+      size.x = 1.3f * designed.width;
+      r->sizeDelta = size;
+      t->wrap = k.wrap;
+      designed = t->Layout();
+    }
+    const int before = t->LayoutCount();
+    Text::SetSizeFactor(k.factor);
+    const text::TextLayout& l = t->Layout();
+    const int laidOut = k.factor != 1.0f ? 1 : 0;
+    EXPECT_EQ(t->LayoutCount(), before + laidOut) << "a new factor lays out again";
+    EXPECT_FLOAT_EQ(t->LaidSizeFactor(), k.laid);
+    EXPECT_LE(l.width, std::max(size.x, designed.width) + 0.5f) << "no wider than it fits";
+    if (k.laid > 1.0f) EXPECT_GT(l.height, designed.height);
+    t->Layout();
+    EXPECT_EQ(t->LayoutCount(), before + laidOut) << "and only once";
+  }
+  Text::SetSizeFactor(0.5f);  // never below the designed size
+  EXPECT_EQ(Text::SizeFactor(), 1.0f);
+  Text::SetSizeFactor(1.0f);
+}
+
 }  // namespace
 }  // namespace hw

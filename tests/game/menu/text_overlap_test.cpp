@@ -95,6 +95,7 @@ class TextOverlap : public WorldTest {
     Prefs::Use(nullptr);
     l10n::Localization::Global().SetCurrentLanguage(static_cast<int>(SupportedLanguages::English));
     Camera::SetScreenSize(1280, 720);
+    Text::SetSizeFactor(1.0f);
   }
   void Load(const std::string& name) {
     NewWorld("Test");
@@ -107,7 +108,16 @@ class TextOverlap : public WorldTest {
     std::function<void()> show;
     std::vector<std::string> roots;
   };
+  // At the designed text size and at the largest the text-size setting offers.
   void Check(const std::string& scene, const std::vector<Screen>& screens) {
+    for (float f : {1.0f, 1.5f}) {
+      textSize_ = f;
+      Text::SetSizeFactor(f);
+      CheckAtTextSize(scene, screens);
+    }
+  }
+  float textSize_ = 1.0f;
+  void CheckAtTextSize(const std::string& scene, const std::vector<Screen>& screens) {
     const SupportedLanguages languages[] = {SupportedLanguages::English, SupportedLanguages::German, SupportedLanguages::Arabic};
     const struct {
       int w, h;
@@ -143,7 +153,7 @@ class TextOverlap : public WorldTest {
           for (size_t i = 0; i < inks.size(); ++i)
             for (size_t j = i + 1; j < inks.size(); ++j)
               EXPECT_FALSE(Cover(inks[i].r, inks[j].r) || hidden(inks[i], inks[j]) || hidden(inks[j], inks[i]))
-                  << scene << " " << s.name << " " << size.w << "x" << size.h << " in "
+                  << scene << " " << s.name << " " << size.w << "x" << size.h << " at text size " << textSize_ << " in "
                   << SupportedLanguageName(lang) << ": \"" << inks[i].text->text << "\" ("
                   << inks[i].text->gameObject()->Path() << ") covers \"" << inks[j].text->text << "\" ("
                   << inks[j].text->gameObject()->Path() << ")";

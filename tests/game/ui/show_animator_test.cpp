@@ -3,6 +3,7 @@
 #include "engine/core/time.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
+#include "game/core/assist_settings.h"
 #include "game/ui/ui_anim_show_animator.h"
 #include "game/ui/ui_show_animator.h"
 #include "tests/support/world_fixture.h"
@@ -182,6 +183,33 @@ TEST_F(ShowAnimatorTest, TwinBuildersCaptureTheirStartAndSurviveAMissingTarget) 
   UIAnim::UIShowAnimator::FadeCanvasGroup(cg, 1.0f, 0.5f, Ease::Linear).SetUpdate(true);
   Destroy(g);
   Step(10, kDt);  // would crash under the sanitizer if the dead group were written
+}
+
+// Reduce motion: nothing pops or slides in; the panel and every listed item fade
+// in on the same timing, and the panel takes input when the fades are done.
+TEST_F(ShowAnimatorTest, WithReducedMotionPanelsFadeInWithoutScaleOrSlide) {
+  assist::Settings calm;
+  calm.reduceMotion = true;
+  assist::Use(calm);
+  auto* a = MakePanel<UIShowAnimator>();
+  a->itemUseSlide = true;
+  a->itemUseFade = false;  // the panel fades its items even so
+  panel->SetActive(true);
+  EXPECT_NEAR(Scale(a->root.Get()), 1.01f, 1e-5f) << "at its end scale from the start";
+  EXPECT_FLOAT_EQ(Scale(item[0]), 1.0f);
+  EXPECT_EQ(item[2]->anchoredPosition, Vec2(20.0f, 0.0f)) << "not moved";
+  EXPECT_FLOAT_EQ(a->canvasGroup->alpha, 0.0f);
+  EXPECT_FLOAT_EQ(ItemAlpha(2), 0.0f);
+  for (int i = 0; i < 60; ++i) {
+    Step(1, kDt);
+    EXPECT_NEAR(Scale(a->root.Get()), 1.01f, 1e-5f);
+    EXPECT_FLOAT_EQ(Scale(item[2]), 1.0f);
+    EXPECT_EQ(item[2]->anchoredPosition, Vec2(20.0f, 0.0f));
+  }
+  EXPECT_FLOAT_EQ(ItemAlpha(2), 1.0f);
+  EXPECT_FLOAT_EQ(a->canvasGroup->alpha, 1.0f);
+  EXPECT_TRUE(a->canvasGroup->interactable);
+  assist::Use({});
 }
 
 }  // namespace

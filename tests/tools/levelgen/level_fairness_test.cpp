@@ -66,6 +66,29 @@ TEST_P(LevelFairness, TheBuiltLevelPassesTheStaticChecks) {
   EXPECT_EQ(r.layout.ceilingY, frame.ceilingY);
 }
 
+// The assist settings keep the first level fair: the autopilot finishes it at half
+// speed, and in the toggle mode, where its presses are taps (each let go the next
+// frame) that switch the climb on and off.
+TEST(AssistFairness, TheFirstLevelAtHalfSpeedAndByToggle) {
+  Paths::SetContentDir(HW_TEST_CONTENT_DIR);
+  Log::SetStderrEnabled(false);
+  CourseFrame frame;
+  assist::Settings slow, toggle;
+  slow.gameSpeedPercent = 50;
+  toggle.inputMode[0] = assist::InputMode::Toggle;
+  TrialResult normal = FlyLevel(TemplateName(0), Pilot::Autopilot, kFrame, frame);
+  TrialResult s = FlyLevel(TemplateName(0), Pilot::Autopilot, kFrame, frame, slow);
+  TrialResult t = FlyLevel(TemplateName(0), Pilot::Autopilot, kFrame, frame, toggle);
+  EXPECT_TRUE(s.finished) << "crashed: " << s.dead << ", progress " << s.progress;
+  EXPECT_TRUE(t.finished) << "crashed: " << t.dead << ", progress " << t.progress;
+  EXPECT_NEAR(s.realSeconds, 2.0f * normal.realSeconds, 1.0f) << "twice as long in real time";
+  EXPECT_NEAR(s.flownSeconds, normal.flownSeconds, 1.0f) << "the same in game time";
+  EXPECT_GT(t.presses, 4);
+  EXPECT_LE(t.heldFrames, t.presses + 1) << "taps, never a hold";
+  EXPECT_GT(normal.heldFrames, normal.presses + 10) << "as shipped it holds";
+  Log::SetStderrEnabled(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(All, LevelFairness, testing::Range(0, 20),
                          [](const testing::TestParamInfo<int>& i) { return TemplateName(i.param); });
 
