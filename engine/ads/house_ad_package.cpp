@@ -108,6 +108,8 @@ bool HouseAdPackage::Open(AdKind kind) {
   if (Canvas* canvas = card->GetComponent<Canvas>()) {
     canvas->renderMode = RenderMode::ScreenSpaceOverlay;
     canvas->sortingOrder = settings_.sortingOrder;
+    // The world is suspended under the card: it is the one canvas drawn meanwhile.
+    canvas->drawnWhileSuspended = true;
   } else {
     Log::Warning("[HouseAds] The card template has no canvas on its root; it may be drawn under other screens");
   }

@@ -539,10 +539,14 @@ void World::RunFrame(float unscaledDelta) {
   RunHooks(FrameStage::Input);
   float udt = std::clamp(unscaledDelta, 0.0f, Time::kMaxDelta);
   if (suspendGate_ && suspendGate_(udt)) {
-    // Suspended: the last picture is drawn again with whatever covers it.
+    // Suspended: the last picture is drawn again with whatever covers it (the UI
+    // stage draws only what asks to be drawn while suspended).
     t.unscaledDeltaTime = 0.0f;
     t.deltaTime = 0.0f;
+    suspendedFrame_ = true;
     RunHooks(FrameStage::Render);
+    RunHooks(FrameStage::RenderUi);
+    suspendedFrame_ = false;
     return;
   }
   // 2. time: the world-time factor scales game time beside the time scale, and a

@@ -152,10 +152,13 @@ class World {
   int AddHook(FrameStage stage, std::function<void()> fn);
   void RemoveHook(int id);
   // While the gate answers true (it gets the frame's real time), a frame runs only its
-  // input and render stages: no game time passes (both frame times read 0) and no
-  // component, routine, tween or scene load runs. A full-screen advertisement over the
-  // game suspends it this way, as a phone does. An empty gate never suspends.
+  // input, render and UI render stages: no game time passes (both frame times read 0)
+  // and no component, routine, tween or scene load runs. A full-screen advertisement
+  // over the game suspends it this way, as a phone does. An empty gate never suspends.
   void SetSuspendGate(std::function<bool(float unscaledDelta)> gate) { suspendGate_ = std::move(gate); }
+  // True during the render stages of a suspended frame: the UI pass then draws only
+  // the canvases that cover a suspended game (Canvas::drawnWhileSuspended).
+  bool FrameSuspended() const { return suspendedFrame_; }
   // The frame time the frame in progress was given, as given (before clamping):
   // what a recording of the run keeps to play the frame again.
   float FrameDelta() const { return frameDelta_; }
@@ -253,6 +256,7 @@ class World {
   bool needsCompact_ = false;
   RoutineScheduler routines_;
   std::function<bool(float)> suspendGate_;
+  bool suspendedFrame_ = false;
   float frameDelta_ = 0.0f;
   std::map<std::type_index, std::shared_ptr<void>> extensions_;
 };

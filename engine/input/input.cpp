@@ -76,6 +76,12 @@ void InputState::BeginFrame() {
 void InputState::FocusLost() {
   Heard(InputEvent::Kind::FocusLost);
   focusLost_ = true;
+  hasFocus_ = false;
+}
+
+void InputState::FocusGained() {
+  Heard(InputEvent::Kind::FocusGained);
+  hasFocus_ = true;
 }
 
 void InputState::Apply(const InputEvent& e) {
@@ -95,6 +101,7 @@ void InputState::Apply(const InputEvent& e) {
     case K::ControllerButtonUp: ControllerButton(static_cast<std::int32_t>(e.id), false); break;
     case K::ReleaseAll: ReleaseAll(); break;
     case K::FocusLost: FocusLost(); break;
+    case K::FocusGained: FocusGained(); break;
     case K::Count: break;
   }
 }
@@ -105,6 +112,7 @@ void InputState::KeyDown(KeyCode key, bool isRepeat) {
   Heard(InputEvent::Kind::KeyDown, key);
   held_[k] = true;
   down_[k] = true;
+  hasFocus_ = true;
   // A controller's buttons come as keys too; ControllerButton says whose they are.
   if (key < KeyCode::JoystickButton0 || key > KeyCode::JoystickButton7) lastDevice_ = InputDevice::KeyboardMouse;
 }
@@ -127,6 +135,7 @@ void InputState::PointerDown(float x, float y) {
   Heard(InputEvent::Kind::PointerDown, KeyCode::None, 0, x, y);
   pointer_ = {x, y};
   mouseHeld_ = true;
+  hasFocus_ = true;
   lastDevice_ = InputDevice::KeyboardMouse;
   PrimaryChanged();
 }
@@ -140,6 +149,7 @@ void InputState::PointerUp(float x, float y) {
 
 void InputState::TouchDown(std::int64_t id, float x, float y) {
   Heard(InputEvent::Kind::TouchDown, KeyCode::None, id, x, y);
+  hasFocus_ = true;
   for (auto& t : touches_)
     if (t.id == id) { t.pos = {x, y}; return; }
   touches_.push_back({id, {x, y}});
@@ -209,6 +219,7 @@ void InputState::ReleaseAll() {
   mouseHeld_ = false;
   touches_.clear();
   PrimaryChanged();
+  hasFocus_ = true;
   inner_ = false;
 }
 

@@ -52,6 +52,7 @@ struct InputEvent {
     ControllerButtonUp,
     ReleaseAll,
     FocusLost,
+    FocusGained,
     Count
   };
   Kind kind = Kind::KeyDown;
@@ -88,10 +89,15 @@ class InputState {
   void ControllerRemoved(std::int32_t instanceId);
   // A button of one controller went down or up (it also goes through KeyDown/KeyUp).
   void ControllerButton(std::int32_t instanceId, bool down);
-  // Everything released (window lost focus, scene reset in tests).
+  // Everything released (window lost focus, scene reset in tests); the focus
+  // counts as there until the next FocusLost.
   void ReleaseAll();
-  // The window lost the focus or was minimised (reported for this frame only).
+  // The window lost the focus or was minimised (reported for this frame only, and
+  // held by HasFocus until the focus comes back).
   void FocusLost();
+  // The window has the focus again (or is shown again). A key, button or touch
+  // going down also counts: only a window with the focus gets them.
+  void FocusGained();
 
   bool GetKey(KeyCode key) const;
   bool GetKeyDown(KeyCode key) const;
@@ -112,6 +118,8 @@ class InputState {
   bool ControllerHeld(int index) const;
   // True in the frame after the window lost the focus or was minimised.
   bool FocusLostThisFrame() const { return focusLost_; }
+  // False from a focus loss until the focus comes back: the player is away.
+  bool HasFocus() const { return hasFocus_; }
   // Where the last press came from (None before the first); kept across ReleaseAll.
   InputDevice LastDevice() const { return lastDevice_; }
   void ResetLastDevice() { lastDevice_ = InputDevice::None; }
@@ -134,6 +142,7 @@ class InputState {
   bool primaryDown_ = false;
   bool primaryUp_ = false;
   bool focusLost_ = false;
+  bool hasFocus_ = true;
   InputDevice lastDevice_ = InputDevice::None;
   Vec2 pointer_{};
   struct Touch { std::int64_t id; Vec2 pos; };
@@ -159,6 +168,7 @@ class Input {
   static Vec2 TouchPosition(int i) { return State().TouchPosition(i); }
   static std::vector<std::string> GetJoystickNames() { return State().GetJoystickNames(); }
   static bool FocusLostThisFrame() { return State().FocusLostThisFrame(); }
+  static bool HasFocus() { return State().HasFocus(); }
   static bool ControllerHeld(int index) { return State().ControllerHeld(index); }
   static InputDevice LastDevice() { return State().LastDevice(); }
 };

@@ -83,8 +83,8 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& label, std
       e.touchId = id;
       e.kind = action == "touch-down" ? Kind::TouchDown : Kind::TouchUp;
       events_.push_back(e);
-    } else if (action == "focus-lost") {
-      e.kind = Kind::FocusLost;
+    } else if (action == "focus-lost" || action == "focus-gained") {
+      e.kind = action == "focus-lost" ? Kind::FocusLost : Kind::FocusGained;
       events_.push_back(e);
     } else {
       return fail("unknown action \"" + action + "\"");
@@ -107,6 +107,7 @@ void ScriptedInput::Apply(int frame, InputState& s) {
       case Kind::TouchDown: s.TouchDown(e.touchId, e.x, e.y); break;
       case Kind::TouchUp: s.TouchUp(e.touchId, e.x, e.y); break;
       case Kind::FocusLost: s.ReleaseAll(); s.FocusLost(); break;
+      case Kind::FocusGained: s.FocusGained(); break;
     }
   }
 }

@@ -6,6 +6,7 @@
 //   FRAME click X Y                    (press this frame, release the next)
 //   FRAME touch-down ID X Y | touch-up ID X Y
 //   FRAME focus-lost                   (the window lost the focus or was minimised)
+//   FRAME focus-gained                 (the window has the focus again)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ class ScriptedInput {
   // The latest frame an event may name: a run is capped at this many frames.
   static constexpr int kMaxFrame = 100000000;
 
-  enum class Kind { KeyDown, KeyUp, Press, Release, TouchDown, TouchUp, FocusLost };
+  enum class Kind { KeyDown, KeyUp, Press, Release, TouchDown, TouchUp, FocusLost, FocusGained };
   struct Event {
     int frame = 0;
     Kind kind = Kind::KeyDown;

@@ -975,6 +975,9 @@ void Renderer::SetCameraUniforms(const CameraView& cam, const CameraPass& pass) 
   glUniform1i(g.u.fogMode, static_cast<int>(fog.mode));
   Uniform3(g.u.fogColor, fog.color);
   glUniform3f(g.u.fogParams, fog.start, fog.end, fog.density);
+  // In the scene buffer opaque surfaces write their glow mask as alpha; blended ones
+  // write their own alpha, which the blend weighs their colour by (the blend leaves
+  // the mask alone). Switched with the blend state in DrawBatches.
   glUniform1i(g.u.alphaMode, pass.toScene ? 1 : 0);
   glUniform1i(g.u.tex, 0);
   glUniform1i(g.u.shadowMap, 1);
@@ -1007,6 +1010,7 @@ void Renderer::DrawBatches(const CameraPass& pass) {
     int blend = m.blend == BlendMode::Opaque ? 0 : static_cast<int>(m.blend) + 1;
     if (blend != st.blend) {
       st.blend = blend;
+      glUniform1i(g.u.alphaMode, pass.toScene && blend == 0 ? 1 : 0);
       if (blend == 0) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);

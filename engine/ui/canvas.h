@@ -24,6 +24,9 @@ class Canvas : public Component {
   int sortingOrder = 0;
   // Used when no CanvasScaler is on the object.
   float scaleFactor = 1.0f;
+  // Drawn (alone with the other such canvases) while the world is suspended: the
+  // card of a full-screen advertisement. Every other canvas waits for the game.
+  bool drawnWhileSuspended = false;
 
   void OnEnable() override;
   void OnDisable() override;

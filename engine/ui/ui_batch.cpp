@@ -5,11 +5,12 @@
 
 namespace hw {
 
-void UiBatcher::Build(UiDrawList& out) {
+void UiBatcher::Build(UiDrawList& out, bool suspendedOnly) {
   out.Clear();
   UiSystem* ui = UiSystem::Find();
   if (!ui) return;
   for (Canvas* c : ui->CanvasesInDrawOrder()) {
+    if (suspendedOnly && !c->drawnWhileSuspended) continue;
     elements_.clear();
     CollectGraphics(c, elements_);
     bool scissor = !c->IsOverlay();

@@ -33,7 +33,8 @@ struct UiDrawList {
 class UiBatcher {
  public:
   // Rebuilds `out` from every canvas of the current world; storage is reused.
-  void Build(UiDrawList& out);
+  // suspendedOnly: only the canvases drawn while the world is suspended.
+  void Build(UiDrawList& out, bool suspendedOnly = false);
 
  private:
   void AddGraphic(const UiElement& e, UiDrawList& out, bool scissor, const UiRect& clip);

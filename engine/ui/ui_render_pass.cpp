@@ -35,7 +35,8 @@ void UiRenderPass::Render() {
     }
   }
   if (!gl_) return;
-  batcher_.Build(list_);
+  const World* world = World::Current();
+  batcher_.Build(list_, world && world->FrameSuspended());
   gl_->Draw(list_, ui.ScreenWidth(), ui.ScreenHeight());
 }
 

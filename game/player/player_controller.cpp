@@ -160,12 +160,21 @@ void PlayerController::DisableStartObjectIfNeeded() {
   GameObject* hint = objectToDisableOnMove.Get();
   if (!hint) return;
   if (disableOnlyOnce && hasDisabledOnStart) return;
+  hintWasShown_ = hint->activeSelf();
+  hint2WasShown_ = objectToDisableOnMove2Mobile && objectToDisableOnMove2Mobile->activeSelf();
   if (hint->activeSelf()) {
     hint->SetActive(false);
     if (GameObject* second = objectToDisableOnMove2Mobile.Get()) second->SetActive(false);
     if (CraftSounds* sfx = ringSfx.Get()) sfx->PlayObjectToDisableMove();
   }
   hasDisabledOnStart = true;
+}
+
+void PlayerController::ShowStartHintAgain() {
+  if (!hasDisabledOnStart) return;  // never started: the hints are as the scene left them
+  if (GameObject* hint = objectToDisableOnMove.Get(); hint && hintWasShown_) hint->SetActive(true);
+  if (GameObject* second = objectToDisableOnMove2Mobile.Get(); second && hint2WasShown_) second->SetActive(true);
+  hasDisabledOnStart = false;
 }
 
 void PlayerController::OnDisable() {

@@ -160,6 +160,9 @@ class PlayerController : public Component {
   void OnTouchDown();
   void OnTouchUp();
   void DisableStartObjectIfNeeded();
+  // After a revival: the start hints that the first start switched off are shown
+  // again, and the next start switches them off again (also with disableOnlyOnce).
+  void ShowStartHintAgain();
   void ResetComboState();
   void StartRingComboVisualsExternal();
   void StopRingComboVisualsExternal();
@@ -194,6 +197,7 @@ class PlayerController : public Component {
   bool IsToggleClimbing() const { return toggleClimbing_; }
 
  private:
+  bool hintWasShown_ = false, hint2WasShown_ = false;  // at the last start, before switching off
   void SetupGame();
   void StartGameNow();
   void BeginStartDelay();

@@ -40,9 +40,9 @@ void PlayerController::Die() {
   // The impact is felt: the world stops for a moment and the controller kicks.
   feel::HitStop(feel::kCrashHitStopSeconds);
   feel::Rumble(feel::kCrashRumbleStrength, feel::kCrashRumbleSeconds);
-  // The run's coins were banked one by one as they were collected; a death adds
-  // them to the balance once more.
-  coins::Credit(gameCoins);
+  // The run's coins were banked one by one as they were collected: a death banks
+  // nothing more (paying them again let a crash and a revival farm coins).
+  coins::StoreMirror();
   LogCoinLine();
   if (endlessScene_) {
     Log::Info("bestScore: " + std::to_string(bestScore));
@@ -139,7 +139,11 @@ Routine PlayerController::FinishMoveForwardRoutine() {
   }
 }
 
-void PlayerController::RestartGame() { StartRoutine(RestartRoutine()); }
+void PlayerController::RestartGame() {
+  // The scene's one leaving action, shared with the run managers' restarts and menu.
+  if (!run::TryBeginLeaving(*this)) return;
+  StartRoutine(RestartRoutine());
+}
 
 Routine PlayerController::RestartRoutine() {
   KillOwnTweens();

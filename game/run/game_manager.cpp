@@ -112,7 +112,12 @@ void GameManager::Update() {
   if (isMultiplayerMode) UpdateTwoPlayerStart();
   UpdateProgress();
   if (isMultiplayerMode) UpdateTwoPlayerResult();
-  if (Actions::Pressed(Action::Revive) && isRevivalActive && IsShown(revivalScreen)) UseRevival();
+  // The button and the controller's confirm take the offer at once; the revive key
+  // (Space) only once the panel has been up a moment, as Space is also what a
+  // player taps to fly.
+  if (Actions::Pressed(Action::Revive) && isRevivalActive && IsShown(revivalScreen) &&
+      Time::unscaledTimeAsDouble() - revivalShownAt_ >= run::kRevivalSpaceDelaySeconds - 1e-6)
+    UseRevival();
   const bool pauseKey = Actions::Pressed(Action::Pause);
   if (pauseKey) {
     if (IsShown(pauseMenu) && !CanPauseNow()) ResumeGame();
@@ -181,8 +186,7 @@ void GameManager::ResumeGame() {
 }
 
 void GameManager::MainMenu() {
-  if (leaving_) return;
-  leaving_ = true;
+  if (!run::TryBeginLeaving(*this)) return;
   StartRoutine(LeaveForMenu());
 }
 
@@ -209,8 +213,7 @@ bool DeveloperActionAllowed(const char* action) {
 }  // namespace
 
 void GameManager::DebugLoadLevel() {
-  if (!DeveloperActionAllowed("DebugLoadLevel") || leaving_) return;
-  leaving_ = true;
+  if (!DeveloperActionAllowed("DebugLoadLevel") || !run::TryBeginLeaving(*this)) return;
   Prefs::SetInt(keys::kLevelIndex, debugLevelIndex);
   Prefs::Flush();
   StartRoutine(ReloadAfterFrame(false));

@@ -57,6 +57,11 @@ class GameManager : public CraftRun {
   Ref<Text> endlessCompletedRunCoinsText;
   Ref<Text> endlessCompletedCollectedGemsText;
   Ref<Text> sharedCoinsText;
+  // What each button of the completed screen adds to the balance ("+N"), so the
+  // balance shown plus the chosen button's figure is what the menu then shows.
+  Ref<Text> nextLevelPayoutText;
+  Ref<Text> doubleRewardPayoutText;
+  Ref<Text> mainMenuPayoutText;
   Ref<Button> revivalButton;
   float revivalTime = 3.0f;
   std::int32_t currentLevelIndex = 0;
@@ -166,6 +171,7 @@ class GameManager : public CraftRun {
   void UpdateFailCoinsTexts();
   void UpdateFailProgressUI();
   void ShowCompletedScreen();
+  void UpdateCompletedPayoutTexts();
   void UpdateTwoPlayerCompletedCoinsText();
   void UpdateEndlessCompletedCoinsText();
   void UpdateEndlessCompletedCollectedGemsText();
@@ -220,7 +226,7 @@ class GameManager : public CraftRun {
   static void SetShown(const Ref<GameObject>& obj, bool shown);
   static bool IsShown(const Ref<GameObject>& obj);
   bool revivalBound_ = false;
-  bool leaving_ = false;  // a scene load is under way: later presses of restart or menu do nothing
+  double revivalShownAt_ = 0.0;  // unscaled time the offer's panel showed
   Ref<PlayerController> player1_, player2_;  // the two-player result's craft
   int shownSharedCoins_ = -1;
 };

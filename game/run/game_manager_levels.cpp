@@ -6,12 +6,12 @@
 #include "game/run/game_manager.h"
 #include "game/run/revival_countdown_ui.h"
 #include "game/run/run_ads.h"
+#include "game/run/scene_change.h"
 
 namespace hw {
 
 void GameManager::RestartLevel() {
-  if (leaving_) return;
-  leaving_ = true;
+  if (!run::TryBeginLeaving(*this)) return;
   run::ShowInterstitial();
   ResetForRestart();
   Time::setTimeScale(1.0f);
@@ -30,10 +30,9 @@ void GameManager::ResetForRestart() {
 }
 
 void GameManager::RestartLevelEndless2X() {
-  if (leaving_) return;
+  if (run::IsLeaving(*this)) return;
   run::ShowRewarded(this, [this] {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!run::TryBeginLeaving(*this)) return;
     ResetForRestart();
     Time::setTimeScale(1.0f);
     progress::BankCoins(GetRunCoins());

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_text.h"
@@ -115,6 +116,7 @@ void GameManager::ShowCompletedScreen() {
   if (!screen) return;
   if (Text* t = singleCompletedRunCoinsText.Get()) t->text = std::to_string(coins::Balance());
   if (Text* t = singleCompletedCollectedGemsText.Get()) t->text = std::to_string(GetRunCoins());
+  UpdateCompletedPayoutTexts();
   screen->SetActive(true);
   if (Slider* bar = progressBar.Get()) bar->SetValueWithoutNotify(100.0f);
   if (Text* t = progressText.Get()) t->text = "100.0%";
@@ -123,9 +125,21 @@ void GameManager::ShowCompletedScreen() {
   StartRoutine(FreezeAfterCompleted());
 }
 
+void GameManager::UpdateCompletedPayoutTexts() {
+  const int coins = GetRunCoins();
+  if (Text* t = nextLevelPayoutText.Get()) t->text = run::PayoutText(run::kNextLevelCoinTimes * coins);
+  if (Text* t = doubleRewardPayoutText.Get()) t->text = run::PayoutText(run::kDoubleRewardCoinTimes * coins);
+  if (Text* t = mainMenuPayoutText.Get()) t->text = run::PayoutText(0);
+}
+
 Routine GameManager::FreezeAfterCompleted() {
-  // The finish glide plays on under the screen for three real seconds.
-  co_await WaitForSecondsRealtime(3.0);
+  // The finish glide plays on under the screen for three real seconds; the seconds
+  // the window spends without the focus do not count (the player is away).
+  float left = run::kCompletedFreezeSeconds;
+  while (left > 1e-4f) {
+    co_await NextFrame();
+    if (Input::HasFocus()) left -= Time::unscaledDeltaTime();
+  }
   Log::Info("xxxxxx3333");
   Time::setTimeScale(0.0f);
 }

@@ -40,6 +40,7 @@ Routine GameManager::DelayedRevivalStart() {
   isRevivalActive = true;
   if (GameObject* panel = revivalScreen.Get()) {
     panel->SetActive(true);
+    revivalShownAt_ = Time::unscaledTimeAsDouble();
     UpdateRevivalChancesText();
     if (Button* b = revivalButton.Get()) {
       b->onClick.RemoveAllListeners();
@@ -153,6 +154,8 @@ void GameManager::Revive() {
   Time::setTimeScale(0.0f);
   craft->gameStarted = false;
   craft->canStart = true;
+  // Frozen until the next input: the player is told so, as at the level start.
+  craft->ShowStartHintAgain();
 
   StartRoutine(WaitForInputAfterRevival());
   StartRoutine(SnapCameraAfterRevival());

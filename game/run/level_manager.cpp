@@ -67,11 +67,10 @@ void LevelManager::BankRunCoins(int times) {
 }
 
 void LevelManager::NextLevel() {
-  if (leaving_) return;
-  leaving_ = true;
+  if (!run::TryBeginLeaving(*this)) return;
   run::ShowInterstitial();
   progress::WriteMenuHandOff(isMultiplayer);
-  BankRunCoins(1);
+  BankRunCoins(run::kNextLevelCoinTimes);
   if (GameManager* gm = FindObjectOfType<GameManager>()) gm->isGameOver = true;
   Time::setTimeScale(1.0f);
   run::LoadMainMenu();
@@ -80,12 +79,11 @@ void LevelManager::NextLevel() {
 void LevelManager::NextLevel2X() {
   // No interstitial on this path; the doubled coins are granted whether the
   // rewarded advertisement is watched or not.
-  if (leaving_) return;
+  if (run::IsLeaving(*this)) return;
   run::ShowRewarded(this, [this] {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!run::TryBeginLeaving(*this)) return;
     progress::WriteMenuHandOff(isMultiplayer);
-    BankRunCoins(2);
+    BankRunCoins(run::kDoubleRewardCoinTimes);
     if (GameManager* gm = FindObjectOfType<GameManager>()) gm->isGameOver = true;
     Time::setTimeScale(1.0f);
     run::LoadMainMenu();
@@ -97,18 +95,18 @@ void LevelManager::ResetCraftCheckpoint() {
 }
 
 void LevelManager::PreviousLevel() {
-  if (leaving_) return;
+  if (run::IsLeaving(*this)) return;
   // The first level has no previous one: the index stays at 0.
   if (currentLevelIndex <= 0) {
     Log::Info("[LevelManager] PreviousLevel: already at the first level");
     return;
   }
+  if (!run::TryBeginLeaving(*this)) return;
   if (GameObject* parent = levelsParent.Get()) {
     auto& children = parent->transform()->children();
     if (currentLevelIndex < static_cast<int>(children.size()))
       children[static_cast<size_t>(currentLevelIndex)]->gameObject()->SetActive(false);
   }
-  leaving_ = true;
   currentLevelIndex -= 1;
   Prefs::SetInt(keys::kLevelIndex, currentLevelIndex);
   ResetCraftCheckpoint();
@@ -116,8 +114,7 @@ void LevelManager::PreviousLevel() {
 }
 
 void LevelManager::RestartLevel() {
-  if (leaving_) return;
-  leaving_ = true;
+  if (!run::TryBeginLeaving(*this)) return;
   run::ShowInterstitial();
   ResetCraftCheckpoint();
   if (GameManager* gm = FindObjectOfType<GameManager>()) gm->isGameOver = true;  // leaving

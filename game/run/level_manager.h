@@ -37,7 +37,6 @@ class LevelManager : public Component {
   void BankRunCoins(int times);
   void ResetCraftCheckpoint();
   Routine ReloadAfterFrame(bool restart);
-  bool leaving_ = false;  // the menu load is under way: a second press banks nothing more
 };
 
 }  // namespace hw

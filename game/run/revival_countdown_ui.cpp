@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/ui/slider.h"
 #include "game/audio/ring_sfx_controller.h"
 
@@ -63,7 +64,7 @@ Routine RevivalCountdownUI::Countdown() {
   while (remainingSeconds > 0.0f) {
     ShowDigits(remainingSeconds);
     if (Slider* s = countdownSlider.Get()) s->SetValueWithoutNotify(remainingSeconds);
-    remainingSeconds -= Time::deltaTime();
+    if (Input::HasFocus()) remainingSeconds -= Time::deltaTime();
     const auto w = static_cast<std::int32_t>(std::ceil(remainingSeconds));
     if (w > 0 && w < lastWhole) {
       if (RingSfxController* sfx = ringSfxController.Get()) sfx->PlayCountdownTick();

@@ -1,6 +1,8 @@
 #pragma once
 // The revival offer's countdown: digits 3, 2, 1 over a shrinking bar on scaled
 // time, a tick at each whole second and an end sound, then onCountdownFinished.
+// It holds while the window has lost the focus (the player switched away or hid
+// the browser tab) and goes on when the focus comes back.
 #include <cmath>
 
 #include "engine/core/component.h"

@@ -40,6 +40,8 @@ std::string PercentBeforeRounded(float percent) {
   return "%" + std::to_string(RoundHalfEven(std::clamp(percent, 0.0f, 100.0f)));
 }
 
+std::string PayoutText(int coins) { return "+" + std::to_string(coins); }
+
 std::string RevivalChancesText(std::int32_t maxUses, std::int32_t used) {
   if (maxUses == kUnlimitedRevivals) return "∞";
   return std::to_string(maxUses - used);

@@ -14,6 +14,11 @@ namespace hw::run {
 
 // The revival allowance that means "no limit".
 inline constexpr std::int32_t kUnlimitedRevivals = 2147483647;
+// Space takes the revival offer only when pressed after the panel has shown this
+// long (Space also climbs: a player tapping to fly would take it by accident).
+inline constexpr float kRevivalSpaceDelaySeconds = 0.3f;
+// The completed screen freezes the game after this much real time with the focus.
+inline constexpr float kCompletedFreezeSeconds = 3.0f;
 // A run in progress never stores more than this; only the finish stores 100.
 inline constexpr float kBestBeforeFinish = 99.9f;
 
@@ -29,6 +34,15 @@ std::string PercentF1(float percent);
 std::string PercentBeforeRounded(float percent);
 // Rounds half to the even neighbour.
 int RoundHalfEven(float v);
+
+// What the completed screen's buttons add to the balance, in run coins. The coins
+// were banked one by one as they were picked up (a death banks nothing more), so
+// the balance shown already holds them once: next level adds them once more, the
+// rewarded double twice more, the menu nothing.
+inline constexpr int kNextLevelCoinTimes = 1;
+inline constexpr int kDoubleRewardCoinTimes = 2;
+// A button's pay as it shows it: "+" and the coins ("+0" for none).
+std::string PayoutText(int coins);
 
 // "∞" for the unlimited allowance, else the revivals left.
 std::string RevivalChancesText(std::int32_t maxUses, std::int32_t used);

@@ -2,12 +2,48 @@
 
 #include <string>
 
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/scene_names.h"
 #include "game/loading/loading_manager.h"
 
 namespace hw::run {
+namespace {
+
+// Per world: the scene load whose leaving has begun (scene handles are never reused).
+struct LeavingMark {
+  bool taken = false;
+  int sceneHandle = 0;
+};
+
+int SceneHandleOf(const Component& c) {
+  GameObject* g = c.gameObject();
+  Scene* s = g ? g->scene() : nullptr;
+  return s ? s->handle() : 0;
+}
+
+}  // namespace
+
+bool TryBeginLeaving(const Component& caller) {
+  World* w = World::Current();
+  if (!w) return false;
+  LeavingMark& mark = w->Extension<LeavingMark>();
+  const int handle = SceneHandleOf(caller);
+  if (mark.taken && mark.sceneHandle == handle) return false;
+  mark.taken = true;
+  mark.sceneHandle = handle;
+  return true;
+}
+
+bool IsLeaving(const Component& caller) {
+  World* w = World::Current();
+  if (!w) return false;
+  const LeavingMark* mark = w->FindExtension<LeavingMark>();
+  return mark && mark->taken && mark->sceneHandle == SceneHandleOf(caller);
+}
 
 namespace {
 

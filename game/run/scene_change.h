@@ -7,7 +7,21 @@
 // log line, so the player is never stranded.
 #include <string_view>
 
+namespace hw {
+class Component;
+}
+
 namespace hw::run {
+
+// One leaving action per scene load, shared by every component of the scene (the
+// game manager's restart and menu, the level manager's next level, double reward,
+// previous level and restart): the first to act takes it, and every later one finds
+// it taken and does nothing at all (no advertisement, no coins, no second load).
+// The mark belongs to the caller's scene, so the reloaded scene starts free.
+// True when `caller` took it now.
+bool TryBeginLeaving(const Component& caller);
+// True once a leaving action of the caller's scene has begun.
+bool IsLeaving(const Component& caller);
 
 inline constexpr float kSceneChangeMinSeconds = 4.0f;
 inline constexpr float kRestartMinSeconds = 0.5f;

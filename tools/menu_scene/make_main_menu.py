@@ -104,19 +104,24 @@ def call(target, op, arg=None, component=None):
     return c
 
 
-def button(name, r, calls=None, color=BLUE, children=None, active=True, interactable=True):
-    fields = {"onClick": calls or [], "interactable": interactable,
-              "colors": {"normalColor": [1, 1, 1, 1], "highlightedColor": [1.12, 1.12, 1.12, 1],
-                         "pressedColor": [0.75, 0.75, 0.75, 1], "disabledColor": [0.55, 0.55, 0.6, 1],
-                         "fadeDuration": 0.08}}
+BUTTON_TINTS = {"normalColor": [1, 1, 1, 1], "highlightedColor": [1.12, 1.12, 1.12, 1],
+                "pressedColor": [0.75, 0.75, 0.75, 1], "disabledColor": [0.55, 0.55, 0.6, 1], "fadeDuration": 0.08}
+# A shop tab: the shop turns the open tab's button off, so the open tab wears the
+# "disabled" tint, here the bright one; the others stay a dark slate.
+TAB_TINTS = {"normalColor": [0.2, 0.24, 0.34, 1], "highlightedColor": [0.28, 0.33, 0.46, 1],
+             "pressedColor": [0.16, 0.19, 0.27, 1], "disabledColor": BLUE, "fadeDuration": 0.08}
+
+
+def button(name, r, calls=None, color=BLUE, children=None, active=True, interactable=True, tints=None):
+    fields = {"onClick": calls or [], "interactable": interactable, "colors": dict(tints or BUTTON_TINTS)}
     comps = [r, image(color, raycast=True), {"type": "Button", "fields": fields},
              {"type": "hover_controller1", "fields": {"click_clip": "menu_click", "source": {"ref": "UiAudio"},
                                                       "hoverscale": 1.0, "hoverscalemax": 1.06}}]
     return obj(name, comps, children, active)
 
 
-def text_button(name, r, calls, word=None, value="", color=BLUE, size=30, active=True):
-    return button(name, r, calls, color, [label(value, size, word)], active)
+def text_button(name, r, calls, word=None, value="", color=BLUE, size=30, active=True, tints=None):
+    return button(name, r, calls, color, [label(value, size, word)], active, tints=tints)
 
 
 def marker(b):
@@ -240,8 +245,10 @@ def shop_panel(name, player):
                     [call("MenuManager", "ShowAdForCoins")], None, "+100", [0.85, 0.35, 0.6, 1], 28),
     ])
     tabs = obj("Tabs", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 226), size=(640, 56))], [
-        text_button("SkinTab", rect((0.5, 0.5), pos=(-105, 0), size=(200, 52)), [], "CUSTOMIZE", None, [0.3, 0.42, 0.7, 1], 24),
-        text_button("ColorTab", rect((0.5, 0.5), pos=(105, 0), size=(200, 52)), [], "COLOR", None, [0.3, 0.42, 0.7, 1], 24)])
+        text_button("SkinTab", rect((0.5, 0.5), pos=(-105, 0), size=(200, 52)), [], "CUSTOMIZE", None, WHITE, 24,
+                    tints=TAB_TINTS),
+        text_button("ColorTab", rect((0.5, 0.5), pos=(105, 0), size=(200, 52)), [], "COLOR", None, WHITE, 24,
+                    tints=TAB_TINTS)])
     content = header(name, title, back, coins_text=True) + [actions, tabs, skin_page, colour_page]
     p = panel(name, content)
     p["components"].append({"type": "ShopPanelManager", "fields": {

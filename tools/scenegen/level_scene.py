@@ -301,6 +301,15 @@ def coin_row(name, y, word, text_name):
     ])
 
 
+def payout(name, y):
+    """A coin and "+N" right of a completed-screen button at height y."""
+    return obj(name, [at(0.5, 1, [218, y], [136, 60])], [
+        obj("Icon", [rect([0, 0.5], [0, 0.5], [0, 0.5], [0, 0], [30, 30]),
+                     image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False)]),
+        label("PaysText", rect([0, 0], [1, 1], [0.5, 0.5], [18, 0], [-36, 0]), "+0", 32, GOLD, 3),
+    ])
+
+
 def fail_screen():
     return card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 640, [
         # The level and the attempt side by side under the title (a long title in German
@@ -343,9 +352,14 @@ def completed_screen():
             # A sum line: the balance below the run's coins already holds them.
             obj("SumLine", [rect([0, 1], [1, 1], [0.5, 0.5], [0, 2], [0, 3]), image([1, 1, 1, 0.18], "builtin/white", False)]),
         ]),
-        button("NextLevelButton", at(0.5, 1, [0, -390], [460, 88]), "NEXTLEVEL", GREEN_BTN, [call(LM, "NextLevel")]),
-        button("DoubleButton", at(0.5, 1, [0, -488], [460, 84]), "XAWARD", ORANGE_BTN, [call(LM, "NextLevel2X")]),
-        button("MenuButton", at(0.5, 1, [0, -584], [460, 76]), "MAINMENU", GREY_BTN, [call(GM, "MainMenu")]),
+        # Each button with what it adds to the balance above, so the player reads the
+        # balance the menu will show after that button.
+        button("NextLevelButton", at(0.5, 1, [-64, -390], [420, 88]), "NEXTLEVEL", GREEN_BTN, [call(LM, "NextLevel")]),
+        payout("NextLevelPays", -390),
+        button("DoubleButton", at(0.5, 1, [-64, -488], [420, 84]), "XAWARD", ORANGE_BTN, [call(LM, "NextLevel2X")]),
+        payout("DoublePays", -488),
+        button("MenuButton", at(0.5, 1, [-64, -584], [420, 76]), "MAINMENU", GREY_BTN, [call(GM, "MainMenu")]),
+        payout("MenuPays", -584),
         label("KeysHint", at(0.5, 0, [0, 18], [560, 32]), "Enter   ·   D   ·   M", 24, [1, 1, 1, 0.6]),
     ], extra=[shortcuts([("Return", [call(LM, "NextLevel")]), ("N", [call(LM, "NextLevel")]),
                          ("D", [call(LM, "NextLevel2X")]), ("M", [call(GM, "MainMenu")])])])
@@ -390,6 +404,9 @@ def game_manager():
         "failProgressPercentText": ref("FailScreen/Card/Progress/PercentText", "Text"),
         "singleCompletedRunCoinsText": ref("CompletedScreen/Card/Balance/BalanceText", "Text"),
         "singleCompletedCollectedGemsText": ref("CompletedScreen/Card/RunCoins/CollectedText", "Text"),
+        "nextLevelPayoutText": ref("CompletedScreen/Card/NextLevelPays/PaysText", "Text"),
+        "doubleRewardPayoutText": ref("CompletedScreen/Card/DoublePays/PaysText", "Text"),
+        "mainMenuPayoutText": ref("CompletedScreen/Card/MenuPays/PaysText", "Text"),
         "revivalButton": ref("RevivalPanel/Card/ReviveButton", "Button"),
         "revivalTime": 3,
         "backgrounds": [{"ref": "Backgrounds/Background%d" % i} for i in range(5)],

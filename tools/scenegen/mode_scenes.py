@@ -280,7 +280,8 @@ def two_player_game_manager():
     P = "Canvas/"
     ref = lambda p, comp=None: {"ref": P + p, **({"component": comp} if comp else {})}
     for k in ("revivalScreen", "revivalCountdownUI", "revivalChancesText", "revivalButton",
-              "singleCompletedRunCoinsText", "singleCompletedCollectedGemsText",
+              "singleCompletedRunCoinsText", "singleCompletedCollectedGemsText", "nextLevelPayoutText",
+              "doubleRewardPayoutText", "mainMenuPayoutText",
               # each player's bar is the ProgressBarManager's; the game manager only shows their group
               "progressBar", "progressText"):
         f.pop(k, None)
@@ -570,6 +571,7 @@ def endless_game_manager():
     P = "Canvas/"
     ref = lambda p, comp=None: {"ref": P + p, **({"component": comp} if comp else {})}
     for k in ("completedScreen", "singleCompletedRunCoinsText", "singleCompletedCollectedGemsText",
+              "nextLevelPayoutText", "doubleRewardPayoutText", "mainMenuPayoutText",
               "failProgressSlider", "failProgressPercentText", "levelColorSets", "backgrounds"):
         f.pop(k, None)
     f.pop("progressBarContainer", None)

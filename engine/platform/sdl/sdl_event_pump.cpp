@@ -142,6 +142,10 @@ void SdlEventPump::Handle(const SDL_Event& e, WindowEvents& out) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
           minimised_ = false;
+          input_.FocusGained();  // back in view (a browser tab shown again)
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          input_.FocusGained();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Keys released while another window has focus never reach us.

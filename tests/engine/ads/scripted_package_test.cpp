@@ -132,8 +132,13 @@ TEST_F(SuspensionTest, NoWorldFrameRunsWhileAnAdvertisementCovers) {
   Ads::Use(std::make_unique<ScriptedAdPackage>(*ScriptedPlan::Parse("show=1", nullptr)));
   Ads::InstallSuspension(*world);
   auto* counter = Make("Counter")->AddComponent<Counter>();
-  int renders = 0;
+  int renders = 0, uiRenders = 0, suspendedUiRenders = 0;
   world->AddHook(FrameStage::Render, [&] { ++renders; });
+  // The UI stage runs too (the card is drawn there), told that the world is suspended.
+  world->AddHook(FrameStage::RenderUi, [&] {
+    ++uiRenders;
+    suspendedUiRenders += world->FrameSuspended();
+  });
   Step(3, 0.25f);
   int updates = counter->updates, fixed = counter->fixed;
   double time = Time::timeAsDouble(), unscaled = Time::unscaledTimeAsDouble();
@@ -148,6 +153,9 @@ TEST_F(SuspensionTest, NoWorldFrameRunsWhileAnAdvertisementCovers) {
   EXPECT_EQ(Time::unscaledTimeAsDouble(), unscaled);
   EXPECT_EQ(Time::deltaTime(), 0.0f);
   EXPECT_EQ(renders, 6);  // the picture is still drawn
+  EXPECT_EQ(uiRenders, 6);
+  EXPECT_EQ(suspendedUiRenders, 3);
+  EXPECT_FALSE(world->FrameSuspended());  // only during the suspended frame's drawing
   Step(1, 0.25f);  // the fourth quarter closes it; that frame is still the advertisement's
   EXPECT_TRUE(done);
   EXPECT_EQ(counter->updates, updates);

@@ -85,6 +85,32 @@ TEST(InputTest, EachControllerHoldsOnItsOwnInConnectionOrder) {
 namespace hw {
 namespace {
 
+TEST(InputTest, TheFocusIsAwayFromItsLossUntilItComesBackOrAPressShowsItIsBack) {
+  InputState in;
+  EXPECT_TRUE(in.HasFocus());
+  struct Step {
+    const char* what;
+    void (*act)(InputState&);
+    bool focused;
+  };
+  const Step steps[] = {
+      {"lost", [](InputState& s) { s.FocusLost(); }, false},
+      {"next frame", [](InputState& s) { s.BeginFrame(); }, false},
+      {"gained", [](InputState& s) { s.FocusGained(); }, true},
+      {"lost again", [](InputState& s) { s.FocusLost(); }, false},
+      {"a key goes down", [](InputState& s) { s.KeyDown(KeyCode::Space); }, true},
+      {"lost, keys released", [](InputState& s) { s.ReleaseAll(); s.FocusLost(); }, false},
+      {"the pointer goes down", [](InputState& s) { s.PointerDown(1, 1); }, true},
+      {"lost once more", [](InputState& s) { s.FocusLost(); }, false},
+      {"a finger goes down", [](InputState& s) { s.TouchDown(3, 1, 1); }, true},
+      {"lost, then everything reset", [](InputState& s) { s.FocusLost(); s.ReleaseAll(); }, true},
+  };
+  for (const Step& step : steps) {
+    step.act(in);
+    EXPECT_EQ(in.HasFocus(), step.focused) << step.what;
+  }
+}
+
 TEST(InputTest, TheLastDeviceIsWhereTheLastPressCameFrom) {
   InputState s;
   EXPECT_EQ(s.LastDevice(), InputDevice::None);

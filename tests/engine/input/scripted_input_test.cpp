@@ -56,6 +56,20 @@ TEST(ScriptedInputTest, BadLinesAreRefusedWithTheirLineNumber) {
   }
 }
 
+TEST(ScriptedInputTest, TheFocusGoesAndComesBackOnItsFrames) {
+  ScriptedInput s;
+  std::string error;
+  ASSERT_TRUE(s.Parse("1 down W\n2 focus-lost\n4 focus-gained\n", "script", error)) << error;
+  InputState in;
+  std::string seen;
+  for (int f = 0; f < 6; ++f) {
+    in.BeginFrame();
+    s.Apply(f, in);
+    seen += in.HasFocus() ? (in.GetKey(KeyCode::W) ? 'W' : 'f') : '-';
+  }
+  EXPECT_EQ(seen, "fW--ff");  // the held key is released with the focus
+}
+
 TEST(ScriptedInputTest, TheLastFrameACapAllowsStillClicks) {
   ScriptedInput s;
   std::string error;

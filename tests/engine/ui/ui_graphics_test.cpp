@@ -107,6 +107,24 @@ TEST(Batching, GroupAlphaAndTintReachTheVerticesAndFadedOutSkips) {
   EXPECT_TRUE(list.batches.empty());
 }
 
+TEST(Batching, ASuspendedWorldDrawsOnlyTheCanvasesMarkedForIt) {
+  test::UiWorld w;
+  Canvas* game = w.MakeCanvas("Game", 10);
+  Canvas* card = w.MakeCanvas("Card", 20);
+  card->drawnWhileSuspended = true;
+  for (Canvas* c : {game, card})
+    w.MakeRect("I", c->gameObject(), {0, 0}, {0, 0}, {0, 0}, {c == card ? 100.0f : 10.0f, 0}, {10, 10})
+        ->gameObject()
+        ->AddComponent<UIImage>();
+  UiBatcher b;
+  UiDrawList list;
+  b.Build(list);
+  EXPECT_EQ(list.vertices.size(), 8u);  // both quads
+  b.Build(list, /*suspendedOnly=*/true);
+  ASSERT_EQ(list.vertices.size(), 4u);
+  EXPECT_FLOAT_EQ(list.vertices[0].position.x, 100);
+}
+
 constexpr std::array<std::string_view, 2> kNames = {"PLAY", "SHOP"};
 
 TEST(TextLabel, BoundWordFollowsTheLanguageAndUnchangedTextIsNotLaidOutAgain) {

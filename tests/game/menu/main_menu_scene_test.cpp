@@ -27,6 +27,7 @@
 #include "game/menu/menu_manager.h"
 #include "game/menu/menu_navigation.h"
 #include "game/menu/preview_manager.h"
+#include "game/menu/shop_panel_manager.h"
 #include "game/player/player_controller.h"
 #include "game/register_types.h"
 #include "tests/support/world_fixture.h"
@@ -250,6 +251,25 @@ TEST_F(MainMenuScene, TheTitleShowsTheLanguageInForceAndItsLogo) {
     for (Transform* logo : At(title + "Logo")->transform()->children())
       EXPECT_EQ(logo->gameObject()->activeSelf(), logo->gameObject()->name() == c.logo) << logo->gameObject()->name();
   }
+}
+
+// The open shop tab is the bright one; the other a darker slate (the shop turns
+// the open tab's button off, and an off button must not look like the open one).
+TEST_F(MainMenuScene, TheOpenShopTabLooksActive) {
+  Open();
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step(12);
+  const std::string tabs = "MenuCanvas/ShopSingle/Safe/Column/Tabs/";
+  auto drawn = [&](const char* tab) {
+    const UIImage* img = Get<UIImage>(tabs + tab);
+    if (!img) return 0.0f;
+    Color c = img->color, t = img->tint();
+    return 0.299f * c.r * t.r + 0.587f * c.g * t.g + 0.114f * c.b * t.b;
+  };
+  EXPECT_GT(drawn("SkinTab"), drawn("ColorTab") + 0.2f);
+  Get<ShopPanelManager>("MenuCanvas/ShopSingle")->ShowColorPanel();
+  Step(12);
+  EXPECT_GT(drawn("ColorTab"), drawn("SkinTab") + 0.2f);
 }
 
 TEST_F(MainMenuScene, TheKeyboardFocusIsNotTheEquippedSkinsFrame) {

@@ -196,8 +196,8 @@ TEST_F(TwoPlayerScene, SharedRingsStartTheComboOnBothCraftAndPlayer2WinsWhenPlay
   // The combo visuals stop with the result; the world runs on under the screen.
   EXPECT_EQ(end["Player2/PlayerController.comboActive"], false);
   EXPECT_EQ(end.timeScale, 1.0f);
-  // Coins are shared: the balance holds both craft's coins (and player 1's banked again at its crash).
-  EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), 1 + 2 + 1);
+  // Coins are shared: the balance holds both craft's coins, each banked once at pickup.
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), 1 + 2);
 }
 
 TEST_F(TwoPlayerScene, BothCrashingShowsTheFailScreenWithBothLosing) {

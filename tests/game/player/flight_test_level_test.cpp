@@ -178,8 +178,9 @@ TEST_F(FlightTestLevel, ClimbingOffTheCourseEndsOnTheHighBlock) {
   const Frame& last = run.frames.back();
   EXPECT_EQ(W(last, "hasFinished"), false);
   EXPECT_EQ(W(last, "comboActive"), false);
-  // 19 coins were collected before the block; the death banks the run's coins once more.
-  EXPECT_TRUE(run.Logged("Coin:xxxxxxxx 38"));
+  // 19 coins were collected before the block, each banked at pickup; the death banks nothing more.
+  EXPECT_TRUE(run.Logged("Coin:xxxxxxxx 19"));
+  EXPECT_FALSE(run.Logged("Coin:xxxxxxxx 38"));
   EXPECT_TRUE(run.Logged("[RingSfx] Playing: Explode - explosion"));
   // The death shows its effect, which the hidden craft leaves visible.
   EXPECT_EQ(run.frames[static_cast<size_t>(died) - 1].watch.at("Player/DieParticle/ParticleSystem.isPlaying"), false);

@@ -23,7 +23,7 @@ class DeathTest : public CraftTest {
   PlayerController* pc = nullptr;
 };
 
-TEST_F(DeathTest, DeathBanksTheRunsCoinsASecondTime) {
+TEST_F(DeathTest, DeathBanksNothingThatWasBankedAtPickup) {
   Prefs::SetInt(keys::kCoin, 100);
   Flying();
   // Seven coins credited during the run, each banked at once.
@@ -37,9 +37,9 @@ TEST_F(DeathTest, DeathBanksTheRunsCoinsASecondTime) {
   MakeObstacle(pc->transform()->position() + Vec3{1.5f, 0, 0}, {0.5f, 4, 4});
   for (int i = 0; i < 120 && !pc->isDead; ++i) Step(1);
   ASSERT_TRUE(pc->isDead);
-  EXPECT_EQ(Prefs::GetInt(keys::kCoin), 114);
-  EXPECT_EQ(PlayerController::sharedCoins, 114);
-  EXPECT_TRUE(log.Contains("Coin:xxxxxxxx 114"));
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin), 107);
+  EXPECT_EQ(PlayerController::sharedCoins, 107);
+  EXPECT_TRUE(log.Contains("Coin:xxxxxxxx 107"));
   EXPECT_EQ(PlayerController::alivePlayerCount, 1);
   EXPECT_FALSE(pc->enabled());
   EXPECT_TRUE(pc->rb->isKinematic);

@@ -3,6 +3,7 @@
 // and resume, and stored level indexes out of range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,6 +94,7 @@ const char* kWatches[] = {"Player/PlayerController.isDead",
                           "Canvas/CompletedScreen/Transform.activeSelf",
                           "Canvas/PauseMenu/Transform.activeSelf",
                           "Canvas/HUD/PauseButton/Transform.activeSelf",
+                          "Canvas/HUD/StartHint/Transform.activeSelf",
                           "Canvas/RevivalPanel/Card/Countdown/Digits/Three/Transform.activeSelf",
                           "Canvas/RevivalPanel/Card/Countdown/Digits/Two/Transform.activeSelf",
                           "Canvas/RevivalPanel/Card/Countdown/Digits/One/Transform.activeSelf",
@@ -112,6 +114,9 @@ const char* kWatches[] = {"Player/PlayerController.isDead",
                           "Canvas/FailScreen/Card/RunCoins/RunCoinsText/Text.text",
                           "Canvas/CompletedScreen/Card/Balance/BalanceText/Text.text",
                           "Canvas/CompletedScreen/Card/RunCoins/CollectedText/Text.text",
+                          "Canvas/CompletedScreen/Card/NextLevelPays/PaysText/Text.text",
+                          "Canvas/CompletedScreen/Card/DoublePays/PaysText/Text.text",
+                          "Canvas/CompletedScreen/Card/MenuPays/PaysText/Text.text",
                           "MenuCanvas/LevelPanel/Transform.activeSelf",
                           "MenuCanvas/TitleView/Transform.activeSelf",
                           "Player/PlayerController.canStart",
@@ -258,8 +263,8 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
   const int coins = failed["Player/PlayerController.gameCoins"].get<int>();
   EXPECT_GT(coins, 0);
   EXPECT_EQ(failed["Canvas/FailScreen/Card/RunCoins/RunCoinsText/Text.text"], std::to_string(coins));
-  // Banked as collected, and once more by the death.
-  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 2 * coins);
+  // Banked as collected; the death banks nothing more.
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), coins);
   EXPECT_LE(Prefs::GetFloat(keys::LevelProgress(0), -1), 99.9f);
   // R restarts: the craft is set up again in a fresh scene.
   EXPECT_EQ(run.Count("xxxxxx7777"), 2);
@@ -319,6 +324,8 @@ TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
     ASSERT_EQ(run.At(f)["Player/Transform.position"], r["Player/Transform.position"]) << f;
     ASSERT_EQ(run.At(f)["Player/PlayerController.gameStarted"], false) << f;
   }
+  // The start hint shows again while the craft waits, until it starts.
+  EXPECT_EQ(run.At(kDeathFrame + 20)["Canvas/HUD/StartHint/Transform.activeSelf"], false);
   // A focus loss does not pause a craft waiting after its revival.
   EXPECT_EQ(run.Count("xxxxxx4444"), 0);
   EXPECT_FALSE(run.At(kDeathFrame + 167).Shown("PauseMenu"));
@@ -326,6 +333,8 @@ TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
   int flying = run.First("Player/PlayerController.gameStarted", true, revived);
   EXPECT_NEAR(flying, tap + 90, 2);
   EXPECT_EQ(run.At(flying).timeScale, 1.0f);
+  for (int f = revived; f < flying; ++f) ASSERT_EQ(run.At(f)["Canvas/HUD/StartHint/Transform.activeSelf"], true) << f;
+  EXPECT_EQ(run.At(flying)["Canvas/HUD/StartHint/Transform.activeSelf"], false);
   EXPECT_GE(run.LogFrame("WaitForInputAfterRevival", revived), flying);
   EXPECT_GT(run.frames.back().X(), cx + 3.0f);
   EXPECT_EQ(run.frames.back()["Canvas/HUD/PauseButton/Transform.activeSelf"], true);
@@ -344,6 +353,50 @@ TEST_F(LevelScene, SpaceTakesTheOfferAndARewardThatIsNotReadyStillRevives) {
   EXPECT_EQ(run.First("Player/PlayerController.isDead", false, kDeathFrame), press);
   EXPECT_EQ(run.At(press + 10).timeScale, 0.0f);
   EXPECT_EQ(run.At(press + 10)["GameManager/GameManager.revivalUsageCount"], 1);
+}
+
+TEST_F(LevelScene, SpaceTakesTheOfferOnlyWhenPressedAfterThePanelShowedForAMoment) {
+  // A tap of Space just after the panel opens is a tap to fly, not a revival.
+  const int early = kDeathFrame + 40, late = kDeathFrame + 70;
+  app::Options o = Base(CourseScript(kHoldFrom, kDeathFrame + 20) + At(early, "down Space") + At(early + 1, "up Space") +
+                            At(late, "down Space") + At(late + 1, "up Space"),
+                        kDeathFrame + 100);
+  o.ads = "none";  // nothing is ever ready: a revival taken is granted at once
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  const int offer = run.FirstPanel("RevivalPanel");
+  ASSERT_GT(offer, kDeathFrame);
+  ASSERT_LT(early - offer, 18);  // within 0.3 s of the panel showing
+  EXPECT_TRUE(run.At(early + 2).Shown("RevivalPanel"));
+  EXPECT_EQ(run.At(early + 2)["Player/PlayerController.isDead"], true);
+  EXPECT_EQ(run.Count("Rewarded ad is not ready yet."), 1);
+  EXPECT_EQ(run.LogFrame("Rewarded ad is not ready yet."), late);
+  EXPECT_EQ(run.First("Player/PlayerController.isDead", false, kDeathFrame), late);
+}
+
+TEST_F(LevelScene, TheOffersCountdownWaitsWhileTheWindowIsAway) {
+  // Away a second and a bit into the offer (the digit 2 showing), back five seconds later.
+  const int away = kDeathFrame + 100, back = away + 300;
+  SceneRun run = Play(CourseScript(kHoldFrom, kDeathFrame + 20) + At(away, "focus-lost") + At(back, "focus-gained"),
+                      back + 200);
+  ASSERT_EQ(run.exitCode, 0);
+  const int offer = run.FirstPanel("RevivalPanel");
+  ASSERT_GT(offer, kDeathFrame);
+  EXPECT_TRUE(run.At(back - 1).Shown("RevivalPanel"));
+  EXPECT_FALSE(run.At(back - 1).Shown("FailScreen"));
+  EXPECT_EQ(run.At(back - 1)["Canvas/RevivalPanel/Card/Countdown/Digits/Two/Transform.activeSelf"], true);
+  // The three seconds are spent with the window in front: the fail screen comes that much later.
+  EXPECT_NEAR(run.FirstPanel("FailScreen"), offer + 180 + (back - away), 2);
+}
+
+TEST_F(LevelScene, TheCompletedScreensFreezeWaitsWhileTheWindowIsAway) {
+  constexpr int kCompleted = 2621;  // the course's finish opens the completed screen here
+  const int away = kCompleted + 60, back = away + 240;
+  SceneRun run = Play(CourseScript() + At(away, "focus-lost") + At(back, "focus-gained"), back + 300);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.FirstPanel("CompletedScreen"), kCompleted);
+  EXPECT_EQ(run.At(back - 1).timeScale, 1.0f);  // the glide plays on under the screen
+  EXPECT_NEAR(run.LogFrame("xxxxxx3333"), kCompleted + 180 + (back - away), 1);
 }
 
 TEST_F(LevelScene, ARewardedAdvertisementClosedEarlyLetsTheCountdownRunOn) {
@@ -416,6 +469,131 @@ TEST_F(LevelScene, TheDoubleRewardBanksTheRunsCoinsTwiceMoreAfterTheRewardedAdve
   EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 100 + 3 * coins);
   EXPECT_EQ(Prefs::GetInt(keys::kReturnFromGame, 0), 1);
 }
+
+TEST_F(LevelScene, CrashesAndRevivalsBankNoCoinASecondTime) {
+  // Coins on the course, a crash into the ceiling, a revival (no advertisement is
+  // ever ready: granted at once), a start from the checkpoint and a second crash.
+  const int revive1 = kDeathFrame + 77, tap = kDeathFrame + 187;
+  std::string script = CourseScript(kHoldFrom, kDeathFrame + 47) + At(revive1, "down Space") +
+                       At(revive1 + 1, "up Space") + At(tap, "down Space") + At(tap + 2, "up Space") +
+                       At(tap + 100, "down Space");  // climbs into the ceiling again
+  app::Options o = Base(script, tap + 400);
+  o.ads = "none";
+  AddPref(o, keys::kCoin, 100);
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  int deaths = 0;
+  bool dead = false;
+  for (const Frame& f : run.frames) {
+    const bool d = f["Player/PlayerController.isDead"] == true;
+    deaths += d && !dead;
+    dead = d;
+  }
+  ASSERT_EQ(deaths, 2);
+  const int coins = run.frames.back()["Player/PlayerController.gameCoins"].get<int>();
+  ASSERT_GT(coins, 0);
+  // The balance holds each coin once, whatever the crashes: in the store and on screen.
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 100 + coins);
+  EXPECT_EQ(run.frames.back()["Canvas/HUD/CoinPanel/CoinText/Text.text"], std::to_string(100 + coins));
+  for (const LogLine& l : run.logs)
+    if (l.text.rfind("Coin:xxxxxxxx ", 0) == 0) EXPECT_LE(std::stoi(l.text.substr(14)), 100 + coins) << l.frame;
+}
+
+constexpr int kOnCompleted = 3000;  // on the completed screen, after its freeze
+
+struct ButtonCase {
+  const char* name;
+  std::string press;
+  const char* pays;  // the figure beside the button
+  bool levelPanel;   // the menu opens its level panel
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
+class CompletedScreenButton : public LevelScene, public testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(CompletedScreenButton, SaysWhatItAddsToTheBalanceShown) {
+  const ButtonCase& c = GetParam();
+  app::Options o = Base(CourseScript() + c.press, kOnCompleted + 300);
+  AddPref(o, keys::kCoin, 100);
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_GT(run.FirstPanel("CompletedScreen"), 0);
+  const Frame& shown = run.At(kOnCompleted - 1);
+  const int coins = shown["Player/PlayerController.gameCoins"].get<int>();
+  ASSERT_GT(coins, 20);
+  const std::string card = "Canvas/CompletedScreen/Card/";
+  const int balance = std::stoi(shown[card + "Balance/BalanceText/Text.text"].get<std::string>());
+  EXPECT_EQ(balance, 100 + coins);  // every coin banked at pickup
+  EXPECT_EQ(shown[card + "NextLevelPays/PaysText/Text.text"], "+" + std::to_string(coins));
+  EXPECT_EQ(shown[card + "DoublePays/PaysText/Text.text"], "+" + std::to_string(2 * coins));
+  EXPECT_EQ(shown[card + "MenuPays/PaysText/Text.text"], "+0");
+  const std::string pays = shown[card + c.pays + "/PaysText/Text.text"].get<std::string>();
+  // What the player read is what the menu then holds.
+  const int menu = run.FirstScene("MainMenu");
+  ASSERT_GT(menu, kOnCompleted);
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), balance + std::stoi(pays.substr(1)));
+  EXPECT_EQ(run.At(menu + 1)["MenuCanvas/LevelPanel/Transform.activeSelf"], c.levelPanel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelScene, CompletedScreenButton,
+    testing::Values(ButtonCase{"NextLevelWithEnter", At(kOnCompleted, "down Return") + At(kOnCompleted + 1, "up Return"),
+                               "NextLevelPays", true},
+                    // The double-reward button's centre, left of its figure.
+                    ButtonCase{"DoubleReward", At(kOnCompleted, "click 576 508"), "DoublePays", true},
+                    ButtonCase{"MainMenuWithM", At(kOnCompleted, "down M") + At(kOnCompleted + 1, "up M"), "MenuPays",
+                               false}),
+    [](const testing::TestParamInfo<ButtonCase>& i) { return std::string(i.param.name); });
+
+struct LeavingCase {
+  const char* name;
+  std::string script;
+  int frames;
+  bool menu;        // the main menu was loaded
+  bool levelPanel;  // ...and opened its level panel
+  bool banked;      // the run's coins were banked once more
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstWayOut : public LevelScene, public testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(FirstWayOut, WinsAndALaterKeyDoesNothing) {
+  const LeavingCase& c = GetParam();
+  app::Options o = Base(c.script, c.frames);
+  AddPref(o, keys::kCoin, 100);
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.Count("Showing interstitial ad."), 1);
+  const int menu = run.FirstScene("MainMenu");
+  EXPECT_EQ(menu >= 0, c.menu);
+  if (menu >= 0) EXPECT_EQ(run.At(menu + 1)["MenuCanvas/LevelPanel/Transform.activeSelf"], c.levelPanel);
+  if (!c.menu) EXPECT_EQ(run.Count("xxxxxx7777"), 2);  // the level was started again
+  int coins = 0;
+  for (const Frame& f : run.frames)
+    if (f.scene == "_Level_1-10") coins = std::max(coins, f["Player/PlayerController.gameCoins"].get<int>());
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), 100 + (c.banked ? 2 : 1) * coins);
+}
+
+const std::string kPauseAt200 = "5 down Space\n7 up Space\n200 down P\n201 up P\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelScene, FirstWayOut,
+    testing::Values(
+        // The menu first: the next-level key half a second later neither banks nor opens the level panel.
+        LeavingCase{"MenuThenNextLevel",
+                    CourseScript() + At(kOnCompleted, "down M") + At(kOnCompleted + 1, "up M") +
+                        At(kOnCompleted + 30, "down N") + At(kOnCompleted + 31, "up N"),
+                    kOnCompleted + 300, true, false, false},
+        LeavingCase{"NextLevelThenMenu",
+                    CourseScript() + At(kOnCompleted, "down N") + At(kOnCompleted + 1, "up N") +
+                        At(kOnCompleted + 30, "down M") + At(kOnCompleted + 31, "up M"),
+                    kOnCompleted + 300, true, true, true},
+        // A restart from the pause menu: the menu key after it does not leave for the menu.
+        LeavingCase{"RestartThenMenu", kPauseAt200 + "230 down R\n231 up R\n260 down M\n261 up M\n", 560, false, false,
+                    false}),
+    [](const testing::TestParamInfo<LeavingCase>& i) { return std::string(i.param.name); });
 
 TEST_F(LevelScene, EscapeAndPPauseAndResumeWithTheMusic) {
   std::string script = "5 down Space\n7 up Space\n" + LevelFlight(100, 420) +  // the floor is near: fly level

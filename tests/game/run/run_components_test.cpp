@@ -402,6 +402,13 @@ TEST_F(LeavingALevel, TheEndlessRestartBanksTheRunCoinsOnceMoreAndClearsTheRun) 
 }
 
 TEST_F(LeavingALevel, PreviousLevelStepsBackWithTheCheckpointForgottenAndStopsAtTheFirst) {
+  // At the first level nothing happens, and the scene may still be left.
+  lm->currentLevelIndex = 0;
+  Prefs::SetInt(keys::kLevelIndex, 0);
+  lm->PreviousLevel();
+  EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -1), 0);
+  EXPECT_EQ(lm->currentLevelIndex, 0);
+  EXPECT_TRUE(log.Contains("[LevelManager] PreviousLevel: already at the first level"));
   Prefs::SetFloat(keys::kCheckpointX, 20.0f);
   Prefs::SetFloat(keys::kCheckpointY, 3.0f);
   craft->hasCheckpoint = true;
@@ -411,12 +418,56 @@ TEST_F(LeavingALevel, PreviousLevelStepsBackWithTheCheckpointForgottenAndStopsAt
   EXPECT_FALSE(Prefs::HasKey(keys::kCheckpointX));
   EXPECT_TRUE(Prefs::HasKey(keys::kCheckpointY));
   EXPECT_FALSE(craft->hasCheckpoint);
-  auto* first = Make("LevelManager2")->AddComponent<LevelManager>();
-  Prefs::SetInt(keys::kLevelIndex, 0);
-  first->PreviousLevel();
-  EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -1), 0);
-  EXPECT_EQ(first->currentLevelIndex, 0);
-  EXPECT_TRUE(log.Contains("[LevelManager] PreviousLevel: already at the first level"));
+}
+
+// Every leaving action of the level scene, by either manager.
+struct LeavingAction {
+  const char* name;
+  void (*act)(GameManager&, LevelManager&);
+};
+const LeavingAction kLeavingActions[] = {
+    {"menu", [](GameManager& gm, LevelManager&) { gm.MainMenu(); }},
+    {"restart", [](GameManager& gm, LevelManager&) { gm.RestartLevel(); }},
+    {"endless restart", [](GameManager& gm, LevelManager&) { gm.RestartLevelEndless2X(); }},
+    {"next level", [](GameManager&, LevelManager& lm) { lm.NextLevel(); }},
+    {"double reward", [](GameManager&, LevelManager& lm) { lm.NextLevel2X(); }},
+    {"level restart", [](GameManager&, LevelManager& lm) { lm.RestartLevel(); }},
+    {"previous level", [](GameManager&, LevelManager& lm) { lm.PreviousLevel(); }},
+};
+
+TEST_F(LeavingALevel, TheFirstLeavingActionOfEitherManagerWinsAndEveryLaterOneDoesNothing) {
+  GameManager* gm = FindObjectOfType<GameManager>();
+  lm->currentLevelIndex = 3;
+  for (const LeavingAction& first : kLeavingActions) {
+    SCOPED_TRACE(first.name);
+    // A fresh scene for each first action: the mark belongs to the scene load.
+    Scene* scene = world->CreateScene(std::string("Leaving ") + first.name);
+    GameObject* holder = world->CreateGameObject("Managers", nullptr, scene);
+    auto* g = holder->AddComponent<GameManager>();
+    auto* l = holder->AddComponent<LevelManager>();
+    l->currentLevelIndex = 3;
+    first.act(*g, *l);
+    const int coins = Prefs::GetInt(keys::kCoin, 0);
+    const int level = Prefs::GetInt(keys::kLevelIndex, -1);
+    const bool handOff = Prefs::HasKey(keys::kReturnFromGame);
+    const size_t lines = log.Lines().size();
+    for (const LeavingAction& later : kLeavingActions) {
+      SCOPED_TRACE(later.name);
+      later.act(*g, *l);
+      EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), coins);
+      EXPECT_EQ(Prefs::GetInt(keys::kLevelIndex, -1), level);
+      EXPECT_EQ(Prefs::HasKey(keys::kReturnFromGame), handOff);
+      EXPECT_EQ(log.Lines().size(), lines);  // nothing asked for, nothing said
+    }
+    Prefs::DeleteKey(keys::kReturnFromGame);
+  }
+  // The managers of the first scene were never asked: theirs is still free.
+  const int before = Prefs::GetInt(keys::kCoin, 0);
+  lm->NextLevel();
+  EXPECT_EQ(Prefs::GetInt(keys::kReturnFromGame, 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), before + 12);
+  gm->RestartLevelEndless2X();  // refused: the level manager's next level came first
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, 0), before + 12);
 }
 
 }  // namespace
