@@ -103,7 +103,8 @@ std::string EncodePayload(const Replay& r) {
     w.Text(v.key);
     w.Byte(static_cast<std::uint8_t>(v.type));
     if (v.type == StoredValue::Type::Int) w.S(v.intValue);
-    else w.F32(v.floatValue);
+    else if (v.type == StoredValue::Type::Float) w.F32(v.floatValue);
+    else w.Text(v.text);
   }
   w.Fixed32(r.random.seed);
   w.Fixed64(r.random.seeds);
@@ -273,13 +274,14 @@ bool DecodePayload(std::string_view payload, Replay& r, std::string& error) {
     StoredValue v;
     v.key = rd.Text("a stored key");
     const std::uint8_t type = rd.Byte();
-    if (type > 1) {
+    if (type > 2) {
       rd.Fail("stored value \"" + v.key + "\" has an unknown type");
       break;
     }
     v.type = static_cast<StoredValue::Type>(type);
     if (v.type == StoredValue::Type::Int) v.intValue = rd.S32("a stored whole number");
-    else v.floatValue = rd.F32();
+    else if (v.type == StoredValue::Type::Float) v.floatValue = rd.F32();
+    else v.text = rd.Text("a stored text");
     if (v.key.empty()) rd.Fail("a stored value has no key");
     r.store.push_back(std::move(v));
   }

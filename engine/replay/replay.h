@@ -55,11 +55,12 @@ struct Pose {
 
 // A stored value the run read at its start.
 struct StoredValue {
-  enum class Type : std::uint8_t { Int, Float };
+  enum class Type : std::uint8_t { Int, Float, String };
   std::string key;
   Type type = Type::Int;
   std::int32_t intValue = 0;
   float floatValue = 0.0f;
+  std::string text;  // String values (at most kMaxTextBytes)
   bool operator==(const StoredValue&) const = default;
 };
 

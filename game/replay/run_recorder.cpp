@@ -46,6 +46,20 @@ void ForEachRunKey(Fn fn) {
     fn(keys::Player1SkinUnlocked(s));
     fn(keys::Player2SkinUnlocked(s));
   }
+  // This build's own keys a run reads: the assist settings (the game speed and the
+  // hit-stop change how it plays out) and the attempt counters it shows.
+  for (const char* k : {keys::kAssistGameSpeed, keys::kAssistPauseKey, keys::kAssistReduceMotion,
+                        keys::kAssistReduceFlashing, keys::kAssistHighContrast, keys::kAssistTextSize,
+                        keys::kAssistSoundCues, keys::kEndlessAttempts, keys::kFrameRate, keys::kReplayGhosts})
+    fn(std::string(k));
+  for (int p = 1; p <= 2; ++p) {
+    fn(keys::AssistInputMode(p));
+    fn(keys::AssistClimbKey(p));
+  }
+  for (int i = 0; i < 64; ++i) {
+    fn(keys::LevelAttempts(i));
+    fn(keys::TwoPlayerAttempts(i));
+  }
 }
 
 constexpr std::size_t kReservedFrames = 60 * 60 * 6;  // six minutes at 60 fps before anything grows
@@ -58,9 +72,13 @@ std::vector<replay::StoredValue> SnapshotStore() {
     if (!Prefs::HasKey(key)) return;
     replay::StoredValue v;
     v.key = key;
-    if (keys::TypeOfKey(key) == keys::KeyType::Float) {
+    const auto type = keys::TypeOfKey(key);
+    if (type == keys::KeyType::Float) {
       v.type = replay::StoredValue::Type::Float;
       v.floatValue = Prefs::GetFloat(key);
+    } else if (type == keys::KeyType::String) {
+      v.type = replay::StoredValue::Type::String;
+      v.text = Prefs::GetString(key);
     } else {
       v.intValue = Prefs::GetInt(key);
     }
@@ -72,6 +90,7 @@ std::vector<replay::StoredValue> SnapshotStore() {
 void RestoreStore(const std::vector<replay::StoredValue>& values) {
   for (const replay::StoredValue& v : values) {
     if (v.type == replay::StoredValue::Type::Float) Prefs::SetFloat(v.key, v.floatValue);
+    else if (v.type == replay::StoredValue::Type::String) Prefs::SetString(v.key, v.text);
     else Prefs::SetInt(v.key, v.intValue);
   }
 }

@@ -21,7 +21,9 @@ Replay Sample() {
   r.simulationVersion = 7;
   r.scene = "_Level_1-10";
   r.meta = {{"level", "2"}, {"skin1", "3"}, {"ads", "scripted:ready,complete,show=0"}};
-  r.store = {{"Coin", StoredValue::Type::Int, 120, 0.0f}, {"CheckpointX", StoredValue::Type::Float, 0, 41.25f}};
+  r.store = {{"Coin", StoredValue::Type::Int, 120, 0.0f, ""},
+             {"CheckpointX", StoredValue::Type::Float, 0, 41.25f, ""},
+             {"AssistClimbKey_1", StoredValue::Type::String, 0, 0.0f, "Left Shift"}};
   r.random = {99u, 0x1234567890ABCDEFull, 0xFEDCBA0987654321ull};
   r.clock.time = 12.5;
   r.clock.unscaledTime = 20.25;

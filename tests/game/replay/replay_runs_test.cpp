@@ -87,6 +87,42 @@ TEST_F(ReplayRunTest, ALevelFlownByTheAutopilotReplaysToTheSameTraceAndChangesNo
   EXPECT_GT(result.progress, 20.0f);
 }
 
+// The assist settings are stored values the run reads: a run at half speed, with
+// its hit-stop off and player 1 climbing on another key, replays the same.
+TEST_F(ReplayRunTest, ARunWithAssistSettingsReplaysTheSame) {
+  {
+    app::Options o = HeadlessOptions("_Level_1-10", "", 1);
+    o.traceFile.clear();
+    AddIntPref(o, "LevelIndex", 0);
+    AddIntPref(o, "AssistGameSpeed", 50);
+    AddIntPref(o, "AssistReduceMotion", 1);
+    app::Options::Pref key;
+    key.key = "AssistClimbKey_1";
+    key.isInt = false;
+    key.isString = true;
+    key.stringValue = "Q";
+    o.prefs.push_back(key);
+    ASSERT_EQ(app::RunHeadless(o), 0);
+  }
+  app::Options o = Recorded(1800, "recorded.jsonl");
+  o.autopilot = false;
+  o.inputFile = (dir_ / "weave.txt").string();
+  std::string weave;
+  for (int f = 10; f < 1800; f += 50) weave += std::to_string(f) + " down Q\n" + std::to_string(f + 22) + " up Q\n";
+  std::ofstream(o.inputFile) << weave;
+  ASSERT_EQ(app::RunHeadless(o), 0);
+  replay::Replay r;
+  std::string error;
+  ASSERT_TRUE(replay::ReadFile(o.recordFile, r, error)) << error;
+  bool keptKey = false;
+  for (const auto& v : r.store) keptKey = keptKey || (v.key == "AssistClimbKey_1" && v.text == "Q");
+  EXPECT_TRUE(keptKey);
+  ASSERT_EQ(app::RunHeadless(Replayed("replayed.jsonl")), 0);
+  const std::string recorded = Slurp(dir_ / "recorded.jsonl");
+  EXPECT_TRUE(recorded == Slurp(dir_ / "replayed.jsonl")) << "the replay's trace differs from the run's";
+  EXPECT_NE(recorded.find("\"Player/PlayerController.currentScore\":1"), std::string::npos) << "it flew through a ring";
+}
+
 // A window's frames take what the display and the machine give them; a run
 // recorded that way plays again exactly, because the file holds those times.
 TEST_F(ReplayRunTest, ARunAtVaryingFrameTimesReplaysExactly) {
