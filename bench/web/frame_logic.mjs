@@ -13,7 +13,8 @@
 // version, an optimised one for what runs often), and one level is over before
 // much of it is optimised: "cold" is the page as a player gets it; "warm" is the
 // same run with every function compiled optimised from the start (V8's
-// --no-liftoff --no-wasm-tier-up), the cost of a level frame once the code is warm.
+// --no-liftoff --no-wasm-lazy-compilation: compiled before the first frame), the cost
+// of a level frame once the code is warm.
 // Each side times its own frame loop (--time-frames natively, the page's
 // frames-ms): the frames after the first, without start-up, scene loading or the
 // process. Medians of the rounds, taken in turns; the spread is each figure's
@@ -43,7 +44,7 @@ const nativeRun = () => {
   return { ms: Number(m[2]), frames: Number(m[1]) };
 };
 const server = await serve(path.resolve(root, process.env.HW_WEB_BUILD_DIR || 'build-web', 'app'));
-const browsers = { cold: await launch(), warm: await launch(['--js-flags=--no-liftoff --no-wasm-tier-up']) };
+const browsers = { cold: await launch(), warm: await launch(['--js-flags=--no-liftoff --no-wasm-lazy-compilation']) };
 const webRun = async (kind) => {
   const page = await browsers[kind].newPage();
   const q = new URLSearchParams({ headless: '1', scene: '_Level_1-10', frames: String(frames), input: script });
