@@ -10,6 +10,9 @@ namespace hw::app {
 struct Options {
   bool headless = false;
   std::string scene;          // empty: the first scene of the build list
+  // A scene not in the build opens the first one instead, with a warning (the
+  // browser page: anyone can type its address). Otherwise start-up fails.
+  bool unknownSceneOpensFirst = false;
   int frames = -1;            // headless: frames to run (-1: until the end of the input file + 1 s, at least 60)
   double dt = 1.0 / 60.0;     // headless frame time
   bool timeFrames = false;    // headless: print the frame loop's wall time (see FrameLoopTime)

@@ -84,6 +84,16 @@ bool Startup::Begin(const Options& o) {
   std::string error;
   if (!SceneManager::LoadBuildList(&error)) return false;
   std::string scene = o.scene;
+  if (!scene.empty() && o.unknownSceneOpensFirst && SceneManager::BuildIndexOf(scene) < 0 &&
+      !SceneManager::BuildList().empty()) {
+    // The name came from outside: quoted only when it is a plain name.
+    const bool plain = scene.size() <= 64 && scene.find_first_not_of(
+                                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                 "0123456789_-.") == std::string::npos;
+    Log::Warning("[Startup] no scene " + (plain ? "\"" + scene + "\"" : std::string("of that name")) +
+                 " in this build: opening " + SceneManager::BuildList().front());
+    scene.clear();
+  }
   if (scene.empty()) {
     if (SceneManager::BuildList().empty()) {
       Log::Error("The build list has no scenes");

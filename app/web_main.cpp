@@ -34,6 +34,10 @@
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_path.h"
 #include "engine/scene_render/camera.h"
+#include "engine/text/font_library.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_text_services.h"
 #include "game/player/player_controller.h"
 
 namespace hw::app {
@@ -136,6 +140,25 @@ void VisibilityChanged(bool hidden, void* arg) {
   g.wasHidden = true;
 }
 
+// The page packs fonts cut down to the game's own texts; a text from the network
+// that needs more gets the complete font, a file beside the page, when it asks.
+struct CompleteFontWait {
+  text::FontFamily family;
+  bool bold;
+  std::string path;
+};
+void CompleteFontFetched(bool ok, void* arg) {
+  std::unique_ptr<CompleteFontWait> wait(static_cast<CompleteFontWait*>(arg));
+  if (ok) UiTextServices::Get().fonts.CompleteFontArrived(wait->family, wait->bold, wait->path);
+}
+void FetchCompleteFonts() {
+  UiTextServices::Get().fonts.SetCompleteFontFetch([](text::FontFamily family, bool bold, const char* file) {
+    auto* wait = new CompleteFontWait{family, bold, std::string("/fonts/complete/") + file};
+    Log::Info(std::string("[Web] fetching the complete font ") + file + " for a text outside the packed glyphs");
+    web::FetchPageFile(std::string("fonts/") + file, wait->path, CompleteFontFetched, wait);
+  });
+}
+
 bool Open(WebGame& g) {
   g.runner = std::make_unique<WindowedRunner>();
   g.runner->SetHostPaced(true);
@@ -146,6 +169,7 @@ bool Open(WebGame& g) {
     return false;
   }
   SetUrlOpener(std::make_unique<BrowserUrlOpener>());
+  FetchCompleteFonts();
   FollowCanvas(g, true);
   web::WatchVisibility(VisibilityChanged, &g);
   gGameOpen = true;
@@ -194,6 +218,34 @@ EMSCRIPTEN_KEEPALIVE double hw_craft_height() {
   const hw::PlayerController* craft = hw::app::gGame ? hw::app::gGame->craft.Get() : nullptr;
   return craft ? static_cast<double>(craft->transform()->position().y) : std::nan("");
 }
+// Whether a game button takes the pointer at a point of the canvas (CSS pixels
+// from its top-left): the page keeps its own buttons off the game's with it.
+// Module.ccall('hw_button_at', 'number', ['number', 'number'], [x, y]).
+EMSCRIPTEN_KEEPALIVE int hw_button_at(double cssX, double cssY) {
+  hw::EventSystem* events = hw::app::gGameOpen ? hw::EventSystem::current() : nullptr;
+  if (!events) return 0;
+  int w = 0, h = 0;
+  hw::web::CanvasCssSize(&w, &h);
+  if (w <= 0 || h <= 0) return 0;
+  const double sx = hw::Camera::ScreenWidth() / static_cast<double>(w),
+               sy = hw::Camera::ScreenHeight() / static_cast<double>(h);
+  const hw::Vec2 p{static_cast<float>(cssX * sx), static_cast<float>((h - cssY) * sy)};
+  for (hw::GameObject* o = events->RaycastTop(p); o;
+       o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr) {
+    if (auto* b = o->GetComponent<hw::Button>(); b && b->enabled()) return 1;
+  }
+  return 0;
+}
+// How many characters of a text the game's fonts have no glyph for now (a text
+// outside the packed glyphs asks for the complete font, as a promotion title
+// from the network does). Module.ccall('hw_missing_glyphs', 'number', ['string'], [text]).
+EMSCRIPTEN_KEEPALIVE int hw_missing_glyphs(const char* utf8) {
+  static hw::text::TextLayout layout;
+  hw::UiTextServices::Get().shaper.Layout(utf8 ? utf8 : "", hw::text::TextStyle{}, layout);
+  int missing = 0;
+  for (const hw::text::GlyphQuad& g : layout.glyphs) missing += g.glyphId == 0;
+  return missing;
+}
 }
 
 int main(int argc, char** argv) {
@@ -229,6 +281,7 @@ int main(int argc, char** argv) {
   auto* game = new app::WebGame();  // lives as long as the page
   app::gGame = game;
   game->options = *options;
+  game->options.unknownSceneOpensFirst = true;  // ?scene= is typed by anyone
   const std::string prefs = options->prefsPath.empty() ? DefaultPrefsPath() : options->prefsPath;
   web::LoadStorage(std::filesystem::path(prefs).parent_path().string());
   web::ManageAudio();

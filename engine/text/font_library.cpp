@@ -11,16 +11,20 @@
 namespace hw::text {
 namespace {
 
-// Where Debian's fonts-noto-core puts its files.
+// Where Debian's fonts-noto-core puts its files (a build may pack its own).
+#ifdef HW_DEFAULT_FONT_DIR
+constexpr const char* kSystemNotoDir = HW_DEFAULT_FONT_DIR;
+#else
 constexpr const char* kSystemNotoDir = "/usr/share/fonts/truetype/noto";
+#endif
 
-const char* FileName(FontFamily family, bool bold) {
+}  // namespace
+
+const char* FontLibrary::FileName(FontFamily family, bool bold) {
   if (family == FontFamily::Arabic) return bold ? "NotoSansArabic-Bold.ttf" : "NotoSansArabic-Regular.ttf";
   if (family == FontFamily::Symbols) return "NotoSansMath-Regular.ttf";  // one weight only
   return bold ? "NotoSans-Bold.ttf" : "NotoSans-Regular.ttf";
 }
-
-}  // namespace
 
 bool Font::HasGlyph(uint32_t codepoint) const {
   hb_codepoint_t g = 0;
@@ -68,8 +72,11 @@ const Font* FontLibrary::Get(FontFamily family, bool bold) {
 }
 
 const Font* FontLibrary::Load(FontFamily family, bool bold) {
+  return LoadFile(FontDirectory() / FileName(family, bold));
+}
+
+const Font* FontLibrary::LoadFile(const std::filesystem::path& path) {
   if (!ft_) return nullptr;
-  const std::filesystem::path path = FontDirectory() / FileName(family, bold);
   FT_Face face = nullptr;
   if (FT_New_Face(ft_, path.c_str(), 0, &face) != 0) {
     Log::Error("[Text] Cannot load font " + path.string() +
@@ -105,7 +112,38 @@ const Font* FontLibrary::ForCodepoint(FontFamily preferred, bool bold, uint32_t 
     const Font* other = Get(static_cast<FontFamily>(f), bold);
     if (other && other->HasGlyph(codepoint)) return other;
   }
+  if (const Font* complete = CompleteFor(preferred, bold, codepoint)) return complete;
   return first ? first : Get(preferred == FontFamily::Sans ? FontFamily::Arabic : FontFamily::Sans, bold);
+}
+
+// A code point none of the packed fonts has: a complete font that has it, else
+// the preferred family's complete font is asked for (once).
+const Font* FontLibrary::CompleteFor(FontFamily preferred, bool bold, uint32_t codepoint) {
+  // Controls, spaces and joiners draw nothing: no reason to fetch a font.
+  if (codepoint < 0x20 || (codepoint >= 0x7f && codepoint < 0xa0) || codepoint == 0x200c || codepoint == 0x200d)
+    return nullptr;
+  for (int f = 0; f < kFamilyCount; ++f) {
+    const int slot = complete_[f][bold ? 1 : 0];
+    if (slot >= 0 && fonts_[static_cast<size_t>(slot)]->HasGlyph(codepoint))
+      return fonts_[static_cast<size_t>(slot)].get();
+  }
+  int& wanted = complete_[static_cast<int>(preferred)][bold ? 1 : 0];
+  if (wanted == -2 && fetch_) {
+    wanted = -3;
+    fetch_(preferred, bold, FileName(preferred, bold));
+  }
+  return nullptr;
+}
+
+void FontLibrary::SetCompleteFontFetch(CompleteFontFetch fetch) { fetch_ = std::move(fetch); }
+
+bool FontLibrary::CompleteFontArrived(FontFamily family, bool bold, const std::filesystem::path& path) {
+  int& slot = complete_[static_cast<int>(family)][bold ? 1 : 0];
+  if (slot >= 0) return true;
+  const Font* f = LoadFile(path);
+  slot = f ? f->id : -1;
+  if (f) ++generation_;
+  return f != nullptr;
 }
 
 const Font* FontLibrary::ById(int id) const {

@@ -294,7 +294,8 @@ const TextLayout& TextShaper::Cached(std::string_view utf8, const TextStyle& sty
   ++useClock_;
   if (auto it = cacheIndex_.find(hash); it != cacheIndex_.end()) {
     CacheEntry& e = cache_[it->second];
-    if (e.style == style && e.text == utf8) {
+    // A layout made before a font arrived may hold missing-glyph boxes.
+    if (e.style == style && e.text == utf8 && e.fontGeneration == fonts_.Generation()) {
       e.lastUse = useClock_;
       return e.layout;
     }
@@ -318,6 +319,7 @@ const TextLayout& TextShaper::Cached(std::string_view utf8, const TextStyle& sty
   e.style = style;
   e.hash = hash;
   e.lastUse = useClock_;
+  e.fontGeneration = fonts_.Generation();
   cacheIndex_[hash] = slot;
   Layout(utf8, style, e.layout);
   return e.layout;

@@ -28,7 +28,8 @@ class TextShaper {
   void Layout(std::string_view utf8, const TextStyle& style, TextLayout& out);
 
   // The layout of a text and style from a small cache: a repeated request
-  // allocates nothing. The reference stays valid until the next Cached call.
+  // allocates nothing (it is laid out again once after a font arrived). The
+  // reference stays valid until the next Cached call.
   const TextLayout& Cached(std::string_view utf8, const TextStyle& style);
   void SetCacheCapacity(size_t entries);
   size_t CacheSize() const { return cache_.size(); }
@@ -55,6 +56,7 @@ class TextShaper {
     TextLayout layout;
     uint64_t lastUse = 0;
     uint64_t hash = 0;
+    uint64_t fontGeneration = 0;
   };
 
   void LayoutParagraph(const uint32_t* cps, int n, int clusterBase, const TextStyle& style, TextLayout& out,

@@ -93,26 +93,29 @@ const text::TextLayout& Text::Layout() {
   Canvas* c = rt ? rt->canvas() : nullptr;
   float scale = c ? c->ScaleFactor() : 1.0f;
   text::TextStyle style = CurrentStyle(scale, r, sizeFactor_);
-  if (!laidOnce_ || style != laidStyle_ || laidText_ != text) {
+  UiTextServices& services = UiTextServices::Get();
+  // Again when a font arrived: the text may have waited for its glyphs.
+  if (!laidOnce_ || style != laidStyle_ || laidText_ != text || laidFonts_ != services.fonts.Generation()) {
     laidFactor_ = sizeFactor_;
     int lines = 0;
     float roomHeight = r.height * scale;
     if (laidFactor_ > 1.0f) {
       // The lines the designed size breaks the text into, and its height where that
       // is more than the rectangle's.
-      UiTextServices::Get().shaper.Layout(text, CurrentStyle(scale, r, 1.0f), layout_);
+      services.shaper.Layout(text, CurrentStyle(scale, r, 1.0f), layout_);
       lines = layout_.LineCount();
       roomHeight = std::max(roomHeight, layout_.height);
     }
-    UiTextServices::Get().shaper.Layout(text, style, layout_);
+    services.shaper.Layout(text, style, layout_);
     // A bigger text size steps down until the text is no wider than its rectangle
     // and keeps the lines it has at the designed size.
     while (laidFactor_ > 1.0f && !Fits(layout_, r.width * scale, roomHeight, lines)) {
       laidFactor_ = std::max(1.0f, laidFactor_ - 0.125f);
-      UiTextServices::Get().shaper.Layout(text, CurrentStyle(scale, r, laidFactor_), layout_);
+      services.shaper.Layout(text, CurrentStyle(scale, r, laidFactor_), layout_);
     }
     laidText_ = text;
     laidStyle_ = style;
+    laidFonts_ = services.fonts.Generation();
     laidOnce_ = true;
     ++layoutCount_;
   }

@@ -78,6 +78,7 @@ class Text : public Graphic {
   text::TextStyle laidStyle_;  // as asked for (at the full size factor)
   float laidFactor_ = 1.0f;
   bool laidOnce_ = false;
+  uint64_t laidFonts_ = 0;  // the font library's generation it was laid out with
   int layoutCount_ = 0;
   float pixelScale_ = 1.0f;
   bool subscribed_ = false;

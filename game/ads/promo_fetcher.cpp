@@ -37,8 +37,8 @@ bool PromoFetcher::IsPlaceholderAddress(std::string_view url) {
   std::string lower(host);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   constexpr std::string_view kReserved = ".invalid";
-  return lower == "invalid" ||
-         (lower.size() > kReserved.size() && lower.compare(lower.size() - kReserved.size(), kReserved.size(), kReserved) == 0);
+  return lower == "invalid" || (lower.size() > kReserved.size() &&
+                                lower.compare(lower.size() - kReserved.size(), kReserved.size(), kReserved) == 0);
 }
 
 HttpLimits PromoFetcher::Limits(std::size_t maxBytes) const {

@@ -92,9 +92,7 @@ void FitInParent::Update() {
   if (std::fabs(cur.x - s) > 1e-4f || std::fabs(cur.y - s) > 1e-4f) transform()->set_localScale({s, s, 1});
 }
 
-bool MobileExtraUI::IsTouchDevice() const {
-  return forceTouch || CurrentDevice().touch || Input::TouchCount() > 0;
-}
+bool MobileExtraUI::IsTouchDevice() const { return forceTouch || CurrentDevice().touch || Input::TouchCount() > 0; }
 
 void MobileExtraUI::Start() {
   bool touch = IsTouchDevice();

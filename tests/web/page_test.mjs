@@ -13,7 +13,7 @@ const menu = { play: [320, 101], level1: [196, 120], start: [413, 157] };
 await pageTest('page', process.argv[2], async ({ server, logs, newPage }) => {
   const { page } = await newPage({ viewport: { width: 640, height: 360 } });
   const t0 = Date.now();
-  const first = await openGame(page, server.url + 'hoopwing.html');
+  const first = await openGame(page, server.url);
   const firstFrame = logs.find((l) => l.includes('[Web] first frame'));
   assert.ok(firstFrame, 'no first-frame line');
   console.log(firstFrame.replace(/^\[info\] /, ''), `(page load to first frame: ${Date.now() - t0} ms)`);

@@ -16,7 +16,7 @@ const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 await pageTest('phone', process.argv[2], async ({ server, logs, newPage }) => {
   const { context, page } = await newPage({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, hasTouch: true });
   const cdp = await context.newCDPSession(page);
-  const opened = await openGame(page, server.url + 'hoopwing.html?scene=FlightTest');
+  const opened = await openGame(page, server.url + '?scene=FlightTest');
   // A touch screen is known from the first frame, before any touch.
   assert.equal(opened.touch, '1', 'the first frame does not know the phone takes touches');
 
@@ -97,7 +97,7 @@ await pageTest('phone', process.argv[2], async ({ server, logs, newPage }) => {
     ['touch', () => finger('touchStart', at), () => finger('touchEnd', [])],
     ['key', () => page.keyboard.down('Space'), () => page.keyboard.up('Space')],
   ]) {
-    if (how !== 'touch') await openGame(page, server.url + 'hoopwing.html?scene=FlightTest');
+    if (how !== 'touch') await openGame(page, server.url + '?scene=FlightTest');
     await tap(press, release);
     const c = await climb(press, release);
     console.log(`held ${how}: climbed ${c.rise.toFixed(2)} in ${c.ms} ms, then fell ${c.fall.toFixed(2)} in ${c.fallMs} ms`);
@@ -144,7 +144,7 @@ await pageTest('phone', process.argv[2], async ({ server, logs, newPage }) => {
   // pauses at once (the game's pause on a lost focus), no frame runs and the sound
   // is suspended until the tab is back; the run then waits in the pause menu, and
   // the pause key resumes it.
-  await openGame(page, server.url + 'hoopwing.html?scene=_Level_1-10');
+  await openGame(page, server.url + '?scene=_Level_1-10');
   await waitForStatus(page, (s) => s.run === 'waiting');
   await tap(() => finger('touchStart', at), () => finger('touchEnd', []));
   const setHidden = (hidden) => page.evaluate((h) => {

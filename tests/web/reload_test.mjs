@@ -8,7 +8,7 @@ import { pageTest } from '../../tools/web/harness.mjs';
 await pageTest('reload', process.argv[2], async ({ server, logs, newPage }) => {
   const { page } = await newPage({ viewport: { width: 480, height: 270 } });
   const open = async () => {
-    await page.goto(server.url + 'hoopwing.html?scene=FlightTest');
+    await page.goto(server.url + '?scene=FlightTest');
     await page.waitForFunction(() => document.getElementById('status').dataset.state === 'running', null,
       { timeout: 60000 });
   };

@@ -506,7 +506,12 @@ def endless_hud():
     for k in kids:
         if k["name"] == "ComboText":
             k["active"] = False
-    return L.obj("HUD", [L.full()], kids)
+    # The pause key's hint only where there are keys, as in the level scene.
+    hud = L.obj("HUD", [L.full()], kids)
+    hud["components"].append({"type": "MobileExtraUI", "fields": {
+        "TouchToControlImage": [],
+        "ClickToControlImage": [{"ref": "Canvas/HUD/PauseKeyHint"}]}})
+    return hud
 
 
 def endless_pause():

@@ -3,7 +3,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 namespace hw::web {
 
@@ -120,6 +122,24 @@ EM_JS(void, hw_device_safe_area, (float* out), {
   for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = v[i];
 });
 
+EM_JS(void, hw_fetch_page_file, (const char* name, const char* path, int token), {
+  var file = UTF8ToString(name), dest = UTF8ToString(path);
+  var table = window.HW_FILES || {};
+  var url = table[file] ? table[file].url : file;
+  fetch(url).then(function(r) {
+    if (!r.ok) throw new Error('HTTP ' + r.status);
+    return r.arrayBuffer();
+  }).then(function(bytes) {
+    var dir = dest.substring(0, dest.lastIndexOf('/'));
+    if (dir) FS.mkdirTree(dir);
+    FS.writeFile(dest, new Uint8Array(bytes));
+    Module.ccall('hw_page_file_fetched', null, ['number', 'number'], [token, 1]);
+  }).catch(function(e) {
+    console.warn('[Page] could not fetch ' + file + ': ' + e.message);
+    Module.ccall('hw_page_file_fetched', null, ['number', 'number'], [token, 0]);
+  });
+});
+
 EM_JS(int, hw_open_window, (const char* url), {
   var w = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
   // With noopener the browser returns null even when it opened the page.
@@ -133,6 +153,14 @@ EM_JS(void, hw_set_status, (const char* key, const char* value), {
 });
 
 namespace {
+struct PendingFetch {
+  int token;
+  void (*done)(bool, void*);
+  void* arg;
+};
+std::vector<PendingFetch> gFetches;
+int gNextFetch = 1;
+
 void (*gVisibilityChanged)(bool, void*) = nullptr;
 void* gVisibilityArg = nullptr;
 
@@ -175,6 +203,12 @@ std::string UserAgent() {
   return s;
 }
 
+void FetchPageFile(const std::string& name, const std::string& path, void (*done)(bool ok, void* arg), void* arg) {
+  const int token = gNextFetch++;
+  gFetches.push_back({token, done, arg});
+  hw_fetch_page_file(name.c_str(), path.c_str(), token);
+}
+
 void WatchDevice() { hw_device_watch(); }
 
 bool DeviceTouch() {
@@ -192,3 +226,14 @@ bool OpenWindow(const std::string& url) { return hw_open_window(url.c_str()) != 
 void SetStatus(const char* key, const std::string& value) { hw_set_status(key, value.c_str()); }
 
 }  // namespace hw::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void hw_page_file_fetched(int token, int ok) {
+  auto& list = hw::web::gFetches;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].token != token) continue;
+    const hw::web::PendingFetch f = list[i];
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    if (f.done) f.done(ok != 0, f.arg);
+    return;
+  }
+}

@@ -53,6 +53,12 @@ void WatchDevice();
 bool DeviceTouch();
 void DeviceSafeArea(float out[4]);
 
+// Fetches a file the page serves into the page's file system at `path`, then
+// calls done(ok, arg) on the main thread (later, never inside this call). The
+// address is the page's own file `name` (a hashed name when the page has a file
+// table, window.HW_FILES). A failure logs one warning line.
+void FetchPageFile(const std::string& name, const std::string& path, void (*done)(bool ok, void* arg), void* arg);
+
 // The browser's user agent (the operating-system description of the device).
 std::string UserAgent();
 // Opens the address in a new tab or window (without giving it this page). The

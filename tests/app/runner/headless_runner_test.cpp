@@ -96,6 +96,26 @@ TEST_F(RunnerTest, UnknownSceneFailsWithALogLine) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(RunnerTest, AnUnknownSceneCanOpenTheFirstSceneWithOneWarning) {
+  // The browser page's choice: its address is typed by anyone.
+  struct Case {
+    const char* scene;
+    const char* warning;
+  };
+  for (Case c : {Case{"Missing", "[Startup] no scene \"Missing\" in this build: opening Tiny"},
+                 Case{"a\nforged line", "[Startup] no scene of that name in this build: opening Tiny"}}) {
+    Options o = Base();
+    o.scene = c.scene;
+    o.unknownSceneOpensFirst = true;
+    ASSERT_EQ(RunHeadless(o), 0) << c.scene;
+    std::vector<std::string> warnings;
+    for (auto& l : ReadLines(o.traceFile, "log"))
+      if (l["level"] == "warning") warnings.push_back(l["log"]);
+    EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+    EXPECT_EQ(ReadLines(o.traceFile, "scene").back()["scene"], "Tiny");
+  }
+}
+
 TEST_F(RunnerTest, TraceWriteErrorsFailTheRun) {
   // A file size limit stands in for a full disk: writes past it fail.
   Options o = Base();

@@ -41,8 +41,9 @@ TEST(PageStatus, WritesEverythingOnceThenOnlyWhatChanged) {
 
   // The first update writes every key, even values equal to the defaults.
   status.Update({}, write);
-  EXPECT_EQ(written, (W{{"scene", ""}, {"run", "none"}, {"score", "0"}, {"size", "0x0"}, {"touch", "0"},
-                        {"insets", "0,0,0,0"}}));
+  EXPECT_EQ(
+      written,
+      (W{{"scene", ""}, {"run", "none"}, {"score", "0"}, {"size", "0x0"}, {"touch", "0"}, {"insets", "0,0,0,0"}}));
   const DeviceReport phone{true, {0, 47, 0, 34.5f}};
 
   struct Step {

@@ -234,7 +234,7 @@ TEST_F(HousePackageTest, NoInterstitialInTheFirstThreeMinutesOfPlay) {
   HouseAdPackage fresh(settings, [this] { return now; });
   fresh.Initialise();
   EXPECT_FALSE(fresh.InterstitialAvailable());  // the game opens on its menu, not on a card
-  EXPECT_FALSE(fresh.InterstitialDue());         // held back by the pacing, nothing failed
+  EXPECT_FALSE(fresh.InterstitialDue());        // held back by the pacing, nothing failed
   EXPECT_TRUE(fresh.RewardedAvailable());
   now += 180.0;
   EXPECT_TRUE(fresh.InterstitialAvailable());
