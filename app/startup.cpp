@@ -117,7 +117,10 @@ bool Startup::Begin(const Options& o) {
     if (autopilot) AddAutopilots();
   });
   sceneHooked_ = true;
-  if (!SceneManager::LoadSceneNow(scene)) return false;
+  if (!SceneManager::LoadSceneNow(scene)) {
+    StopReplays();  // no End follows a start that failed
+    return false;
+  }
   // A player whose progress will not be kept is told before any play.
   if (Prefs::Current().State() != PrefStore::OpenState::Saving) {
     Log::Warning("Progress will not be saved: " + Prefs::Current().Problem());
@@ -152,6 +155,13 @@ void Startup::StartReplays(const Options& o, const std::string& prefsPath) {
   settings.screenWidth = o.width;
   settings.screenHeight = o.height;
   replays::RunRecorder::Install(settings);
+}
+
+void Startup::StopReplays() {
+  if (replayHooked_) SceneManager::RemoveSceneBuilding(this);
+  replayHooked_ = false;
+  playback_.End();
+  replays::RunRecorder::Uninstall();
 }
 
 void Startup::WritePrefs(const Options& o) {
@@ -214,10 +224,7 @@ void Startup::StartNet(const Options& o) {
 int Startup::End() {
   if (sceneHooked_) SceneManager::RemoveSceneLoaded(this);
   sceneHooked_ = false;
-  if (replayHooked_) SceneManager::RemoveSceneBuilding(this);
-  replayHooked_ = false;
-  playback_.End();
-  replays::RunRecorder::Uninstall();
+  StopReplays();
   if (audioHook_ >= 0 && World::Current()) World::Current()->RemoveHook(audioHook_);
   audioHook_ = -1;
   AudioSystem::Shutdown();

@@ -34,6 +34,7 @@ class Startup {
   void StartAds(const Options& options);
   void WritePrefs(const Options& options);
   void StartReplays(const Options& options, const std::string& prefsPath);
+  void StopReplays();
 
   Options options_;
   std::function<void()> afterStoreSync_;

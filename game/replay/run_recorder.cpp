@@ -20,8 +20,10 @@
 namespace hw::replays {
 namespace {
 
-std::unique_ptr<RunRecorder>& Slot() {
-  static std::unique_ptr<RunRecorder> slot;
+// A plain pointer: a recorder still installed at exit is not destroyed after the
+// scene manager's notices it is registered with.
+RunRecorder*& Slot() {
+  static RunRecorder* slot = nullptr;
   return slot;
 }
 
@@ -97,17 +99,18 @@ void RestoreStore(const std::vector<replay::StoredValue>& values) {
 
 void RunRecorder::Install(const RecorderSettings& settings) {
   Uninstall();
-  Slot().reset(new RunRecorder(settings));
+  Slot() = new RunRecorder(settings);
 }
 
 void RunRecorder::Uninstall() {
-  std::unique_ptr<RunRecorder>& slot = Slot();
+  RunRecorder*& slot = Slot();
   if (!slot) return;
   slot->Finish();
-  slot.reset();
+  delete slot;
+  slot = nullptr;
 }
 
-RunRecorder* RunRecorder::Get() { return Slot().get(); }
+RunRecorder* RunRecorder::Get() { return Slot(); }
 
 RunRecorder::RunRecorder(const RecorderSettings& settings) : settings_(settings) {
   SceneManager::AddSceneBuilding(this, [this](const std::string& name, LoadSceneMode mode) {
