@@ -1,6 +1,7 @@
 #include "engine/replay/replay.h"
 
 #include "engine/core/file_read.h"
+#include "engine/core/file_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -544,33 +545,15 @@ bool WriteFile(const std::string& path, const Replay& r, std::string& error) {
     error = path + ": is not a regular file; the replay was not written";
     return false;
   }
-  const std::string tmp = path + ".new";
-  ::unlink(tmp.c_str());  // a leftover of a killed write (never followed: unlink takes the link itself)
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = tmp + ": cannot be created (" + std::strerror(errno) + ")";
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = tmp + ": cannot be written (" + std::strerror(errno) + ")";
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  if (!synced || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = path + ": cannot be put in place (" + std::strerror(errno) + ")";
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
+  // Written whole to a temporary beside it, then renamed over it (never through a link).
+  return WriteFileReplacing(
+      path,
+      [&](std::FILE* out, std::string* why) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size()) return true;
+        *why = path + ": cannot be written";
+        return false;
+      },
+      &error);
 }
 
 }  // namespace hw::replay
