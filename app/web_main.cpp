@@ -26,6 +26,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/l10n/localization.h"
 #include "engine/net/os_description.h"
 #include "engine/net/url_opener.h"
 #include "engine/platform/web/browser_page.h"
@@ -172,6 +173,9 @@ bool Open(WebGame& g) {
   FetchCompleteFonts();
   FollowCanvas(g, true);
   web::WatchVisibility(VisibilityChanged, &g);
+  // The chosen language is a file beside the store: to the page's storage at
+  // once, where the next visit's loading screen reads it too.
+  l10n::Localization::Global().LanguageChanged.Add(&g, [] { web::SaveStorage(); });
   gGameOpen = true;
   return true;
 }
@@ -246,10 +250,19 @@ EMSCRIPTEN_KEEPALIVE int hw_missing_glyphs(const char* utf8) {
   for (const hw::text::GlyphQuad& g : layout.glyphs) missing += g.glyphId == 0;
   return missing;
 }
+
+// Takes the store's writes still waiting for their sync to the file now: the page
+// calls it as it is hidden or left, before copying the files to its storage.
+EMSCRIPTEN_KEEPALIVE void hw_settle_store() {
+  if (hw::app::gGameOpen) hw::Prefs::FlushAndWait();
+}
 }
 
 int main(int argc, char** argv) {
   using namespace hw;
+  // The store's syncs (commit and checkpoint) run after the frame that asked,
+  // in the next turn of the page's event loop, not inside it.
+  StoreSync::SetDeferredPoster([](void (*call)(void*), void* arg) { emscripten_async_call(call, arg, 0); });
   std::string error;
   auto options = app::ParseOptions(argc, argv, error);
   if (!options) {

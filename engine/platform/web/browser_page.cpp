@@ -31,10 +31,16 @@ EM_JS(void, hw_load_storage, (const char* folder), {
       if (st.again) { st.again = false; st.save(); }
     });
   };
+  // Hidden or left: the store's waiting writes go to its file first (they are
+  // committed after the frame that made them), then the files to storage.
+  st.leave = function() {
+    if (st.ready && Module['_hw_settle_store']) Module['_hw_settle_store']();
+    st.save();
+  };
   document.addEventListener('visibilitychange', function() {
-    if (document.visibilityState === 'hidden') st.save();
+    if (document.visibilityState === 'hidden') st.leave();
   });
-  window.addEventListener('pagehide', function() { st.save(); });
+  window.addEventListener('pagehide', function() { st.leave(); });
 });
 
 EM_JS(int, hw_storage_ready, (), { return Module.hwStorage && Module.hwStorage.ready ? 1 : 0; });
