@@ -11,6 +11,8 @@ namespace hw::web {
 
 // The JS side keeps its state in Module.hwStorage: ready, busy, again (a save was
 // asked for while one ran), saves (finished), error (the last failure).
+// (JavaScript, which the formatter would read as C++.)
+// clang-format off
 EM_JS(void, hw_load_storage, (const char* folder), {
   var dir = UTF8ToString(folder);
   var st = Module.hwStorage = {ready: false, busy: false, again: false, saves: 0, error: ""};
@@ -42,6 +44,7 @@ EM_JS(void, hw_load_storage, (const char* folder), {
   });
   window.addEventListener('pagehide', function() { st.leave(); });
 });
+// clang-format on
 
 EM_JS(int, hw_storage_ready, (), { return Module.hwStorage && Module.hwStorage.ready ? 1 : 0; });
 EM_JS(void, hw_save_storage, (), { if (Module.hwStorage) Module.hwStorage.save(); });
