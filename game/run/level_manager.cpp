@@ -24,8 +24,8 @@
 namespace hw {
 
 // The environment loader looks for a level manager through this.
-const bool kLevelManagerHooked =
-    (SkyboxManager::LevelManagerPresent = [] { return FindObjectOfType<LevelManager>() != nullptr; }, true);
+const bool kLevelManagerHooked = (
+    SkyboxManager::LevelManagerPresent = [] { return FindObjectOfType<LevelManager>() != nullptr; }, true);
 
 int LevelManager::LevelCount() const {
   GameObject* parent = levelsParent.Get();

@@ -70,8 +70,8 @@ void ReloadActiveScene() { ReloadActive(kSceneChangeMinSeconds); }
 void RestartActiveScene() { ReloadActive(kRestartMinSeconds); }
 
 // The craft's restart reaches these as RunRestart.
-const bool kRunRestartHooked = (RunRestart::TryBeginLeaving = TryBeginLeaving,
-                                RunRestart::RestartActiveScene = RestartActiveScene, true);
+const bool kRunRestartHooked =
+    (RunRestart::TryBeginLeaving = TryBeginLeaving, RunRestart::RestartActiveScene = RestartActiveScene, true);
 
 void LoadMainMenu() {
   if (SceneManager::BuildIndexOf(scenes::kMainMenu) < 0) {
