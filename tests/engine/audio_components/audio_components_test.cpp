@@ -111,7 +111,7 @@ TEST_F(AudioComponentsTest, ClipsLoadByManifestNameOrPathOnceAndRefuseWithTheRea
   };
   const Case cases[] = {
       {"nothing", "no clip named \"nothing\" in content/audio"},
-      {"lost", "no clip named \"lost\""},  // the manifest names a file that is not there
+      {"lost", "no clip named \"lost\""},      // the manifest names a file that is not there
       {"broken", "no clip named \"broken\""},  // an entry whose file is not a text is skipped
       {"../audio/sfx/tone.wav", "is not a name or a path under content/audio"},
       {"/sfx/tone.wav", "is not a name or a path under content/audio"},

@@ -14,8 +14,9 @@ namespace {
 TEST(MixerLibrary, LoadsOnceAndRefusesBrokenFilesWithTheReason) {
   test::TempContent content;
   std::filesystem::create_directories(content.Path("audio/mixers"));
-  content.Write("audio/mixers/Two.json",
-                R"({"groups": [{"name": "Top", "exposed": "TopVol"}, {"name": "Fx", "parent": "Top", "exposed": "FxVol"}]})");
+  content.Write(
+      "audio/mixers/Two.json",
+      R"({"groups": [{"name": "Top", "exposed": "TopVol"}, {"name": "Fx", "parent": "Top", "exposed": "FxVol"}]})");
   MixerLibrary::Clear();
   AudioMixerPtr two = MixerLibrary::Load("Two");
   ASSERT_TRUE(two);
