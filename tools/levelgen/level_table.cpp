@@ -12,7 +12,8 @@ const std::vector<LevelParams>& LevelTable() {
   // towers, hangs, gates, floats, lowCeilings, coinLineShare[, closingGates, lessonHoldFrom, lessonHoldTo,
   // firstObstacleSeconds]
   static const std::vector<LevelParams> table = {
-      {101, 42, 1.70f, 3.0f, 1.2f, 2.6f, 6.2f, 4.5f, 2.00f, 1.0f, 0.6f, 0.0f, 0.0f, 0.0f, 0.70f, 0.0f, 0.3f, 1.3f, 4.0f},
+      {101, 42, 1.70f, 3.0f, 1.2f, 2.6f, 6.2f, 4.5f, 2.00f, 1.0f, 0.6f, 0.0f, 0.0f, 0.0f, 0.70f, 0.0f, 0.3f, 1.3f,
+       4.0f},
       {102, 45, 1.65f, 2.9f, 1.5f, 2.4f, 6.4f, 4.0f, 1.90f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.65f},
       {103, 47, 1.60f, 2.8f, 1.8f, 2.4f, 6.6f, 3.6f, 1.85f, 1.0f, 1.0f, 0.3f, 0.0f, 0.0f, 0.60f},
       {104, 50, 1.60f, 2.7f, 2.0f, 2.2f, 6.6f, 3.3f, 1.80f, 1.0f, 1.0f, 0.5f, 0.0f, 0.2f, 0.60f},

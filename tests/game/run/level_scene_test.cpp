@@ -701,7 +701,8 @@ TEST_F(LevelScene, RingsCoinsTheComboAndButtonsAreFelt) {
   int taken = -1, coin = -1;
   for (const Frame& f : run.frames) {
     if (taken < 0 && f["Player/PlayerController.gameCoins"].get<int>() > 0) taken = f.frame;
-    if (taken > 0 && coin < 0 && f["Canvas/HUD/CoinPanel/CoinText/Text.text"] != run.At(f.frame - 1)["Canvas/HUD/CoinPanel/CoinText/Text.text"])
+    if (taken > 0 && coin < 0 &&
+        f["Canvas/HUD/CoinPanel/CoinText/Text.text"] != run.At(f.frame - 1)["Canvas/HUD/CoinPanel/CoinText/Text.text"])
       coin = f.frame;
   }
   ASSERT_GT(taken, 0);
