@@ -27,7 +27,9 @@
 
 namespace hw {
 
-void GameManager::SetShown(const Ref<GameObject>& obj, bool shown) { ShowAnimatorBase::SetPanelShown(obj.Get(), shown); }
+void GameManager::SetShown(const Ref<GameObject>& obj, bool shown) {
+  ShowAnimatorBase::SetPanelShown(obj.Get(), shown);
+}
 
 bool GameManager::IsShown(const Ref<GameObject>& obj) { return ShowAnimatorBase::PanelShown(obj.Get()); }
 

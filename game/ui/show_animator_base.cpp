@@ -81,7 +81,8 @@ void ShowAnimatorBase::PlayHide(std::function<void()> done) {
   }
   Sequence seq = Sequence::Create();
   if (ignoreTimeScale) seq.SetUpdate(true);
-  if (rootRect && !calm) seq.Join(Tweens::DOScale(rootRect->transform(), rootStartScale, hideDuration).SetEase(hideEase));
+  if (rootRect && !calm)
+    seq.Join(Tweens::DOScale(rootRect->transform(), rootStartScale, hideDuration).SetEase(hideEase));
   if (group) seq.Join(BuildFade(group, 0.0f, hideDuration, hideEase));
   else seq.AppendInterval(hideDuration);
   Ref<ShowAnimatorBase> self = this;

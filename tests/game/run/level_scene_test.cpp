@@ -735,8 +735,8 @@ TEST_F(LevelScene, PanelsCloseWithTheirAnimationAndOnlyFadeWithReduceMotion) {
   const std::string card = "Canvas/PauseMenu/Card/";
   for (bool calm : {false, true}) {
     SCOPED_TRACE(calm ? "reduce motion" : "motion");
-    app::Options o = Base("5 down Space\n7 up Space\n150 down Escape\n151 up Escape\n200 down Escape\n201 up Escape\n",
-                          230);
+    app::Options o =
+        Base("5 down Space\n7 up Space\n150 down Escape\n151 up Escape\n200 down Escape\n201 up Escape\n", 230);
     if (calm) AddPref(o, "AssistReduceMotion", 1);
     SceneRun run = Play(o);
     ASSERT_EQ(run.exitCode, 0);
@@ -756,9 +756,10 @@ TEST_F(LevelScene, PanelsCloseWithTheirAnimationAndOnlyFadeWithReduceMotion) {
     else EXPECT_LT(scale, 0.99f);
   }
   // Paused again while it closes: it opens again and stays.
-  SceneRun again = Play("5 down Space\n7 up Space\n150 down Escape\n151 up Escape\n200 down Escape\n201 up Escape\n"
-                        "204 down Escape\n205 up Escape\n",
-                        260);
+  SceneRun again = Play(
+      "5 down Space\n7 up Space\n150 down Escape\n151 up Escape\n200 down Escape\n201 up Escape\n"
+      "204 down Escape\n205 up Escape\n",
+      260);
   ASSERT_EQ(again.exitCode, 0);
   EXPECT_EQ(again.First("Canvas/PauseMenu/Transform.activeSelf", false, 200), -1);
   EXPECT_EQ(again.At(259).timeScale, 0.0f);
