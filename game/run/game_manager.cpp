@@ -18,6 +18,7 @@
 #include "game/core/progress.h"
 #include "game/core/scene_names.h"
 #include "game/core/tags.h"
+#include "game/menu/assist_panel.h"
 #include "game/player/player_controller.h"
 #include "game/run/level_manager.h"
 #include "game/run/revival_countdown_ui.h"
@@ -118,7 +119,8 @@ void GameManager::Update() {
   if (Actions::Pressed(Action::Revive) && isRevivalActive && IsShown(revivalScreen) &&
       Time::unscaledTimeAsDouble() - revivalShownAt_ >= run::kRevivalSpaceDelaySeconds - 1e-6)
     UseRevival();
-  const bool pauseKey = Actions::Pressed(Action::Pause);
+  const bool assistOpen = assistPanel && assistPanel->HoldsKeys();
+  const bool pauseKey = Actions::Pressed(Action::Pause) && !assistOpen;
   if (pauseKey) {
     if (IsShown(pauseMenu) && !CanPauseNow()) ResumeGame();
     else if (!IsShown(pauseMenu) && CanPauseNow()) PauseGame();

@@ -30,6 +30,8 @@
 
 namespace hw {
 
+class AssistPanel;
+
 class Button;
 class LevelManager;
 class PlayerController;
@@ -41,6 +43,9 @@ class GameManager : public CraftRun {
  public:
   // --- Panels and texts set in the scene
   Ref<GameObject> pauseMenu;
+  // The assist settings opened from the pause menu: while it has the keys, the
+  // pause key does not resume the run (its Back returns to the pause menu).
+  Ref<AssistPanel> assistPanel;
   Ref<GameObject> failScreen;
   Ref<GameObject> completedScreen;
   Ref<GameObject> revivalScreen;
