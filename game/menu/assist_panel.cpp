@@ -98,6 +98,7 @@ bool AssistPanel::HoldsKeys() const {
 }
 
 void AssistPanel::Commit() {
+  SetMessage(-1);
   Prefs::Flush();
   assist::Apply(playScene);
   Refresh();
@@ -141,7 +142,6 @@ void AssistPanel::DefaultKeys() {
   if (IsCapturing()) EndCapture();
   for (int p = 1; p <= 2; ++p) Prefs::DeleteKey(keys::AssistClimbKey(p));
   Prefs::DeleteKey(keys::kAssistPauseKey);
-  SetMessage(-1);
   Commit();
 }
 
@@ -190,7 +190,6 @@ bool AssistPanel::Assign(KeyCode key) {
   }
   std::string scratch;
   Prefs::SetString(KeyPref(use, scratch), KeyName(key));
-  SetMessage(-1);
   Commit();
   return true;
 }

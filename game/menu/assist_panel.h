@@ -73,6 +73,8 @@ class AssistPanel : public Component {
   // Escape that closed it must not also resume the paused run).
   bool HoldsKeys() const;
   bool IsCapturing() const { return capturing_ >= 0; }
+  // What CaptureKey was given for the key awaited (1..3), or 0.
+  int Capturing() const { return capturing_ + 1; }
   // Takes `key` for the use awaited (what a key press does while capturing);
   // false when it was refused, with the reason on the message line.
   bool Assign(KeyCode key);
