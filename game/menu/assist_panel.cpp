@@ -239,8 +239,9 @@ void AssistPanel::Refresh() {
     if (Text* t = inputModeLabels[p].Get()) t->SetWordId(static_cast<int>(ModeWord(s.inputMode[p])));
   const KeyCode remapped[assist::kKeyUseCount] = {s.climbKey[0], s.climbKey[1], s.pauseKey};
   for (int u = 0; u < assist::kKeyUseCount; ++u) {
-    const Ref<Text>& label = u == 2 ? pauseKeyLabel
-                                    : (static_cast<std::size_t>(u) < climbKeyLabels.size() ? climbKeyLabels[u] : Ref<Text>());
+    const Ref<Text>& label =
+        u == 2 ? pauseKeyLabel
+               : (static_cast<std::size_t>(u) < climbKeyLabels.size() ? climbKeyLabels[u] : Ref<Text>());
     if (!label) continue;
     if (u == capturing_) label->SetWordId(static_cast<int>(WordIDs::PRESSAKEY));
     else ShowKeys(label, static_cast<assist::KeyUse>(u), remapped[u]);

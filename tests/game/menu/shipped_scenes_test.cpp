@@ -160,8 +160,7 @@ TEST_F(ShippedScenes, EverySceneOfTheBuildListIsWired) {
     {
       bool navigated = false;
       for (MenuNavigator* nav : world->FindObjectsOfType<MenuNavigator>(true))
-        for (const NavLayer& l : nav->layers)
-          navigated |= l.root.Get() == gm->assistPanel->panel.Get() && l.backButton;
+        for (const NavLayer& l : nav->layers) navigated |= l.root.Get() == gm->assistPanel->panel.Get() && l.backButton;
       EXPECT_TRUE(navigated) << "the assist settings cannot be used with the keyboard";
       EXPECT_EQ(gm->assistPanel->returnTo.Get(), gm->pauseMenu.Get()) << "Back from the assist settings";
     }

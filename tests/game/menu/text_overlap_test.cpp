@@ -171,8 +171,9 @@ class TextOverlap : public WorldTest {
 TEST_F(TextOverlap, MenuScreensAtFourSizes) {
   // The title, then each panel on top of it as the keyboard reaches it.
   std::vector<Screen> screens = {{"title", [] {}, {"MenuCanvas/TitleView"}}};
-  const char* panels[] = {"LevelPanel", "TwoPlayerLevelPanel", "SettingsPanel", "AssistPanel", "PlayerSelector",
-                          "ShopSingle", "ShopP1", "ShopP2", "ShopEndless", "NotEnoughCoins"};
+  const char* panels[] = {"LevelPanel",     "TwoPlayerLevelPanel", "SettingsPanel", "AssistPanel",
+                          "PlayerSelector", "ShopSingle",          "ShopP1",        "ShopP2",
+                          "ShopEndless",    "NotEnoughCoins"};
   std::string previous;
   for (const char* p : panels) {
     std::string path = std::string("MenuCanvas/") + p;
