@@ -19,6 +19,11 @@ Settings& State() {
   return s;
 }
 
+int& VersionCount() {
+  static int v = 0;
+  return v;
+}
+
 void Warn(std::string_view key, const std::string& what) { Log::Warning("[Assist] " + std::string(key) + " " + what); }
 
 // The choice nearest to v (the lower one on a tie).
@@ -118,7 +123,11 @@ const char* InputModeName(InputMode m) {
 }
 
 const Settings& Current() { return State(); }
-void Use(const Settings& s) { State() = s; }
+int Version() { return VersionCount(); }
+void Use(const Settings& s) {
+  State() = s;
+  ++VersionCount();
+}
 
 Settings Read() {
   Settings s;

@@ -52,6 +52,9 @@ struct Settings {
 
 // The settings in force (the defaults until Apply or Use).
 const Settings& Current();
+// Counts up each time settings are put in force (Apply, Use): what follows them
+// while a scene runs (the high-contrast look) compares it with the one it used.
+int Version();
 // Puts settings in force without the store (tests, tools flying levels).
 void Use(const Settings& s);
 

@@ -12,6 +12,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/assist_settings.h"
 #include "game/core/coin_bank.h"
 #include "game/core/dev_mode.h"
 #include "game/core/pref_keys.h"
@@ -119,6 +120,8 @@ void GameManager::Update() {
   if (Actions::Pressed(Action::Revive) && isRevivalActive && IsShown(revivalScreen) &&
       Time::unscaledTimeAsDouble() - revivalShownAt_ >= run::kRevivalSpaceDelaySeconds - 1e-6)
     UseRevival();
+  // The high-contrast look switched in the pause menu recolours the obstacles at once.
+  if (colorLevel_ >= 0 && contrastColored_ != assist::Current().highContrast) LevelBackgroundColor(colorLevel_);
   const bool assistOpen = assistPanel && assistPanel->HoldsKeys();
   const bool pauseKey = Actions::Pressed(Action::Pause) && !assistOpen;
   if (pauseKey) {

@@ -204,6 +204,8 @@ class GameManager : public CraftRun {
   void ShowBackground(int index);
   void NextBackground();
   void PreviousBackground();
+  // The obstacle and background colours of a level (in the high-contrast look the
+  // obstacles at a third of their brightness).
   void LevelBackgroundColor(int levelIndex);
 
  private:
@@ -234,6 +236,9 @@ class GameManager : public CraftRun {
   double revivalShownAt_ = 0.0;  // unscaled time the offer's panel showed
   Ref<PlayerController> player1_, player2_;  // the two-player result's craft
   int shownSharedCoins_ = -1;
+  // The level whose colours are on the obstacles, and whether in the high-contrast look.
+  int colorLevel_ = -1;
+  bool contrastColored_ = false;
 };
 
 }  // namespace hw
