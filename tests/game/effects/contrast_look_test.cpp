@@ -62,7 +62,9 @@ Lab ToLab(Rgb c) {
   auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
   return {116.0f * f(y) - 16.0f, 500.0f * (f(x) - f(y)), 200.0f * (f(y) - f(z))};
 }
-float DeltaE(Lab p, Lab q) { return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b)); }
+float DeltaE(Lab p, Lab q) {
+  return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b));
+}
 
 Rgb At(const Image& img, int x, int y) {
   const Color c = img.GetPixel(x, y);
@@ -149,7 +151,8 @@ Measure Look(const Image& img, const Image& behind, const std::vector<bool>& rin
   m.edgeDeltaE = Median(delta);
   if (ringFill && obstacleFill) {
     const float rn = 1.0f / static_cast<float>(ringFill), on = 1.0f / static_cast<float>(obstacleFill);
-    const Rgb r{ringSum.r * rn, ringSum.g * rn, ringSum.b * rn}, o{obstacleSum.r * on, obstacleSum.g * on, obstacleSum.b * on};
+    const Rgb r{ringSum.r * rn, ringSum.g * rn, ringSum.b * rn},
+        o{obstacleSum.r * on, obstacleSum.g * on, obstacleSum.b * on};
     m.ringVsObstacle = ContrastRatio(Luminance(r), Luminance(o));
     m.ringVsObstacleDeltaE = DeltaE(ToLab(r), ToLab(o));
   }
@@ -186,8 +189,7 @@ class ContrastLook : public HeadlessGameTest {
       for (GameObject* g : gs) {
         std::vector<MeshRenderer*> rs;
         g->GetComponentsInChildren(rs, true);
-        for (MeshRenderer* r : rs)
-          r->set_enabled(on ? (r->gameObject()->name() != "Outline" || highContrast) : false);
+        for (MeshRenderer* r : rs) r->set_enabled(on ? (r->gameObject()->name() != "Outline" || highContrast) : false);
       }
     };
     for (MeshRenderer* r : run.world().FindObjectsOfType<MeshRenderer>()) r->castShadows = false;
@@ -207,7 +209,8 @@ class ContrastLook : public HeadlessGameTest {
       }
     WritePng((dir_ / (highContrast ? "high_contrast_masks.png" : "as_shipped_masks.png")).string(), masks, nullptr);
     std::vector<Measure> out;
-    for (Vision v : {Vision::Protanopia, Vision::Deuteranopia, Vision::Tritanopia}) out.push_back(Look(picture, noRings, ring, obstacle, v));
+    for (Vision v : {Vision::Protanopia, Vision::Deuteranopia, Vision::Tritanopia})
+      out.push_back(Look(picture, noRings, ring, obstacle, v));
     return out;
   }
   std::string skipped_;
@@ -222,8 +225,8 @@ TEST_F(ContrastLook, RingsStayDistinctFromTheBackgroundAndTheObstaclesUnderEachD
   for (std::size_t i = 0; i < on.size(); ++i) {
     SCOPED_TRACE(kVisions[i]);
     const Measure& m = on[i];
-    std::printf("high contrast, %s: edge %.2f:1 dE %.1f, rings vs obstacles %.2f:1 dE %.1f\n", kVisions[i], m.edgeContrast,
-                m.edgeDeltaE, m.ringVsObstacle, m.ringVsObstacleDeltaE);
+    std::printf("high contrast, %s: edge %.2f:1 dE %.1f, rings vs obstacles %.2f:1 dE %.1f\n", kVisions[i],
+                m.edgeContrast, m.edgeDeltaE, m.ringVsObstacle, m.ringVsObstacleDeltaE);
     ASSERT_GT(m.ringPixels, 500) << "the rings are not in the picture";
     ASSERT_GT(m.obstaclePixels, 500) << "the obstacles are not in the picture";
     EXPECT_GE(m.edgeContrast, 3.0f) << "the rings' edge against what lies behind them";
@@ -244,7 +247,8 @@ TEST_F(ContrastLook, WithoutTheSettingTheRingsAreHarderToTellApart) {
     const Measure& m = off[i];
     std::printf("as shipped, %s: edge %.2f:1 dE %.1f, rings vs obstacles %.2f:1 dE %.1f\n", kVisions[i], m.edgeContrast,
                 m.edgeDeltaE, m.ringVsObstacle, m.ringVsObstacleDeltaE);
-    shortOfIt |= m.edgeContrast < 3.0f || m.edgeDeltaE < 20.0f || m.ringVsObstacle < 3.0f || m.ringVsObstacleDeltaE < 20.0f;
+    shortOfIt |=
+        m.edgeContrast < 3.0f || m.edgeDeltaE < 20.0f || m.ringVsObstacle < 3.0f || m.ringVsObstacleDeltaE < 20.0f;
   }
   EXPECT_TRUE(shortOfIt) << "the shipped look already passes: the check would not see a fault";
 }
