@@ -121,22 +121,14 @@ void AssistPanel::CycleInputMode(int player) {
   Commit();
 }
 
-void AssistPanel::ToggleReduceMotion() {
-  Prefs::SetInt(keys::kAssistReduceMotion, assist::Current().reduceMotion ? 0 : 1);
+void AssistPanel::Flip(const char* key, bool now) {
+  Prefs::SetInt(key, now ? 0 : 1);
   Commit();
 }
-void AssistPanel::ToggleReduceFlashing() {
-  Prefs::SetInt(keys::kAssistReduceFlashing, assist::Current().reduceFlashing ? 0 : 1);
-  Commit();
-}
-void AssistPanel::ToggleHighContrast() {
-  Prefs::SetInt(keys::kAssistHighContrast, assist::Current().highContrast ? 0 : 1);
-  Commit();
-}
-void AssistPanel::ToggleSoundCues() {
-  Prefs::SetInt(keys::kAssistSoundCues, assist::Current().soundCuesShown ? 0 : 1);
-  Commit();
-}
+void AssistPanel::ToggleReduceMotion() { Flip(keys::kAssistReduceMotion, assist::Current().reduceMotion); }
+void AssistPanel::ToggleReduceFlashing() { Flip(keys::kAssistReduceFlashing, assist::Current().reduceFlashing); }
+void AssistPanel::ToggleHighContrast() { Flip(keys::kAssistHighContrast, assist::Current().highContrast); }
+void AssistPanel::ToggleSoundCues() { Flip(keys::kAssistSoundCues, assist::Current().soundCuesShown); }
 
 void AssistPanel::DefaultKeys() {
   if (IsCapturing()) EndCapture();

@@ -83,6 +83,8 @@ class AssistPanel : public Component {
 
  private:
   void Commit();
+  // Stores the switch under `key` turned the other way from `now`.
+  void Flip(const char* key, bool now);
   void SetMessage(int wordId);
   void EndCapture();
   int capturing_ = -1;  // an assist::KeyUse, or -1
