@@ -610,8 +610,9 @@ TEST_F(ShippedScenes, AssistSettingsFromThePauseMenuLeadBackToThePausedRun) {
     EXPECT_TRUE(gm->pauseMenu->activeInHierarchy()) << "Escape did not lead back to the pause menu";
     EXPECT_EQ(Time::timeScale(), 0.0f) << "Escape from the panel resumed the run";
     Key(KeyCode::Escape);
-    EXPECT_FALSE(gm->pauseMenu->activeInHierarchy());
     EXPECT_GT(Time::timeScale(), 0.0f);
+    StepSeconds(0.3f);  // the pause menu's card closes with its animation
+    EXPECT_FALSE(gm->pauseMenu->activeInHierarchy());
     Time::setTimeScale(1.0f);
   }
 }
