@@ -38,6 +38,8 @@
 #include "engine/text/font_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "engine/ui/ui_text_services.h"
 #include "game/player/player_controller.h"
 
@@ -239,6 +241,27 @@ EMSCRIPTEN_KEEPALIVE int hw_button_at(double cssX, double cssY) {
     if (auto* b = o->GetComponent<hw::Button>(); b && b->enabled()) return 1;
   }
   return 0;
+}
+// Where a shown text of the game reads exactly `label` (a button's words): its
+// centre in CSS pixels from the canvas's top-left as "x,y", or "" when no such
+// text is shown. Page tests press the game's buttons by their words with it.
+// Module.ccall('hw_text_at', 'string', ['string'], [label]).
+EMSCRIPTEN_KEEPALIVE const char* hw_text_at(const char* label) {
+  static std::string at;
+  at.clear();
+  if (!hw::app::gGameOpen || !label) return at.c_str();
+  int w = 0, h = 0;
+  hw::web::CanvasCssSize(&w, &h);
+  if (w <= 0 || h <= 0) return at.c_str();
+  for (hw::Text* t : hw::FindObjectsOfType<hw::Text>()) {
+    const hw::RectTransformUI* r = t->isActiveAndEnabled() && t->text == label ? t->rectTransform() : nullptr;
+    if (!r) continue;
+    const hw::Vec2 c = r->ScreenRect().center();
+    at = std::to_string(c.x * w / hw::Camera::ScreenWidth()) + "," +
+         std::to_string(h - c.y * h / hw::Camera::ScreenHeight());
+    break;
+  }
+  return at.c_str();
 }
 // How many characters of a text the game's fonts have no glyph for now (a text
 // outside the packed glyphs asks for the complete font, as a promotion title

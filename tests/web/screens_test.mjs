@@ -100,9 +100,15 @@ await pageTest('screens', process.argv[2], async ({ server, logs, newPage }) => 
     const { context, page } = await newPage({ viewport: { width: 640, height: 360 }, locale: 'en-US', serviceWorkers: 'block' });
     await openGame(page, server.url);
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
-    await page.mouse.click(222, 304);  // the title's language button: the settings panel
-    await page.waitForTimeout(1200);
-    await page.mouse.click(356, 288);  // Türkçe
+    // The game's buttons by their words (where they are shown now).
+    const press = async (label) => {
+      await page.waitForFunction((l) => Module.ccall('hw_text_at', 'string', ['string'], [l]) !== '', label, { timeout: 10000 });
+      await page.waitForTimeout(600);  // the panel's show animation
+      const at = (await page.evaluate((l) => Module.ccall('hw_text_at', 'string', ['string'], [l]), label)).split(',').map(Number);
+      await page.mouse.click(at[0], at[1]);
+    };
+    await press('English');  // the title's language button: the settings panel
+    await press('Türkçe');
     // Until the game's file system has copied the chosen language to the browser's storage.
     await page.waitForFunction(() => new Promise((done) => {
       const folder = '/home/web_user/.local/share/hoopwing';
