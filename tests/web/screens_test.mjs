@@ -110,19 +110,23 @@ await pageTest('screens', process.argv[2], async ({ server, logs, newPage }) => 
     await press('English');  // the title's language button: the settings panel
     await press('Türkçe');
     // Until the game's file system has copied the chosen language to the browser's storage.
-    await page.waitForFunction(() => new Promise((done) => {
+    const storedLanguage = () => page.evaluate(() => new Promise((done) => {
       const folder = '/home/web_user/.local/share/hoopwing';
       const open = indexedDB.open(folder);
-      open.onerror = () => done(false);
+      open.onerror = () => done(null);
       open.onsuccess = () => {
         const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(folder + '/language');
         get.onsuccess = () => {
           open.result.close();
-          done(!!get.result && new TextDecoder().decode(new Uint8Array(get.result.contents)).trim() === 'tr');
+          done(get.result ? new TextDecoder().decode(new Uint8Array(get.result.contents)).trim() : null);
         };
-        get.onerror = () => done(false);
+        get.onerror = () => done(null);
       };
-    }), null, { timeout: 10000, polling: 200 });
+    }));
+    for (const giveUp = Date.now() + 10000; await storedLanguage() !== 'tr';) {
+      assert.ok(Date.now() < giveUp, 'the chosen language never reached the browser\'s storage');
+      await page.waitForTimeout(200);
+    }
     await page.route(/\.wasm$/, async (route) => {
       await new Promise((done) => setTimeout(done, 1500));
       await route.continue();
