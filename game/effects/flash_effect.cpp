@@ -36,6 +36,20 @@ void FlashEffect::Start() {
   StartFlash();
 }
 
+void FlashEffect::OnReuse() {
+  // The routine stopped when the copy was hidden; the colour may be the flash's.
+  isFlashing = false;
+  flashRoutineHandle = {};
+  if (material) material->SetColor(kEmission, originalColor);
+  restartWhenShown_ = material != nullptr;
+}
+
+void FlashEffect::OnEnable() {
+  if (!restartWhenShown_) return;
+  restartWhenShown_ = false;
+  StartFlash();
+}
+
 void FlashEffect::StartFlash() {
   if (!material) {
     Log::Warning("FlashEffect: Material bulunamadı! Flash efekti başlatılamıyor.");

@@ -31,12 +31,16 @@ class FlashEffect : public CraftFlash {
 
   void Start() override;
   void Update() override {}
+  void OnEnable() override;
+  // A kept copy used again: its own emission back, blinking again once shown.
+  void OnReuse() override;
 
   void StartFlash() override;
   void StopFlash();
 
  private:
   Routine FlashRoutine();
+  bool restartWhenShown_ = false;
 };
 
 }  // namespace hw
