@@ -50,11 +50,13 @@ GameObject* EndlessLevelGenerator::Take(const std::string& templateName) {
     t->SetSiblingIndex(transform()->childCount() - 1);
     piece->SetActive(true);
     k.laid = true;
+    if (k.used) ++piecesLaidAgain;
+    k.used = true;
     return piece;
   }
   GameObject* piece = Place(templateName);
   if (!piece) return nullptr;
-  kept_.push_back({templateName, {}, true});
+  kept_.push_back({templateName, {}, true, true});
   kept_.back().copy.Capture(piece);
   return piece;
 }
@@ -72,7 +74,7 @@ void EndlessLevelGenerator::Release(GameObject* piece) {
     }
     return;
   }
-  Destroy(piece);  // the start piece
+  Destroy(piece);  // not laid by this track
 }
 
 void EndlessLevelGenerator::BuildKeptCopies() {
@@ -88,7 +90,7 @@ void EndlessLevelGenerator::BuildKeptCopies() {
         // their showing joins (renderers, colliders) grow here, not in play.
         GameObject* piece = InstantiateTemplate(name, {0, -10000.0f, 0}, Quat::Identity(), transform());
         if (!piece) break;  // the loader said why
-        kept_.push_back({name, {}, false});
+        kept_.push_back({name, {}, false, false});
         kept_.back().copy.Capture(piece);
       }
     }
@@ -126,7 +128,8 @@ void EndlessLevelGenerator::Start() {
   gameManager_ = FindObjectOfType<GameManager>();
   BuildKeptCopies();
   if (!startPieceTemplate.empty()) {
-    if (GameObject* start = InstantiateTemplate(startPieceTemplate, {0, 0, 0}, Quat::Identity(), transform())) {
+    // Kept too (it is laid once a run): hidden when the craft has left it behind.
+    if (GameObject* start = Take(startPieceTemplate)) {
       activePieces.emplace_back(start);
       startPiece_ = start;
     }

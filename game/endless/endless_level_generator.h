@@ -21,7 +21,7 @@
 // builds nothing once every template has the copies it needs. Copies are built
 // with the run's random stream saved and put back, and each reuse draws from it
 // what a new copy's construction would: a run plays out as with new pieces. The
-// start piece is built and destroyed as before (it is laid once a run).
+// start piece is laid once a run: built when the track starts, hidden when left.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,6 +73,8 @@ class EndlessLevelGenerator : public Component {
   float NextSlotDistance() const;
   // The x of the oldest piece laid (the start of the track), or nextSpawnX without pieces.
   float TrackStartX() const;
+  // Pieces laid from a copy that had been laid and taken away before.
+  int piecesLaidAgain = 0;
   // Copies kept of a piece template (laid or free), and how many of them are free.
   int KeptCopies(const std::string& templateName) const;
   int FreeCopies(const std::string& templateName) const;
@@ -82,6 +84,7 @@ class EndlessLevelGenerator : public Component {
     std::string templateName;
     ReusableCopy copy;
     bool laid = false;
+    bool used = false;  // laid at least once
   };
   GameObject* Place(const std::string& templateName);
   // A free kept copy put back as built, or a new copy (kept from then on), at nextSpawnX.

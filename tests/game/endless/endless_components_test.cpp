@@ -142,7 +142,7 @@ TEST_F(EndlessParts, PiecesFarBehindAreRemovedSoTheTrackStaysShort) {
   // once: the track holds the laid pieces and the free copies, nothing else.
   Step(1);
   int free = 0;
-  for (const char* name : {"TTut", "TEasy", "TMed", "THard", "TExp", "TCheck"}) {
+  for (const char* name : {"TStart", "TTut", "TEasy", "TMed", "THard", "TExp", "TCheck"}) {
     EXPECT_LE(track->KeptCopies(name), std::max<int>(EndlessLevelGenerator::kCopiesPerTemplate, static_cast<int>(most)))
         << name;
     free += track->FreeCopies(name);
