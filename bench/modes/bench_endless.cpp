@@ -90,8 +90,8 @@ struct EndlessRun {
   }
   int KeptCopies() const {
     int n = 0;
-    for (const auto* pool : {&track->tutorialPieces, &track->easyPieces, &track->mediumPieces, &track->hardPieces,
-                             &track->expertPieces})
+    for (const auto* pool :
+         {&track->tutorialPieces, &track->easyPieces, &track->mediumPieces, &track->hardPieces, &track->expertPieces})
       for (const std::string& name : *pool) n += track->KeptCopies(name);
     if (const CheckpointManager* checkpoints = track->checkpointManager.Get())
       for (const std::string& name : checkpoints->checkpointTemplates) n += track->KeptCopies(name);

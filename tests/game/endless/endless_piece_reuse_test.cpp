@@ -87,7 +87,8 @@ TEST_F(EndlessPieceReuse, APlayedPieceLaidAgainIsTheTemplatesPieceFieldByField) 
     if (GameObject* broken = r->destructibleObject.Get())
       bodies += static_cast<int>(broken->GetComponentsInChildren<Rigidbody>(true).size());
   EXPECT_GT(bodies, 0) << "the broken rings' parts fall with bodies of their own";
-  Step(60 * 6);  // the parts shrink away, the broken rings are done
+  // The parts shrink away, the broken rings are done.
+  Step(60 * 6);
   Meet(craft, Tagged(rings[0]->gameObject(), "RingOut").front());  // a graze: the ring flashes red
   Step(2);
   ASSERT_TRUE(copy.Restorable());
