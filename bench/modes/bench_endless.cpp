@@ -88,15 +88,7 @@ struct EndlessRun {
     craft->transform()->set_position({x, 4.5f, 0});
     world->RunFrame(kDt);
   }
-  int KeptCopies() const {
-    int n = 0;
-    for (const auto* pool :
-         {&track->tutorialPieces, &track->easyPieces, &track->mediumPieces, &track->hardPieces, &track->expertPieces})
-      for (const std::string& name : *pool) n += track->KeptCopies(name);
-    if (const CheckpointManager* checkpoints = track->checkpointManager.Get())
-      for (const std::string& name : checkpoints->checkpointTemplates) n += track->KeptCopies(name);
-    return n;
-  }
+  int KeptCopies() const { return track->KeptCopies(); }
   // Carries the craft to a distance in long strides, the track growing behind it.
   void CarryTo(float distance) {
     while (x < distance) {

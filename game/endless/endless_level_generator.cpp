@@ -115,6 +115,13 @@ int EndlessLevelGenerator::KeptCopies(const std::string& templateName) const {
   return n;
 }
 
+int EndlessLevelGenerator::KeptCopies() const {
+  int n = 0;
+  for (const KeptPiece& k : kept_)
+    if (k.copy.root()) ++n;
+  return n;
+}
+
 int EndlessLevelGenerator::FreeCopies(const std::string& templateName) const {
   int n = 0;
   for (const KeptPiece& k : kept_)

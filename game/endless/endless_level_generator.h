@@ -77,6 +77,8 @@ class EndlessLevelGenerator : public Component {
   int piecesLaidAgain = 0;
   // Copies kept of a piece template (laid or free), and how many of them are free.
   int KeptCopies(const std::string& templateName) const;
+  // Copies kept of every template.
+  int KeptCopies() const;
   int FreeCopies(const std::string& templateName) const;
 
  private:

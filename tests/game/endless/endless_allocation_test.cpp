@@ -19,7 +19,6 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
-#include "game/endless/checkpoint_manager.h"
 #include "game/endless/endless_level_generator.h"
 #include "game/endless/endless_manager.h"
 #include "game/levels/autopilot.h"
@@ -28,16 +27,6 @@
 
 namespace hw::test {
 namespace {
-
-int KeptCopies(const EndlessLevelGenerator& track) {
-  int n = 0;
-  for (const auto* pool :
-       {&track.tutorialPieces, &track.easyPieces, &track.mediumPieces, &track.hardPieces, &track.expertPieces})
-    for (const std::string& name : *pool) n += track.KeptCopies(name);
-  if (const CheckpointManager* checkpoints = track.checkpointManager.Get())
-    for (const std::string& name : checkpoints->checkpointTemplates) n += track.KeptCopies(name);
-  return n;
-}
 
 TEST(EndlessAllocations, NothingOnceTheRunHasStartedLayingAndTakingAwayPiecesIncluded) {
   Paths::SetContentDir(HW_TEST_CONTENT_DIR);
@@ -84,7 +73,7 @@ TEST(EndlessAllocations, NothingOnceTheRunHasStartedLayingAndTakingAwayPiecesInc
   EXPECT_GT(craft->gameCoins, 100) << "coins were collected on the way";
   EXPECT_GT(lines, 100) << "rings and coins log their lines";
   // Pieces taken away behind the craft were laid again ahead of it.
-  EXPECT_GE(track->piecesLaidAgain, 3) << piecesLaid << " pieces laid, " << KeptCopies(*track) << " copies kept";
+  EXPECT_GE(track->piecesLaidAgain, 3) << piecesLaid << " pieces laid, " << track->KeptCopies() << " copies kept";
   EXPECT_EQ(allocations, 0) << "most in one frame: " << worst << " at frame " << worstFrame;
   world.reset();
   Input::State().ReleaseAll();
