@@ -23,17 +23,15 @@
 #include "game/run/revival_countdown_ui.h"
 #include "game/run/run_ads.h"
 #include "game/run/scene_change.h"
+#include "game/ui/show_animator_base.h"
 
 namespace hw {
 
 void GameManager::SetShown(const Ref<GameObject>& obj, bool shown) {
-  if (GameObject* g = obj.Get()) g->SetActive(shown);
+  ShowAnimatorBase::SetPanelShown(obj.Get(), shown);
 }
 
-bool GameManager::IsShown(const Ref<GameObject>& obj) {
-  GameObject* g = obj.Get();
-  return g && g->activeSelf();
-}
+bool GameManager::IsShown(const Ref<GameObject>& obj) { return ShowAnimatorBase::PanelShown(obj.Get()); }
 
 PlayerController* GameManager::Craft() const { return playerController.Get(); }
 

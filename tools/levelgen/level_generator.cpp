@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -152,6 +153,7 @@ struct Path {
   }
 };
 
+// In the order of the weights PickKind reads.
 enum class ObstacleKind { Tower, Hang, Gate, Float, LowCeiling, ClosingGate };
 
 ObstacleKind PickKind(Rng& rng, const LevelParams& p) {
@@ -159,7 +161,7 @@ ObstacleKind PickKind(Rng& rng, const LevelParams& p) {
   float total = 0;
   for (float v : w) total += v;
   float r = rng.Uniform(0, total);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(w)); ++i) {
     if (r < w[i]) return static_cast<ObstacleKind>(i);
     r -= w[i];
   }

@@ -446,14 +446,14 @@ def first_flight():
         "pressIcon": {"ref": P + "/Icons"}}}])
 
 
-def attempt_label():
+def attempt_label(anchor_y=0.3, y=-66):
     """"ATTEMPT 7" under the start hint (the attempt counter writes it)."""
-    return label("AttemptText", at(0.5, 0.3, [0, -66], [500, 56]), "ATTEMPT 1", 34, GOLD)
+    return label("AttemptText", at(0.5, anchor_y, [0, y], [500, 56]), "ATTEMPT 1", 34, GOLD)
 
 
-def fail_attempt_label():
+def fail_attempt_label(y=-126):
     """The attempt on the fail card, beside its level line."""
-    return label("AttemptText", at(0.5, 1, [140, -126], [270, 40]), "ATTEMPT 1", 24, [1, 1, 1, 0.75])
+    return label("AttemptText", at(0.5, 1, [140, y], [270, 40]), "ATTEMPT 1", 24, [1, 1, 1, 0.75])
 
 
 def attempt_counter(on_fail_screen=True):
