@@ -159,6 +159,9 @@ constexpr std::array<std::string_view, kWordIDCount> kNames = {
     "SKIN_RINGWING",
     "SKIN_DRAGONFLY",
     "NOTSAVED",
+    "OWNED",
+    "EQUIPPED",
+    "STILLNEEDED",
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/ui/player_follow_ui.h"
 #include "game/ui/rotator.h"
 #include "game/ui/save_notice.h"
+#include "game/ui/screen_layout.h"
 #include "game/ui/tween_bootstrap.h"
 #include "game/ui/ui_anim_show_animator.h"
 #include "game/ui/ui_show_animator.h"
@@ -42,6 +43,8 @@ TypeInfo& ShowAnimatorFields(TypeInfo& t) {
 }
 
 void RegisterUiHelpers() {
+  Registry::Register<SafeAreaFitter>("SafeAreaFitter").Field("margin", &SafeAreaFitter::margin);
+  Registry::Register<MirrorForRightToLeft>("MirrorForRightToLeft").Op("Apply", &MirrorForRightToLeft::Apply);
   ShowAnimatorFields(Registry::Register<UIShowAnimator>("UIShowAnimator"));
   ShowAnimatorFields(Registry::Register<UIAnim::UIShowAnimator>("UIAnim.UIShowAnimator"));
 

@@ -3,6 +3,7 @@
 // and desktop screens, and the attract flight that must not touch the run state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/time.h"
 #include "engine/l10n/localization.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene_render/mesh_renderer.h"
@@ -298,6 +300,139 @@ TEST_F(MainMenuScene, TheKeyboardFocusIsNotTheEquippedSkinsFrame) {
   EXPECT_GT(fr.yMax(), sr.yMax() + 4.0f);
 }
 
+// A locked skin clicked in the shop is worn by the 3D preview while that shop is
+// open; the stored (equipped) skin stays, and another shop shows the equipped one.
+TEST_F(MainMenuScene, ALockedSkinIsTriedOnInThePreviewWithoutBeingEquipped) {
+  Open();
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step(2);
+  const std::string shop = "MenuCanvas/ShopSingle/Safe/Column/";
+  Click(shop + "SkinPage/Skin02");  // Hornet, locked
+  Step(3);                          // the preview is rebuilt every frame from here on
+  EXPECT_TRUE(At("Preview1/Skins/Skin02")->activeSelf());
+  EXPECT_FALSE(At("Preview1/Skins/Skin00")->activeSelf());
+  EXPECT_EQ(Prefs::GetInt(keys::PlayerSkinIndex(1), -1), -1) << "looking equipped nothing";
+  EXPECT_TRUE(At(shop + "Actions/BuyCoin")->activeSelf());
+  menu->HideShopSingle();
+  menu->StartEndlessGame();  // the endless shop: its own page, nothing tried on there
+  Step(2);
+  EXPECT_TRUE(At("Preview1/Skins/Skin00")->activeSelf());
+  EXPECT_FALSE(At("Preview1/Skins/Skin02")->activeSelf());
+}
+
+// Every tile says what its skin takes or is, with the coin or the advertisement mark.
+TEST_F(MainMenuScene, ShopTilesShowPricesPadlocksAndWhatIsOwned) {
+  Prefs::SetInt(keys::Player1SkinUnlocked(3), 1);  // Manta owned, Dart equipped
+  Open();
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step(2);
+  const std::string page = "MenuCanvas/ShopSingle/Safe/Column/SkinPage/";
+  struct Case {
+    const char* tile;
+    const char* foot;  // the one foot shown
+    const char* figure;
+    const char* icon;
+    bool padlock;
+  };
+  const Case cases[] = {{"Skin00", "Equipped", nullptr, nullptr, false},
+                        {"Skin03", "Owned", nullptr, nullptr, false},
+                        {"Skin01", "Price", "50", "menu/coin", true},
+                        {"Skin11", "Price", "750", "menu/coin", true},
+                        {"Skin04", "AdPrice", "0/2", "menu/ad", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tile);
+    std::string t = page + c.tile;
+    for (const char* f : {"Price", "AdPrice", "Owned", "Equipped"})
+      EXPECT_EQ(At(t + "/" + f)->activeSelf(), std::string(f) == c.foot) << f;
+    EXPECT_EQ(At(t + "/Locked")->activeSelf(), c.padlock);
+    if (c.padlock) EXPECT_EQ(Get<UIImage>(t + "/Locked/Padlock")->sprite->name, "menu/padlock");
+    if (c.figure) {
+      EXPECT_EQ(Get<Text>(t + "/" + c.foot + "/Value")->text, c.figure);
+      EXPECT_EQ(Get<UIImage>(t + "/" + c.foot + "/Icon")->sprite->name, c.icon);
+    }
+  }
+  // "+100" shows the advertisement mark and says that it plays one.
+  const std::string free = "MenuCanvas/ShopSingle/Safe/Column/Actions/FreeCoins/";
+  EXPECT_EQ(Get<UIImage>(free + "Icon")->sprite->name, "menu/ad");
+  EXPECT_EQ(Get<Text>(free + "Caption")->wordId, static_cast<int>(WordIDs::WATCHAD));
+  EXPECT_EQ(Get<UIImage>("MenuCanvas/NotEnoughCoins/Safe/Column/Box/WatchAd/Icon")->sprite->name, "menu/ad");
+}
+
+// Not enough coins says how many are missing; "+100" then buys the skin when the
+// coins cover it, or shows what is still missing.
+TEST_F(MainMenuScene, NotEnoughCoinsSaysWhatIsMissingAndTheAdvertisementFinishesThePurchase) {
+  Prefs::SetInt(keys::kCoin, 20);
+  Open();
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step(2);
+  const std::string shop = "MenuCanvas/ShopSingle/Safe/Column/";
+  const std::string box = "MenuCanvas/NotEnoughCoins/Safe/Column/Box/";
+  EXPECT_EQ(Get<Text>("MenuCanvas/TitleView/Safe/Coins/Text")->text, "20");
+  Click(shop + "SkinPage/Skin05");  // Rocket, 250
+  Click(shop + "Actions/BuyCoin");
+  ASSERT_TRUE(At("MenuCanvas/NotEnoughCoins")->activeSelf());
+  EXPECT_EQ(Get<Text>(box + "Shortfall/Value")->text, "230");
+  EXPECT_EQ(Get<Text>(box + "Shortfall/Caption")->wordId, static_cast<int>(WordIDs::STILLNEEDED));
+  Click(box + "WatchAd");
+  Step(3);
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), 120);
+  EXPECT_TRUE(At("MenuCanvas/NotEnoughCoins")->activeSelf());
+  EXPECT_EQ(Get<Text>(box + "Shortfall/Value")->text, "130");
+  Click(box + "NoThanks");
+  EXPECT_FALSE(At("MenuCanvas/NotEnoughCoins")->activeSelf());
+  // A cheaper one: the advertisement's coins cover it and it is bought at once.
+  Click(shop + "SkinPage/Skin03");  // Manta, 150
+  Click(shop + "Actions/BuyCoin");
+  EXPECT_EQ(Get<Text>(box + "Shortfall/Value")->text, "30");
+  Click(box + "WatchAd");
+  Step(3);
+  EXPECT_FALSE(At("MenuCanvas/NotEnoughCoins")->activeSelf());
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), 70);
+  EXPECT_EQ(Prefs::GetInt(keys::PlayerSkinIndex(1), -1), 3);
+  EXPECT_TRUE(At(shop + "SkinPage/Skin03/Equipped")->activeSelf());
+  EXPECT_TRUE(At(shop + "Actions/Equipped")->activeSelf());
+  EXPECT_EQ(Get<Text>(shop + "Coins/Text")->text, "70");
+  EXPECT_EQ(Get<Text>("MenuCanvas/TitleView/Safe/Coins/Text")->text, "70");  // the title's balance follows
+}
+
+// Level tiles: a theme colour per environment, a locked tile that shows only its
+// padlock (nothing of the number under it) and the next level to play highlighted.
+TEST_F(MainMenuScene, LevelTilesShowTheirEnvironmentACleanLockAndTheNextLevel) {
+  Prefs::SetFloat(keys::LevelProgress(0), 100.0f);
+  Prefs::SetFloat(keys::LevelProgress(1), 40.0f);
+  Open();
+  menu->ShowLevelPanel();
+  Step();
+  auto colour = [&](int i) { return Get<UIImage>(LevelPath(kSingle, i))->color; };
+  auto same = [](Color a, Color b) {
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.01f;
+  };
+  // Levels 1-4 meadow, 5-9 lakeside, 10-14 canyon, 15-19 city, 20 volcano.
+  EXPECT_TRUE(same(colour(0), colour(3)));
+  EXPECT_TRUE(same(colour(4), colour(8)));
+  const int firsts[] = {0, 4, 9, 14, 19};
+  for (int a : firsts)
+    for (int b : firsts)
+      if (a < b) EXPECT_FALSE(same(colour(a), colour(b))) << a << " " << b;
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(At(LevelPath(kSingle, i) + "/Next")->activeSelf(), i == 1);
+    EXPECT_EQ(At(LevelPath(kMulti, i) + "/Next")->activeSelf(), i == 1);
+  }
+  // A locked tile is covered whole by an opaque plate drawn over the number.
+  std::string locked = LevelPath(kSingle, 2);
+  ASSERT_TRUE(LockShown(locked));
+  UiRect tile = At(locked)->GetComponent<RectTransformUI>()->ScreenRect();
+  UiRect plate = At(locked + "/Locked")->GetComponent<RectTransformUI>()->ScreenRect();
+  EXPECT_NEAR(plate.x, tile.x, 0.5f);
+  EXPECT_NEAR(plate.width, tile.width, 0.5f);
+  EXPECT_NEAR(plate.height, tile.height, 0.5f);
+  EXPECT_GE(Get<UIImage>(locked + "/Locked")->color.a, 0.999f);
+  EXPECT_GT(At(locked + "/Locked")->transform()->GetSiblingIndex(),
+            At(locked + "/Number")->transform()->GetSiblingIndex());
+  EXPECT_EQ(Get<UIImage>(locked + "/Locked/Padlock")->sprite->name, "menu/padlock");
+}
+
 TEST_F(MainMenuScene, HandOffOpensTheTwoPlayerPanelOnce) {
   progress::WriteMenuHandOff(true);
   Open();
@@ -496,8 +631,11 @@ TEST_F(MainMenuScene, StoredValuesOutsideTheCataloguesNeitherThrowNorEmptyTheCra
 }
 
 // Every visible label and control of a panel lies inside the middle 90 % of the screen.
-void ExpectInsideSafeArea(World& w, int width, int height, const std::string& what) {
-  float mx = width * 0.05f, my = height * 0.05f;
+// Every text and button keeps inside the safe area: 5 % of the screen on each side,
+// or the device's inset (in pixels: left, top, right, bottom) where that is wider.
+void ExpectInsideSafeArea(World& w, int width, int height, const std::string& what, SafeAreaInsets in = {}) {
+  float left = std::max(width * 0.05f, in.left), right = std::max(width * 0.05f, in.right);
+  float bottom = std::max(height * 0.05f, in.bottom), top = std::max(height * 0.05f, in.top);
   std::vector<Graphic*> all = w.FindObjectsOfType<Graphic>(false);
   int checked = 0;
   for (Graphic* g : all) {
@@ -506,12 +644,39 @@ void ExpectInsideSafeArea(World& w, int width, int height, const std::string& wh
     if (dynamic_cast<Text*>(g) && static_cast<Text*>(g)->text.empty() && static_cast<Text*>(g)->wordId < 0) continue;
     UiRect r = g->rectTransform()->ScreenRect();
     ++checked;
-    EXPECT_GE(r.x, mx - 0.5f) << what << ": " << g->gameObject()->Path();
-    EXPECT_GE(r.y, my - 0.5f) << what << ": " << g->gameObject()->Path();
-    EXPECT_LE(r.xMax(), width - mx + 0.5f) << what << ": " << g->gameObject()->Path();
-    EXPECT_LE(r.yMax(), height - my + 0.5f) << what << ": " << g->gameObject()->Path();
+    EXPECT_GE(r.x, left - 0.5f) << what << ": " << g->gameObject()->Path();
+    EXPECT_GE(r.y, bottom - 0.5f) << what << ": " << g->gameObject()->Path();
+    EXPECT_LE(r.xMax(), width - right + 0.5f) << what << ": " << g->gameObject()->Path();
+    EXPECT_LE(r.yMax(), height - top + 0.5f) << what << ": " << g->gameObject()->Path();
   }
   EXPECT_GT(checked, 5) << what;
+}
+
+// A phone's notch and home bar (the device's safe-area insets) push every menu's
+// content further in than the 5 % margin, upright and on its side.
+TEST_F(MainMenuScene, TheDevicesSafeAreaInsetsKeepEveryMenuClearOfTheNotch) {
+  Open();
+  struct Screen {
+    int w, h;
+    SafeAreaInsets in;
+  };
+  const Screen screens[] = {{720, 1280, {0, 140, 0, 100}}, {2400, 1080, {200, 0, 260, 70}}};
+  for (const Screen& s : screens) {
+    OverrideDevice(DeviceReport{true, s.in});
+    UiSystem::Current().SetScreenSize(s.w, s.h);
+    Step(2);
+    std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+    ExpectInsideSafeArea(*world, s.w, s.h, size + " title", s.in);
+    for (const char* p : {"MenuCanvas/LevelPanel", "MenuCanvas/ShopSingle", "MenuCanvas/SettingsPanel"}) {
+      At("MenuCanvas/TitleView")->SetActive(false);
+      At(p)->SetActive(true);
+      Step(2);
+      ExpectInsideSafeArea(*world, s.w, s.h, size + " " + p, s.in);
+      At(p)->SetActive(false);
+      At("MenuCanvas/TitleView")->SetActive(true);
+    }
+  }
+  OverrideDevice(std::nullopt);
 }
 
 TEST_F(MainMenuScene, NothingImportantSitsInTheOuterFivePercent) {
