@@ -104,4 +104,48 @@ void MirrorForRightToLeft::Flip() {
   }
 }
 
+void PortraitLayout::Awake() {
+  landscape_.clear();
+  for (const PortraitPlace& p : places) {
+    PortraitPlace l;
+    l.target = p.target;
+    if (RectTransformUI* r = p.target.Get()) {
+      l.anchorMin = r->anchorMin;
+      l.anchorMax = r->anchorMax;
+      l.pivot = r->pivot;
+      l.anchoredPosition = r->anchoredPosition;
+      l.sizeDelta = r->sizeDelta;
+    }
+    landscape_.push_back(l);
+  }
+  captured_ = true;
+}
+
+void PortraitLayout::Fit() {
+  if (!captured_) return;
+  UiSystem& ui = UiSystem::Current();
+  bool portrait = static_cast<float>(ui.ScreenWidth()) < switchAspect * static_cast<float>(ui.ScreenHeight());
+  if (portrait != portrait_) Place(portrait);
+}
+
+void PortraitLayout::Place(bool portrait) {
+  portrait_ = portrait;
+  // The places are the designed ones; a mirrored panel gets their mirror image.
+  MirrorForRightToLeft* mirror = nullptr;
+  for (Transform* t = transform(); t && !mirror; t = t->parent())
+    mirror = t->gameObject()->GetComponent<MirrorForRightToLeft>();
+  bool mirrored = mirror && mirror->Mirrored();
+  const std::vector<PortraitPlace>& use = portrait ? places : landscape_;
+  for (const PortraitPlace& p : use) {
+    RectTransformUI* r = p.target.Get();
+    if (!r) continue;
+    r->anchorMin = p.anchorMin;
+    r->anchorMax = p.anchorMax;
+    r->pivot = p.pivot;
+    r->anchoredPosition = p.anchoredPosition;
+    r->sizeDelta = p.sizeDelta;
+    if (mirrored) MirrorForRightToLeft::MirrorRect(*r);
+  }
+}
+
 }  // namespace hw

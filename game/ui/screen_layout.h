@@ -16,6 +16,15 @@
 // captions, being elements, change sides). Text keeps its own direction (a number
 // still reads left to right). Switching the language mirrors or restores at once;
 // mirroring twice gives the designed layout back exactly.
+//
+// PortraitLayout: on a menu column. On a screen narrower than `switchAspect`
+// (width / height) the listed elements take their portrait places (anchors, pivot,
+// position and size: the column itself grows tall and its content is stacked to
+// fill it); on a wider screen they go back to the places the scene file gave them.
+// Places are given as designed (left to right) and mirrored when the column lies
+// under a mirrored MirrorForRightToLeft.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -52,6 +61,29 @@ class MirrorForRightToLeft : public Component {
   void Flip();
   bool mirrored_ = false;
   bool listening_ = false;
+};
+
+struct PortraitPlace {
+  Ref<RectTransformUI> target;
+  Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, anchoredPosition{0, 0}, sizeDelta{100, 100};
+};
+
+class PortraitLayout : public Component {
+ public:
+  std::vector<PortraitPlace> places;
+  float switchAspect = 0.9f;
+
+  void Awake() override;
+  void OnEnable() override { Fit(); }
+  void Update() override { Fit(); }
+  void Fit();
+  bool Portrait() const { return portrait_; }
+
+ private:
+  void Place(bool portrait);
+  std::vector<PortraitPlace> landscape_;  // the scene file's places, kept at wake-up
+  bool portrait_ = false;
+  bool captured_ = false;
 };
 
 // True while the language in force is written right to left.

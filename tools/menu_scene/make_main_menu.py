@@ -76,6 +76,12 @@ def text(value="", size=28, word=None, align=4, color=WHITE, bold=True, wrap=Fal
     return {"type": "Text", "fields": f}
 
 
+def ltr(t):
+    """A label that always runs left to right (figures such as "+100")."""
+    t["fields"]["direction"] = 1
+    return t
+
+
 def frame(color):
     """A thin outline (the menu's own 6-pixel frame picture): what is equipped or chosen
     wears a yellow one hugging its edge, the keyboard focus a light cyan one further out."""
@@ -139,8 +145,9 @@ def ad_coins_button(name, r):
     and "WATCH AD" under it, so the player knows an advertisement plays."""
     return button(name, r, [call("MenuManager", "ShowAdForCoins")], [0.85, 0.35, 0.6, 1], [
         obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(14, 0), size=(42, 42)), image(WHITE, "menu/ad", False)]),
-        obj("Label", [rect((0, 0.42), (1, 1), pos=(24, -2), size=(-70, -4)), text("+100", 26)]),
-        obj("Coin", [rect((1, 0.71), pivot=(1, 0.5), pos=(-14, -1), size=(22, 22)), image(WHITE, "menu/coin", False)]),
+        # "+100" reads left to right in every language (a number keeps its own direction).
+        obj("Label", [rect((0.5, 0.42), (0.5, 1), pivot=(1, 0.5), pos=(52, -2), size=(100, -4)), ltr(text("+100", 26, align=5))]),
+        obj("Coin", [rect((0.5, 0.71), pivot=(0, 0.5), pos=(56, -1), size=(22, 22)), image(WHITE, "menu/coin", False)]),
         obj("Caption", [rect((0, 0), (1, 0.42), pos=(24, 3), size=(-70, 0)), text("", 15, "WATCHAD", bold=False)])])
 
 
@@ -516,6 +523,78 @@ def preview_craft(p):
                 position=[0, y + 1.3, -4.6], rotation=[15, 0, 0])]
 
 
+# ---------------------------------------------------------------- portrait
+
+TALL = (640, 1300)  # a column on a screen held upright: as wide as the landscape one, far taller
+
+
+def place(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"anchorMin": list(amin), "anchorMax": list(amax or amin), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def portrait_places(name):
+    """Where the pieces of each screen go when it is held upright: stacked to fill the
+    tall column instead of a landscape column shrunk into the middle."""
+    P = {"": place(size=TALL)}
+    if name == "TitleView":
+        P.update({"Logo": place((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(640, 130)),
+                  "Play": place(pos=(0, 330), size=(480, 110)), "TwoPlayers": place(pos=(0, 196), size=(480, 110)),
+                  "Endless": place(pos=(0, 62), size=(480, 110)), "BestDistance": place(pos=(0, -40), size=(480, 46)),
+                  "Shop": place(pos=(-122, -146), size=(236, 100)), "Settings": place(pos=(122, -146), size=(236, 100)),
+                  "Language": place((0.5, 0), pivot=(0.5, 0), pos=(0, 210), size=(300, 64)),
+                  "PromoBanner": place((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(220, 150))})
+    elif name in ("LevelPanel", "TwoPlayerLevelPanel"):
+        P["Grid"] = place(pos=(0, -40), size=(640, 960))
+        for i in range(20):
+            col, row = i % 4, i // 4
+            P[f"Grid/Level{i + 1:02d}"] = place(pos=((col - 1.5) * 156, 380 - row * 190), size=(144, 144))
+    elif name.startswith("Shop"):
+        P.update({"Actions": place((0.5, 1), pivot=(0.5, 1), pos=(0, -72), size=(640, 640)),
+                  "Actions/Stage": place((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(460, 380)),
+                  "Actions/FreeCoins": place((0, 0), pivot=(0, 0), pos=(0, 100), size=(310, 74)),
+                  "Actions/Start": place((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(560, 84)),
+                  "Tabs": place((0.5, 0), pivot=(0.5, 0), pos=(0, 396), size=(640, 56)),
+                  "Tabs/SkinTab": place(pos=(-160, 0), size=(300, 56)),
+                  "Tabs/ColorTab": place(pos=(160, 0), size=(300, 56)),
+                  "SkinPage": place((0.5, 0), pivot=(0.5, 0), size=(640, 380)),
+                  "ColorPage": place((0.5, 0), pivot=(0.5, 0), size=(640, 380))})
+        for a in ("Select", "BuyCoin", "BuyAd", "Equipped"):
+            P[f"Actions/{a}"] = place((1, 0), pivot=(1, 0), pos=(0, 100), size=(310, 74))
+        for i in range(12):
+            col, row = i % 4, i // 4
+            at = ((col - 1.5) * 156, 124 - row * 124)
+            P[f"SkinPage/Skin{i:02d}"] = place(pos=at, size=(140, 112))
+            P[f"ColorPage/Color{i:02d}"] = place(pos=at, size=(104, 104))
+    elif name == "SettingsPanel":
+        P.update({"Music": place(pos=(0, 460)), "Effects": place(pos=(0, 350)), "Quality": place(pos=(0, 190)),
+                  "LanguagesCaption": place(pos=(0, 30), size=(560, 40)), "Sample": place(pos=(0, -480), size=(600, 34))})
+        P["Music"]["sizeDelta"] = P["Effects"]["sizeDelta"] = [600, 70]
+        P["Quality"]["sizeDelta"] = [600, 140]
+        for i, (code, _) in enumerate(LANGS):
+            P[f"Lang_{code}"] = place(pos=(((i % 2) - 0.5) * 300, -50 - (i // 2) * 84), size=(280, 64))
+    elif name == "PlayerSelector":
+        P.update({"Player1": place(pos=(0, 300), size=(440, 400)), "Player2": place(pos=(0, -150), size=(440, 400)),
+                  "Start": place((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(420, 80))})
+    elif name == "PreviewImages":
+        # The previews stand on the shop's stage, wherever it is.
+        for p in (1, 2):
+            P[f"Preview{p}Image"] = place((0.5, 1), pivot=(0.5, 1), pos=(0, -77), size=(370, 370))
+    else:
+        return None
+    return P
+
+
+def add_portrait(panel_obj):
+    places = portrait_places(panel_obj["name"])
+    if places is None:
+        return
+    column = next(c for c in panel_obj["children"][0]["children"] if c["name"] == "Column")
+    base = f"MenuCanvas/{panel_obj['name']}/Safe/Column"
+    column["components"].append({"type": "PortraitLayout", "fields": {"switchAspect": 0.9, "places": [
+        dict(target={"ref": base + ("/" + rel if rel else "")}, **v) for rel, v in places.items()]}})
+
+
 def main():
     flight = json.load(open(os.path.join(CONTENT, "scenes", "FlightTest.json")))
     by_name = {o.get("name"): o for o in flight["objects"]}
@@ -528,6 +607,9 @@ def main():
                         obj("FocusFrame", [rect(size=(10, 10)), frame(FOCUS)], active=False)]
     for c in canvas_children:
         fix_refs(c, f"MenuCanvas/{c['name']}/Safe/", f"MenuCanvas/{c['name']}/Safe/Column/")
+    for c in canvas_children:
+        if c["name"] != "FocusFrame":
+            add_portrait(c)
     # Panels opened and closed through an always-active switch object each (settings, player selector).
     toggles = [obj(f"{n}Switch", [{"type": "PanelToggle", "fields": {"panel": {"ref": f"MenuCanvas/{n}"}}}])
                for n in ("SettingsPanel", "PlayerSelector")]

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/render/render_quality.h"
 #include "engine/core/paths.h"
 #include "engine/core/time.h"
+#include "engine/l10n/language_info.h"
 #include "engine/l10n/localization.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
@@ -431,6 +433,146 @@ TEST_F(MainMenuScene, LevelTilesShowTheirEnvironmentACleanLockAndTheNextLevel) {
   EXPECT_GT(At(locked + "/Locked")->transform()->GetSiblingIndex(),
             At(locked + "/Number")->transform()->GetSiblingIndex());
   EXPECT_EQ(Get<UIImage>(locked + "/Locked/Padlock")->sprite->name, "menu/padlock");
+}
+
+// Right-to-left languages mirror the menus: every element of a screen stands where
+// its mirror image across the screen's middle stood in English (back buttons on
+// the right, grids running right to left), captions aligned to one side move to
+// the other, sliders fill from the right; back in English all is as designed.
+class RightToLeft : public MainMenuScene {
+ protected:
+  ~RightToLeft() override { l10n::Localization::Global().SetCurrentLanguage(l10n::kEnglish); }
+  // The screen centre x of every shown element of the open panels.
+  std::map<std::string, float> Centres() {
+    std::map<std::string, float> out;
+    for (RectTransformUI* r : world->FindObjectsOfType<RectTransformUI>(false)) {
+      std::string path = r->gameObject()->Path();
+      if (path.rfind("MenuCanvas/", 0) != 0 || path.find("FocusFrame") != std::string::npos) continue;
+      UiRect sr = r->ScreenRect();
+      out[path] = sr.x + sr.width * 0.5f;
+    }
+    return out;
+  }
+};
+
+TEST_F(RightToLeft, MenusMirrorInArabicAndComeBackInEnglish) {
+  l10n::Localization& words = l10n::Localization::Global();
+  words.SetIdentifierNames(WordIDNames());
+  ASSERT_TRUE(words.LoadTable(std::string(HW_TEST_CONTENT_DIR) + "/text/words.tsv"));
+  words.SetCurrentLanguage(l10n::kEnglish);
+  Open();
+  const char* screens[] = {"", "MenuCanvas/LevelPanel", "MenuCanvas/ShopSingle", "MenuCanvas/SettingsPanel"};
+  for (int size = 0; size < 2; ++size)
+  for (const char* screen : screens) {
+    UiSystem::Current().SetScreenSize(size ? 720 : 1280, size ? 1280 : 720);
+    const float w = static_cast<float>(UiSystem::Current().ScreenWidth());
+    SCOPED_TRACE(std::string(*screen ? screen : "title") + (size ? " upright" : " landscape"));
+    if (*screen) {
+      At("MenuCanvas/TitleView")->SetActive(false);
+      if (std::string(screen) == "MenuCanvas/ShopSingle") menu->ShowShopPanelForSinglePlayer(0);
+      else At(screen)->SetActive(true);
+    }
+    words.SetCurrentLanguage(l10n::kEnglish);
+    Step(2);
+    std::map<std::string, float> english = Centres();
+    ASSERT_GT(english.size(), 10u);
+    words.SetCurrentLanguage(l10n::kArabic);
+    Step(2);
+    std::map<std::string, float> arabic = Centres();
+    int moved = 0;
+    for (const auto& [path, x] : english) {
+      ASSERT_TRUE(arabic.count(path)) << path;
+      EXPECT_NEAR(arabic[path], w - x, 1.0f) << path;
+      if (std::fabs(x - w * 0.5f) > 20) ++moved;
+    }
+    EXPECT_GT(moved, 5);
+    words.SetCurrentLanguage(l10n::kEnglish);
+    Step(2);
+    for (const auto& [path, x] : Centres()) EXPECT_NEAR(x, english[path], 1.0f) << path;  // the next level breathes
+    if (*screen) {
+      menu->HideShopSingle();
+      At(screen)->SetActive(false);
+      At("MenuCanvas/TitleView")->SetActive(true);
+    }
+  }
+  // Turning the phone while in Arabic: the upright places are mirrored too.
+  UiSystem::Current().SetScreenSize(720, 1280);
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step(2);
+  std::map<std::string, float> upright = Centres();
+  UiSystem::Current().SetScreenSize(1280, 720);
+  words.SetCurrentLanguage(l10n::kArabic);
+  Step(2);
+  UiSystem::Current().SetScreenSize(720, 1280);
+  Step(2);
+  for (const auto& [path, x] : Centres()) EXPECT_NEAR(x, 720.0f - upright[path], 1.0f) << path;
+  menu->HideShopSingle();
+  UiSystem::Current().SetScreenSize(1280, 720);
+  const float w = 1280.0f;
+  // The details in Arabic: Back on the right, the grid from the right, the slider from the right.
+  At("MenuCanvas/SettingsPanel")->SetActive(true);
+  menu->ShowLevelPanel();
+  Step(2);
+  auto centre = [&](const std::string& p) {
+    UiRect r = At(p)->GetComponent<RectTransformUI>()->ScreenRect();
+    return r.x + r.width * 0.5f;
+  };
+  EXPECT_GT(centre("MenuCanvas/LevelPanel/Safe/Column/Back"), w * 0.5f);
+  EXPECT_GT(centre(LevelPath(kSingle, 0)), centre(LevelPath(kSingle, 1)));
+  const std::string music = "MenuCanvas/SettingsPanel/Safe/Column/Music/";
+  EXPECT_GT(centre(music + "Caption"), centre(music + "Slider"));
+  EXPECT_EQ(Get<Slider>(music + "Slider")->direction, SliderDirection::RightToLeft);
+  EXPECT_EQ(Get<Text>(music + "Caption")->alignment, TextAnchor::MiddleRight);
+  // The fill runs from the right edge to the handle.
+  UiRect track = At(music + "Slider")->GetComponent<RectTransformUI>()->ScreenRect();
+  UiRect fill = At(music + "Slider/Fill")->GetComponent<RectTransformUI>()->ScreenRect();
+  EXPECT_NEAR(fill.xMax(), track.xMax(), 1.0f);
+}
+
+// Held upright, the menus are laid out for the tall screen: their content is
+// stacked down the screen instead of a landscape column shrunk into its middle.
+TEST_F(MainMenuScene, UprightMenusFillTheTallScreen) {
+  Open();
+  struct Screen {
+    int w, h;
+  };
+  for (Screen s : {Screen{720, 1280}, Screen{390, 844}}) {
+    UiSystem::Current().SetScreenSize(s.w, s.h);
+    Step(2);
+    for (const char* p : {"MenuCanvas/TitleView", "MenuCanvas/LevelPanel", "MenuCanvas/ShopSingle", "MenuCanvas/SettingsPanel",
+                          "MenuCanvas/PlayerSelector"}) {
+      std::string what = std::to_string(s.w) + "x" + std::to_string(s.h) + " " + p;
+      SCOPED_TRACE(what);
+      bool title = std::string(p) == "MenuCanvas/TitleView";
+      if (!title) {
+        At("MenuCanvas/TitleView")->SetActive(false);
+        At(p)->SetActive(true);
+      }
+      Step(2);
+      // The span of the controls, top to bottom and side to side, against the safe area's.
+      // (A landscape column shrunk to the width spans about 40 % of the height.)
+      float top = 0, bottom = static_cast<float>(s.h), left = static_cast<float>(s.w), right = 0;
+      for (Selectable* b : world->FindObjectsOfType<Selectable>(false)) {
+        if (b->gameObject()->Path().rfind(p, 0) != 0) continue;
+        UiRect r = b->GetComponent<RectTransformUI>()->ScreenRect();
+        top = std::max(top, r.yMax());
+        bottom = std::min(bottom, r.y);
+        left = std::min(left, r.x);
+        right = std::max(right, r.xMax());
+      }
+      EXPECT_GT((top - bottom) / (s.h * 0.9f), 0.6f);
+      EXPECT_GT((right - left) / (s.w * 0.9f), 0.65f);
+      if (!title) {
+        At(p)->SetActive(false);
+        At("MenuCanvas/TitleView")->SetActive(true);
+      }
+    }
+  }
+  // Back to landscape, the scene's own places return.
+  UiSystem::Current().SetScreenSize(1280, 720);
+  Step(2);
+  EXPECT_EQ(At("MenuCanvas/TitleView/Safe/Column")->GetComponent<RectTransformUI>()->sizeDelta, Vec2(640, 640));
+  EXPECT_EQ(At("MenuCanvas/TitleView/Safe/Column/Play")->GetComponent<RectTransformUI>()->anchoredPosition, Vec2(0, 158));
 }
 
 TEST_F(MainMenuScene, HandOffOpensTheTwoPlayerPanelOnce) {
