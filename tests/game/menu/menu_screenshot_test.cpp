@@ -111,12 +111,10 @@ TEST_P(MenuScreenshots, EveryViewInEnglishAndArabic) {
       std::ofstream(dir / "input.txt") << Script(v.keys);
       fs::path shot = root / (name + ".png");
       fs::remove(shot);
-      // Under the sanitizers the GL driver's until-exit allocations are not the game's leaks.
+      // (Under the sanitizers the game inherits the GL driver's leak suppressions from the test.)
       // A balance and some progress, so prices, the next level and a bar are seen.
       std::string cmd =
           "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
-          " LSAN_OPTIONS=suppressions='" HW_TEST_SOURCE_DIR
-          "/tests/support/gl_driver_leaks.supp':print_suppressions=0"
           " '" HW_TEST_BINARY_DIR "/app/hoopwing'" +
           std::string(" --content '" HW_TEST_CONTENT_DIR "'") + " --prefs '" + (dir / "prefs.db").string() +
           "' --pref Coin=120 --pref LevelProgress_0=100 --pref LevelProgress_1=60" + " --input '" +
