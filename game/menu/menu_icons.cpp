@@ -68,33 +68,38 @@ void RegisterMenuIcons() {
   std::call_once(once, [] {
     const float c = 32;
     const Color rim{0.78f, 0.5f, 0.08f, 1}, gold{1.0f, 0.8f, 0.16f, 1}, shine{1.0f, 0.93f, 0.55f, 1};
-    Paint("menu/coin", 64, {
-        {[=](float x, float y) { return Disc(x, y, c, c, 30); }, rim},
-        {[=](float x, float y) { return Disc(x, y, c, c - 1.5f, 26); }, gold},
-        // An inner ring and a short stroke read as a coin's face at small sizes too.
-        {[=](float x, float y) { return std::fabs(Disc(x, y, c, c - 1.5f, 18)) - 2.0f; }, rim},
-        {[=](float x, float y) { return Box(x, y, c, c - 1.5f, 3.5f, 10, 2); }, shine},
-    });
+    Paint("menu/coin", 64,
+          {
+              {[=](float x, float y) { return Disc(x, y, c, c, 30); }, rim},
+              {[=](float x, float y) { return Disc(x, y, c, c - 1.5f, 26); }, gold},
+              // An inner ring and a short stroke read as a coin's face at small sizes too.
+              {[=](float x, float y) { return std::fabs(Disc(x, y, c, c - 1.5f, 18)) - 2.0f; }, rim},
+              {[=](float x, float y) { return Box(x, y, c, c - 1.5f, 3.5f, 10, 2); }, shine},
+          });
     const Color white{1, 1, 1, 1}, cut{0, 0, 0, -1};
     // Drawn white, so the image's tint colours it; the keyhole is cut out (transparent).
-    Paint("menu/padlock", 64, {
-        {[=](float x, float y) {
-           float ring = std::fabs(Disc(x, y, c, 24, 14)) - 4.5f;  // the shackle's arch...
-           return y > 24 ? std::max(ring, Box(x, y, c, 30, 19, 6, 0)) : ring;  // ...and its legs
-         }, white},
-        {[=](float x, float y) { return Box(x, y, c, 44, 22, 16, 5); }, white},
-        {[=](float x, float y) { return std::min(Disc(x, y, c, 40, 5), Box(x, y, c, 48, 2.5f, 7, 1)); }, cut},
-    });
+    Paint("menu/padlock", 64,
+          {
+              {[=](float x, float y) {
+                 float ring = std::fabs(Disc(x, y, c, 24, 14)) - 4.5f;               // the shackle's arch...
+                 return y > 24 ? std::max(ring, Box(x, y, c, 30, 19, 6, 0)) : ring;  // ...and its legs
+               },
+               white},
+              {[=](float x, float y) { return Box(x, y, c, 44, 22, 16, 5); }, white},
+              {[=](float x, float y) { return std::min(Disc(x, y, c, 40, 5), Box(x, y, c, 48, 2.5f, 7, 1)); }, cut},
+          });
     // A screen with a play mark: the advertisement.
-    Paint("menu/ad", 64, {
-        {[=](float x, float y) { return Box(x, y, c, c, 29, 22, 7); }, white},
-        {[=](float x, float y) {
-           // A triangle pointing right, centred a little right of the middle.
-           float px = x - (c + 3), py = y - c;
-           float edge1 = -px - 9, edge2 = (px * 0.5f + std::fabs(py) * 0.866f) - 6.5f;
-           return std::max(edge1, edge2) * 0.9f;
-         }, cut},
-    });
+    Paint("menu/ad", 64,
+          {
+              {[=](float x, float y) { return Box(x, y, c, c, 29, 22, 7); }, white},
+              {[=](float x, float y) {
+                 // A triangle pointing right, centred a little right of the middle.
+                 float px = x - (c + 3), py = y - c;
+                 float edge1 = -px - 9, edge2 = (px * 0.5f + std::fabs(py) * 0.866f) - 6.5f;
+                 return std::max(edge1, edge2) * 0.9f;
+               },
+               cut},
+          });
     Paint("menu/ring", 64, {{[=](float x, float y) { return std::fabs(Disc(x, y, c, c, 27)) - 4.0f; }, white}});
   });
 }

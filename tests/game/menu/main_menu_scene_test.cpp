@@ -463,38 +463,38 @@ TEST_F(RightToLeft, MenusMirrorInArabicAndComeBackInEnglish) {
   Open();
   const char* screens[] = {"", "MenuCanvas/LevelPanel", "MenuCanvas/ShopSingle", "MenuCanvas/SettingsPanel"};
   for (int size = 0; size < 2; ++size)
-  for (const char* screen : screens) {
-    UiSystem::Current().SetScreenSize(size ? 720 : 1280, size ? 1280 : 720);
-    const float w = static_cast<float>(UiSystem::Current().ScreenWidth());
-    SCOPED_TRACE(std::string(*screen ? screen : "title") + (size ? " upright" : " landscape"));
-    if (*screen) {
-      At("MenuCanvas/TitleView")->SetActive(false);
-      if (std::string(screen) == "MenuCanvas/ShopSingle") menu->ShowShopPanelForSinglePlayer(0);
-      else At(screen)->SetActive(true);
+    for (const char* screen : screens) {
+      UiSystem::Current().SetScreenSize(size ? 720 : 1280, size ? 1280 : 720);
+      const float w = static_cast<float>(UiSystem::Current().ScreenWidth());
+      SCOPED_TRACE(std::string(*screen ? screen : "title") + (size ? " upright" : " landscape"));
+      if (*screen) {
+        At("MenuCanvas/TitleView")->SetActive(false);
+        if (std::string(screen) == "MenuCanvas/ShopSingle") menu->ShowShopPanelForSinglePlayer(0);
+        else At(screen)->SetActive(true);
+      }
+      words.SetCurrentLanguage(l10n::kEnglish);
+      Step(2);
+      std::map<std::string, float> english = Centres();
+      ASSERT_GT(english.size(), 10u);
+      words.SetCurrentLanguage(l10n::kArabic);
+      Step(2);
+      std::map<std::string, float> arabic = Centres();
+      int moved = 0;
+      for (const auto& [path, x] : english) {
+        ASSERT_TRUE(arabic.count(path)) << path;
+        EXPECT_NEAR(arabic[path], w - x, 1.0f) << path;
+        if (std::fabs(x - w * 0.5f) > 20) ++moved;
+      }
+      EXPECT_GT(moved, 5);
+      words.SetCurrentLanguage(l10n::kEnglish);
+      Step(2);
+      for (const auto& [path, x] : Centres()) EXPECT_NEAR(x, english[path], 1.0f) << path;  // the next level breathes
+      if (*screen) {
+        menu->HideShopSingle();
+        At(screen)->SetActive(false);
+        At("MenuCanvas/TitleView")->SetActive(true);
+      }
     }
-    words.SetCurrentLanguage(l10n::kEnglish);
-    Step(2);
-    std::map<std::string, float> english = Centres();
-    ASSERT_GT(english.size(), 10u);
-    words.SetCurrentLanguage(l10n::kArabic);
-    Step(2);
-    std::map<std::string, float> arabic = Centres();
-    int moved = 0;
-    for (const auto& [path, x] : english) {
-      ASSERT_TRUE(arabic.count(path)) << path;
-      EXPECT_NEAR(arabic[path], w - x, 1.0f) << path;
-      if (std::fabs(x - w * 0.5f) > 20) ++moved;
-    }
-    EXPECT_GT(moved, 5);
-    words.SetCurrentLanguage(l10n::kEnglish);
-    Step(2);
-    for (const auto& [path, x] : Centres()) EXPECT_NEAR(x, english[path], 1.0f) << path;  // the next level breathes
-    if (*screen) {
-      menu->HideShopSingle();
-      At(screen)->SetActive(false);
-      At("MenuCanvas/TitleView")->SetActive(true);
-    }
-  }
   // Turning the phone while in Arabic: the upright places are mirrored too.
   UiSystem::Current().SetScreenSize(720, 1280);
   menu->ShowShopPanelForSinglePlayer(0);
@@ -539,8 +539,8 @@ TEST_F(MainMenuScene, UprightMenusFillTheTallScreen) {
   for (Screen s : {Screen{720, 1280}, Screen{390, 844}}) {
     UiSystem::Current().SetScreenSize(s.w, s.h);
     Step(2);
-    for (const char* p : {"MenuCanvas/TitleView", "MenuCanvas/LevelPanel", "MenuCanvas/ShopSingle", "MenuCanvas/SettingsPanel",
-                          "MenuCanvas/PlayerSelector"}) {
+    for (const char* p : {"MenuCanvas/TitleView", "MenuCanvas/LevelPanel", "MenuCanvas/ShopSingle",
+                          "MenuCanvas/SettingsPanel", "MenuCanvas/PlayerSelector"}) {
       std::string what = std::to_string(s.w) + "x" + std::to_string(s.h) + " " + p;
       SCOPED_TRACE(what);
       bool title = std::string(p) == "MenuCanvas/TitleView";
@@ -572,7 +572,8 @@ TEST_F(MainMenuScene, UprightMenusFillTheTallScreen) {
   UiSystem::Current().SetScreenSize(1280, 720);
   Step(2);
   EXPECT_EQ(At("MenuCanvas/TitleView/Safe/Column")->GetComponent<RectTransformUI>()->sizeDelta, Vec2(640, 640));
-  EXPECT_EQ(At("MenuCanvas/TitleView/Safe/Column/Play")->GetComponent<RectTransformUI>()->anchoredPosition, Vec2(0, 158));
+  EXPECT_EQ(At("MenuCanvas/TitleView/Safe/Column/Play")->GetComponent<RectTransformUI>()->anchoredPosition,
+            Vec2(0, 158));
 }
 
 TEST_F(MainMenuScene, HandOffOpensTheTwoPlayerPanelOnce) {

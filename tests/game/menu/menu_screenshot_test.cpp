@@ -118,8 +118,8 @@ TEST_P(MenuScreenshots, EveryViewInEnglishAndArabic) {
           " '" HW_TEST_BINARY_DIR "/app/hoopwing'" +
           std::string(" --content '" HW_TEST_CONTENT_DIR "'") + " --prefs '" + (dir / "prefs.db").string() +
           "' --pref Coin=120 --pref LevelProgress_0=100 --pref LevelProgress_1=60" + " --input '" +
-          (dir / "input.txt").string() + "' --screenshot '" + shot.string() + "' --size " + size +
-          " --frames 30 > '" + (dir / "log.txt").string() + "' 2>&1";
+          (dir / "input.txt").string() + "' --screenshot '" + shot.string() + "' --size " + size + " --frames 30 > '" +
+          (dir / "log.txt").string() + "' 2>&1";
       int code = std::system(cmd.c_str());
       if (code != 0 && !fs::exists(shot)) GTEST_SKIP() << "no off-screen GL context here";
       ASSERT_EQ(code, 0);
