@@ -49,7 +49,15 @@ class MirrorForRightToLeft : public Component {
  public:
   void Awake() override;
   void OnDestroy() override;
-  void Start() override { Apply(); }
+  void Start() override {
+    started_ = true;
+    Apply();
+  }
+  // A panel shown again after a language change made while it was hidden catches up
+  // (the first showing waits for Start, after every element under it woke up).
+  void OnEnable() override {
+    if (started_) Apply();
+  }
   // Mirrors or restores the elements under this object to match the language.
   void Apply();
   bool Mirrored() const { return mirrored_; }
@@ -61,6 +69,7 @@ class MirrorForRightToLeft : public Component {
   void Flip();
   bool mirrored_ = false;
   bool listening_ = false;
+  bool started_ = false;
 };
 
 struct PortraitPlace {

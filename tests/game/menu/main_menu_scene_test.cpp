@@ -27,6 +27,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
 #include "game/core/word_ids.h"
+#include "game/language/language_settings.h"
 #include "game/menu/color_manager.h"
 #include "game/menu/menu_manager.h"
 #include "game/menu/menu_navigation.h"
@@ -441,7 +442,16 @@ TEST_F(MainMenuScene, LevelTilesShowTheirEnvironmentACleanLockAndTheNextLevel) {
 // the other, sliders fill from the right; back in English all is as designed.
 class RightToLeft : public MainMenuScene {
  protected:
-  ~RightToLeft() override { l10n::Localization::Global().SetCurrentLanguage(l10n::kEnglish); }
+  ~RightToLeft() override {
+    LanguageSettings::currentLanguage.reset();
+    l10n::Localization::Global().SetCurrentLanguage(l10n::kEnglish);
+  }
+  // The language chosen as the settings' buttons choose it (the game re-applies it now and then).
+  void Speak(const char* code) {
+    LanguageSettings* settings = LanguageSettings::Instance();
+    ASSERT_NE(settings, nullptr);
+    settings->SwitchGameLanguage(std::string(code));
+  }
   // The screen centre x of every shown element of the open panels.
   std::map<std::string, float> Centres() {
     std::map<std::string, float> out;
@@ -472,23 +482,27 @@ TEST_F(RightToLeft, MenusMirrorInArabicAndComeBackInEnglish) {
         if (std::string(screen) == "MenuCanvas/ShopSingle") menu->ShowShopPanelForSinglePlayer(0);
         else At(screen)->SetActive(true);
       }
-      words.SetCurrentLanguage(l10n::kEnglish);
+      Speak("en");
       Step(2);
       std::map<std::string, float> english = Centres();
       ASSERT_GT(english.size(), 10u);
-      words.SetCurrentLanguage(l10n::kArabic);
+      Speak("ar");
       Step(2);
       std::map<std::string, float> arabic = Centres();
       int moved = 0;
       for (const auto& [path, x] : english) {
-        ASSERT_TRUE(arabic.count(path)) << path;
+        if (!arabic.count(path)) {  // only the logo of the language in force is shown
+        EXPECT_NE(path.find("/Logo/"), std::string::npos) << path;
+        continue;
+      }
         EXPECT_NEAR(arabic[path], w - x, 1.0f) << path;
         if (std::fabs(x - w * 0.5f) > 20) ++moved;
       }
       EXPECT_GT(moved, 5);
-      words.SetCurrentLanguage(l10n::kEnglish);
+      Speak("en");
       Step(2);
-      for (const auto& [path, x] : Centres()) EXPECT_NEAR(x, english[path], 1.0f) << path;  // the next level breathes
+      for (const auto& [path, x] : Centres())
+      if (english.count(path)) EXPECT_NEAR(x, english[path], 1.0f) << path;  // the next level breathes
       if (*screen) {
         menu->HideShopSingle();
         At(screen)->SetActive(false);
@@ -501,11 +515,12 @@ TEST_F(RightToLeft, MenusMirrorInArabicAndComeBackInEnglish) {
   Step(2);
   std::map<std::string, float> upright = Centres();
   UiSystem::Current().SetScreenSize(1280, 720);
-  words.SetCurrentLanguage(l10n::kArabic);
+  Speak("ar");
   Step(2);
   UiSystem::Current().SetScreenSize(720, 1280);
   Step(2);
-  for (const auto& [path, x] : Centres()) EXPECT_NEAR(x, 720.0f - upright[path], 1.0f) << path;
+  for (const auto& [path, x] : Centres())
+    if (upright.count(path)) EXPECT_NEAR(x, 720.0f - upright[path], 1.0f) << path;
   menu->HideShopSingle();
   UiSystem::Current().SetScreenSize(1280, 720);
   const float w = 1280.0f;
