@@ -492,9 +492,9 @@ TEST_F(RightToLeft, MenusMirrorInArabicAndComeBackInEnglish) {
       int moved = 0;
       for (const auto& [path, x] : english) {
         if (!arabic.count(path)) {  // only the logo of the language in force is shown
-        EXPECT_NE(path.find("/Logo/"), std::string::npos) << path;
-        continue;
-      }
+          EXPECT_NE(path.find("/Logo/"), std::string::npos) << path;
+          continue;
+        }
         EXPECT_NEAR(arabic[path], w - x, 1.0f) << path;
         if (std::fabs(x - w * 0.5f) > 20) ++moved;
       }
@@ -502,7 +502,7 @@ TEST_F(RightToLeft, MenusMirrorInArabicAndComeBackInEnglish) {
       Speak("en");
       Step(2);
       for (const auto& [path, x] : Centres())
-      if (english.count(path)) EXPECT_NEAR(x, english[path], 1.0f) << path;  // the next level breathes
+        if (english.count(path)) EXPECT_NEAR(x, english[path], 1.0f) << path;  // the next level breathes
       if (*screen) {
         menu->HideShopSingle();
         At(screen)->SetActive(false);

@@ -74,7 +74,7 @@ std::string LevelFlight(int from, int to) {
 std::string At(int frame, const std::string& action) { return std::to_string(frame) + " " + action + "\n"; }
 
 constexpr int kHoldFrom = 1300;  // just after half-way, past the first checkpoint
-constexpr int kDeathFrame = 1408;  // the ceiling, with the script above holding from kHoldFrom
+constexpr int kDeathFrame = 1411;  // the ceiling, with the script above holding from kHoldFrom
 // The revival button's centre on a 1280x720 screen.
 constexpr int kReviveX = 640, kReviveY = 542;
 
@@ -135,6 +135,7 @@ const char* kWatches[] = {"Player/PlayerController.isDead",
                           "Main Camera/Transform.position",
                           "Canvas/HUD/CoinPanel/CoinText/Transform.localScale",
                           "Canvas/PauseMenu/Card/Transform.localScale",
+                          "Canvas/PauseMenu/Card/CanvasGroup.alpha",
                           "Player/PlayerController.comboActive"};
 
 struct Frame {
@@ -223,10 +224,11 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
   EXPECT_GE(run.At(died)["Canvas/HUD/ProgressBarContainer/ProgressText/Text.text"].get<std::string>().size(), 4u);
 
   // Half a second of game time later the offer opens with its countdown (after the
-  // crash's 60 ms hit-stop, in which the world's time stands still).
+  // crash's 60 ms hit-stop, in which the world's time stands still, and the game
+  // state's watch, which looks every 0.1 s).
   int offer = run.FirstPanel("RevivalPanel");
   EXPECT_GE(offer, died + 33);
-  EXPECT_LE(offer, died + 37);
+  EXPECT_LE(offer, died + 40);
   EXPECT_EQ(run.At(offer)["GameManager/GameManager.isRevivalActive"], true);
   EXPECT_EQ(run.At(offer)["Canvas/RevivalPanel/Card/Chances/ChancesText/Text.text"], "∞");
   EXPECT_EQ(run.At(offer + 1)["Canvas/HUD/PauseButton/Transform.activeSelf"], false);
@@ -250,7 +252,8 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
   EXPECT_GE(run.LogFrame("[RingSfx] Playing: CountdownEnd - countdown_end"), fail - 1);
   const Frame& failed = run.At(fail);
   EXPECT_EQ(failed.timeScale, 0.0f);
-  EXPECT_FALSE(failed.Shown("RevivalPanel"));
+  // The offer's card closes under it (0.18 s of real time), then its panel is off.
+  EXPECT_LE(run.First("Canvas/RevivalPanel/Transform.activeSelf", false, fail), fail + 12);
   EXPECT_EQ(failed["GameManager/GameManager.isGameOver"], true);
   float progress = failed["GameManager/GameManager.currentProgress"].get<float>();
   EXPECT_NEAR(progress, 51.5f, 2.0f);  // the craft left the course just after half-way
@@ -306,7 +309,7 @@ TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
   EXPECT_EQ(revived, click + 1);  // a click acts on its release
   EXPECT_GE(run.LogFrame("Showing rewarded ad."), click);
   const Frame& r = run.At(revived);
-  EXPECT_FALSE(r.Shown("RevivalPanel"));
+  EXPECT_LE(run.First("Canvas/RevivalPanel/Transform.activeSelf", false, revived), revived + 12);  // it closes
   EXPECT_FALSE(r.Shown("FailScreen"));
   EXPECT_EQ(r["GameManager/GameManager.revivalUsageCount"], 1);
   EXPECT_EQ(r["GameManager/GameManager.isRevivalActive"], false);
@@ -616,14 +619,15 @@ TEST_F(LevelScene, EscapeAndPPauseAndResumeWithTheMusic) {
   EXPECT_EQ(run.LogFrame("xxxxxx4444"), 200);
   // Nothing moves while paused.
   EXPECT_EQ(run.At(259)["Player/Transform.position"], paused["Player/Transform.position"]);
+  // Resumed: the game runs on at once while the menu closes (0.18 s of real time).
   const Frame& resumed = run.At(260);
-  EXPECT_FALSE(resumed.Shown("PauseMenu"));
   EXPECT_EQ(resumed.timeScale, 1.0f);
+  EXPECT_LE(run.First("Canvas/PauseMenu/Transform.activeSelf", false, 260), 272);
   EXPECT_FLOAT_EQ(resumed["SoundManager/SoundManager.lastAppliedMusicTarget01"].get<float>(), 0.1f);
   EXPECT_TRUE(run.At(300).Shown("PauseMenu"));
   EXPECT_EQ(run.At(300).timeScale, 0.0f);
   EXPECT_EQ(run.LogFrame("[GameManager] Window lost focus: pausing"), 300);
-  EXPECT_FALSE(run.At(360).Shown("PauseMenu"));
+  EXPECT_FALSE(run.At(372).Shown("PauseMenu"));
   EXPECT_EQ(run.At(360).timeScale, 1.0f);
   EXPECT_EQ(run.Count("xxxxxx4444"), 2);
 }
@@ -678,7 +682,8 @@ TEST_F(LevelScene, TheFirstFlightHintTeachesHoldAndLetGoUntilTheFirstRing) {
 // screen's edges, a coin punches the counter, a button press sounds and punches the
 // button, and a panel pops in.
 TEST_F(LevelScene, RingsCoinsTheComboAndButtonsAreFelt) {
-  SceneRun run = Play(CourseScript(), 720);
+  // Let go before the end: the next run in this process starts with no key held.
+  SceneRun run = Play(CourseScript() + At(719, "up Space"), 720);
   ASSERT_EQ(run.exitCode, 0);
   const int ring = run.First("Player/PlayerController.currentScore", 1);
   ASSERT_GT(ring, 0);
@@ -694,21 +699,71 @@ TEST_F(LevelScene, RingsCoinsTheComboAndButtonsAreFelt) {
   EXPECT_EQ(run.At(combo - 1)["Canvas/HUD/ComboGlow/CanvasGroup.alpha"], 0);
   EXPECT_GT(run.At(combo + 8)["Canvas/HUD/ComboGlow/CanvasGroup.alpha"].get<float>(), 0.9f);
   EXPECT_EQ(run.At(combo + 60)["Canvas/HUD/ComboGlow/CanvasGroup.alpha"], 0);
-  const int coin = run.First("Player/PlayerController.gameCoins", 1);
-  ASSERT_GT(coin, 0);
+  // The counter punches when the balance it shows changes (in a combo that is a
+  // moment after the coin).
+  int taken = -1, coin = -1;
+  for (const Frame& f : run.frames) {
+    if (taken < 0 && f["Player/PlayerController.gameCoins"].get<int>() > 0) taken = f.frame;
+    if (taken > 0 && coin < 0 &&
+        f["Canvas/HUD/CoinPanel/CoinText/Text.text"] != run.At(f.frame - 1)["Canvas/HUD/CoinPanel/CoinText/Text.text"])
+      coin = f.frame;
+  }
+  ASSERT_GT(taken, 0);
+  ASSERT_GE(coin, taken);
   const nlohmann::json rest = nlohmann::json::array({1, 1, 1});
   EXPECT_EQ(run.At(coin - 1)["Canvas/HUD/CoinPanel/CoinText/Transform.localScale"], rest);
   EXPECT_NE(run.At(coin + 3)["Canvas/HUD/CoinPanel/CoinText/Transform.localScale"], rest);
   EXPECT_EQ(run.At(coin + 18)["Canvas/HUD/CoinPanel/CoinText/Transform.localScale"], rest);  // 0.3 s
 
   // The pause button: clicked, it sounds and punches; the pause menu's card pops in.
-  SceneRun paused = Play("5 down Space\n7 up Space\n200 click 62 62\n", 260);
+  // (Clicked in flight, before the craft that was only tapped off meets the floor.)
+  SceneRun paused = Play("5 down Space\n7 up Space\n150 click 62 62\n", 210);
   ASSERT_EQ(paused.exitCode, 0);
-  ASSERT_TRUE(paused.At(202).Shown("PauseMenu"));
-  EXPECT_GE(paused.LogFrame("[RingSfx] Playing: Button - menu_click"), 200);
-  EXPECT_NE(paused.At(203)["Canvas/HUD/PauseButton/Transform.localScale"], rest);
-  EXPECT_LT(paused.At(202)["Canvas/PauseMenu/Card/Transform.localScale"][0].get<float>(), 0.95f);
-  EXPECT_NEAR(paused.At(240)["Canvas/PauseMenu/Card/Transform.localScale"][0].get<float>(), 1.01f, 0.01f);
+  ASSERT_TRUE(paused.At(152).Shown("PauseMenu"));
+  EXPECT_EQ(paused.At(152)["Player/PlayerController.isDead"], false);
+  EXPECT_GE(paused.LogFrame("[RingSfx] Playing: Button - menu_click"), 150);
+  EXPECT_NE(paused.At(153)["Canvas/HUD/PauseButton/Transform.localScale"], rest);
+  EXPECT_LT(paused.At(152)["Canvas/PauseMenu/Card/Transform.localScale"][0].get<float>(), 0.95f);
+  EXPECT_NEAR(paused.At(190)["Canvas/PauseMenu/Card/Transform.localScale"][0].get<float>(), 1.01f, 0.01f);
+}
+
+// A panel closes with its animation instead of vanishing: the pause menu's card
+// shrinks back while it fades out, in 0.18 s of real time while the game runs on, and
+// takes no click meanwhile; then the menu is off. With reduce motion it only fades.
+// Paused again while it closes, it opens again.
+TEST_F(LevelScene, PanelsCloseWithTheirAnimationAndOnlyFadeWithReduceMotion) {
+  const std::string card = "Canvas/PauseMenu/Card/";
+  for (bool calm : {false, true}) {
+    SCOPED_TRACE(calm ? "reduce motion" : "motion");
+    app::Options o =
+        Base("5 down Space\n7 up Space\n150 down Escape\n151 up Escape\n200 down Escape\n201 up Escape\n", 230);
+    if (calm) AddPref(o, "AssistReduceMotion", 1);
+    SceneRun run = Play(o);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.At(199).Shown("PauseMenu"));
+    EXPECT_NEAR(run.At(199)[card + "CanvasGroup.alpha"].get<float>(), 1.0f, 1e-3f);
+    EXPECT_EQ(run.At(200).timeScale, 1.0f);
+    const int off = run.First("Canvas/PauseMenu/Transform.activeSelf", false, 200);
+    EXPECT_GE(off, 209);
+    EXPECT_LE(off, 212);
+    const Frame& closing = run.At(205);
+    EXPECT_TRUE(closing.Shown("PauseMenu"));
+    const float alpha = closing[card + "CanvasGroup.alpha"].get<float>();
+    EXPECT_GT(alpha, 0.05f);
+    EXPECT_LT(alpha, 0.95f);
+    const float scale = closing[card + "Transform.localScale"][0].get<float>();
+    if (calm) EXPECT_NEAR(scale, 1.0f, 0.02f);
+    else EXPECT_LT(scale, 0.99f);
+  }
+  // Paused again while it closes: it opens again and stays.
+  SceneRun again = Play(
+      "5 down Space\n7 up Space\n150 down Escape\n151 up Escape\n200 down Escape\n201 up Escape\n"
+      "204 down Escape\n205 up Escape\n",
+      260);
+  ASSERT_EQ(again.exitCode, 0);
+  EXPECT_EQ(again.First("Canvas/PauseMenu/Transform.activeSelf", false, 200), -1);
+  EXPECT_EQ(again.At(259).timeScale, 0.0f);
+  EXPECT_NEAR(again.At(259)[card + "CanvasGroup.alpha"].get<float>(), 1.0f, 1e-3f);
 }
 
 // Each run of a level is counted when its craft first flies: "ATTEMPT N" shows
@@ -753,7 +808,8 @@ TEST_F(LevelScene, ARestartIsBackWaitingForTheFirstInputInUnderASecond) {
   };
   const Case cases[] = {
       {"pause menu R", "5 down Space\n7 up Space\n200 down P\n201 up P\n230 down R\n231 up R\n", 230},
-      {"pause menu button", "5 down Space\n7 up Space\n200 down P\n201 up P\n230 click 640 414\n", 230},
+      // The restart button sits 304 below the top of the 610-high pause card.
+      {"pause menu button", "5 down Space\n7 up Space\n200 down P\n201 up P\n230 click 640 359\n", 230},
       {"fail screen Enter", CourseScript(kHoldFrom) + At(death, "down Return") + At(death + 1, "up Return"), death},
   };
   for (const Case& c : cases) {
