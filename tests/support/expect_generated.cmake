@@ -2,6 +2,7 @@
 # they write the shipped files byte for byte: generated scene files are changed
 # through their generator, never by hand.
 #
+# Through hw_add_generated_check (tests/CMakeLists.txt), or:
 #   cmake -DROOT=<source tree> -DPYTHON=python3 -DFOLDERS="tools/a@@tools/b"
 #         -DGENERATORS="tools/a/x.py@@tools/b/y.py"
 #         -DFILES="content/scenes/A.json@@content/templates/B*.json" -P expect_generated.cmake
