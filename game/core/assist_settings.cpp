@@ -96,7 +96,8 @@ void Rebind(std::vector<ActionBinding>& table, Action a, KeyCode key) {
   auto shipped = [a](const ActionBinding& b) { return b.action == a && b.source == kFromKeys && OnKeyboard(b.key); };
   const auto at = std::find_if(table.begin(), table.end(), shipped) - table.begin();
   std::erase_if(table, shipped);
-  table.insert(table.begin() + std::min<std::ptrdiff_t>(at, static_cast<std::ptrdiff_t>(table.size())), {a, kFromKeys, key, 0});
+  table.insert(table.begin() + std::min<std::ptrdiff_t>(at, static_cast<std::ptrdiff_t>(table.size())),
+               {a, kFromKeys, key, 0});
 }
 
 bool IsDefault(const Settings& s) {

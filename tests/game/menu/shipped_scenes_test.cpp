@@ -625,7 +625,8 @@ TEST_F(ShippedScenes, AssistSettingsFromThePauseMenuLeadBackToThePausedRun) {
     const int speedBefore = assist::Current().gameSpeedPercent;
     nav->Focus(world->FindByPath("Canvas/AssistPanel/Safe/Column/Speed70")->GetComponent<Selectable>());
     Key(KeyCode::JoystickButton0);
-    EXPECT_EQ(assist::Current().gameSpeedPercent, 70) << "A did not press the focused option (was " << speedBefore << ")";
+    EXPECT_EQ(assist::Current().gameSpeedPercent, 70)
+        << "A did not press the focused option (was " << speedBefore << ")";
     Key(KeyCode::JoystickButton1);
     EXPECT_FALSE(assistPanel->activeInHierarchy());
     EXPECT_TRUE(gm->pauseMenu->activeInHierarchy());
