@@ -25,7 +25,7 @@ W = dict(LEVELCOMPLETED=8, CONTINUE=9, XAWARD=10, SPACE=11, NEXTLEVEL=12, MAINME
          ATTEMPT=135, NEARMISS=136, HOLDTOCLIMB=137, LETGOTODIVE=138, START=19, ASSIST=152)
 
 # Key codes as the input layer numbers them (engine/input/input.h).
-KEY = dict(A=1, D=4, R=18, M=13, N=14, Return=38, Escape=39, Space=37)
+KEY = dict(A=1, D=4, R=18, M=13, N=14, Return=38, Escape=39, Space=37, JoystickButton3=67)
 
 WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.82, 0.2, 1]
@@ -272,9 +272,11 @@ def first_flight_hint():
 
 
 def pause_shortcuts(restart):
-    """The pause menu's keys: R restarts (the level, or the endless run), M leaves, Return resumes, A opens the assist settings."""
+    """The pause menu's keys: R restarts (the level, or the endless run), M leaves, Return resumes, A (or a
+    controller's Y) opens the assist settings."""
+    assist = [call("AssistSwitch", "Open")]
     return shortcuts([("R", [restart]), ("M", [call(GM, "MainMenu")]), ("Return", [call(GM, "ResumeGame")]),
-                      ("A", [call("AssistSwitch", "Open")])])
+                      ("A", assist), ("JoystickButton3", assist)])
 
 
 def pause_menu():
