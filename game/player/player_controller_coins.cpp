@@ -15,11 +15,13 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/reusable_copy.h"
 #include "engine/scene/template_pool.h"
 #include "engine/scene_render/particle_system.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/assist_settings.h"
 #include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/tags.h"
@@ -138,7 +140,7 @@ void PlayerController::PlayCoinCollectSequence(GameObject* coin, bool fromMagnet
                        .SetLoops(2, LoopType::Incremental));
   seq.OnComplete([coinRef, key, fromMagnet] {
     if (fromMagnet) coinOriginalScales.erase(key);
-    if (GameObject* g = coinRef.Get()) Destroy(g);
+    if (GameObject* g = coinRef.Get()) DestroyOrHide(g);  // a kept endless piece keeps it for its next use
   });
 }
 
@@ -199,7 +201,7 @@ bool PlayerController::PlayPooledEffect(const std::string& templateName, Vec3 po
 }
 
 void PlayerController::PunchCoinCounter() {
-  if (playerID != 1) return;
+  if (playerID != 1 || assist::Current().reduceMotion) return;
   Text* label = coinText.Get();
   if (!label) return;
   Transform* t = label->transform();
