@@ -2,6 +2,7 @@
 
 #include "engine/scene/registry.h"
 #include "game/loading/environment_look.h"
+#include "game/loading/level_scenery.h"
 #include "game/loading/loading_manager.h"
 #include "game/loading/skybox_manager.h"
 
@@ -43,6 +44,16 @@ void RegisterLoadingTypes() {
       .Field("skyHorizon", &EL::skyHorizon)
       .Field("skyGround", &EL::skyGround)
       .Field("skyExponent", &EL::skyExponent);
+  using LS = LevelScenery;
+  Registry::Register<LS>("LevelScenery")
+      .Field("seed", &LS::seed)
+      .Field("shiftX", &LS::shiftX)
+      .Field("depthMin", &LS::depthMin)
+      .Field("depthMax", &LS::depthMax)
+      .Field("scaleMin", &LS::scaleMin)
+      .Field("scaleMax", &LS::scaleMax)
+      .Field("emptyMax", &LS::emptyMax)
+      .Field("turn", &LS::turn);
 }
 
 }  // namespace hw

@@ -358,8 +358,8 @@ FLOOR_Y, CEILING_Y = 0.0, 9.0
 def bounds(length, back=0.0):
     mid, span = (length - back) / 2, length + back
     return {"name": "Bounds", "children": [
-        {"template": "Obstacle", "name": "Floor", "position": [mid, FLOOR_Y - 0.5, 0], "scale": [span, 1, 1]},
-        {"template": "Obstacle", "name": "Ceiling", "position": [mid, CEILING_Y + 0.5, 0], "scale": [span, 1, 1]}]}
+        {"template": "Floor", "name": "Floor", "position": [mid, FLOOR_Y - 0.5, 0], "scale": [span, 1, 1]},
+        {"template": "Ceiling", "name": "Ceiling", "position": [mid, CEILING_Y + 0.5, 0], "scale": [span, 1, 1]}]}
 
 
 # The pools: (path amplitude, path waves per piece, ring spacing, gap kept round the path
