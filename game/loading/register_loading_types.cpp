@@ -44,16 +44,16 @@ void RegisterLoadingTypes() {
       .Field("skyHorizon", &EL::skyHorizon)
       .Field("skyGround", &EL::skyGround)
       .Field("skyExponent", &EL::skyExponent);
-  using LS = LevelScenery;
-  Registry::Register<LS>("LevelScenery")
-      .Field("seed", &LS::seed)
-      .Field("shiftX", &LS::shiftX)
-      .Field("depthMin", &LS::depthMin)
-      .Field("depthMax", &LS::depthMax)
-      .Field("scaleMin", &LS::scaleMin)
-      .Field("scaleMax", &LS::scaleMax)
-      .Field("emptyMax", &LS::emptyMax)
-      .Field("turn", &LS::turn);
+  using SL = SceneryLayout;
+  StructCodec<SL>::Field("seed", &SL::seed);
+  StructCodec<SL>::Field("shiftX", &SL::shiftX);
+  StructCodec<SL>::Field("depthMin", &SL::depthMin);
+  StructCodec<SL>::Field("depthMax", &SL::depthMax);
+  StructCodec<SL>::Field("scaleMin", &SL::scaleMin);
+  StructCodec<SL>::Field("scaleMax", &SL::scaleMax);
+  StructCodec<SL>::Field("emptyMax", &SL::emptyMax);
+  StructCodec<SL>::Field("turn", &SL::turn);
+  Registry::Register<LevelScenery>("LevelScenery").Field("layout", &LevelScenery::layout);
 }
 
 }  // namespace hw

@@ -15,7 +15,7 @@ import re
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-X0, X1 = -60.0, 520.0  # the longest level is about 390 units, plus its run-out
+X0, X1 = -60.0, 516.0  # the longest level is about 390 units, plus its run-out (16 tiles)
 
 
 def mat(color, name, gloss=0.15, emission=None):
@@ -57,64 +57,88 @@ FLOOR_Y, CEILING_Y = 0.0, 9.0
 EDGE_Z = -1.0  # the front face of the levels' floor and ceiling blocks
 
 
-def terrain(e, x0, x1, depth=182.0):
-    """Ground from the course's front edge to the horizon: a surface mown in
-    stripes across the way, a grass lip and a soil face with stones in it."""
+def terrain_materials(e, colours=None):
+    """The terrain's materials, named after environment `e`, in `colours`' colours (e's own by default)."""
+    c = colours or e
     name = e["name"]
-    w = x1 - x0
-    mid = (x0 + x1) / 2
-    ground = mat(e["ground"], name + "Ground", 0.05)
+    ground = mat(c["ground"], name + "Ground", 0.05)
     ground["textures"] = {"_MainTex": "textures/ground_stripes.png"}
-    ground["textureScales"] = {"_MainTex": [round(w / 6.0, 2), round(depth / 6.0, 2)]}
-    soil = mat(e["soil"], name + "Soil", 0.05)
+    ground["textureScales"] = {"_MainTex": [6, round(182 / 6.0, 2)]}
+    soil = mat(c["soil"], name + "Soil", 0.05)
     soil["textures"] = {"_MainTex": "textures/soil_strata.png"}
-    soil["textureScales"] = {"_MainTex": [3, round(w / 9.0, 2)]}
-    lip = mat(e["lip"], name + "Lip", 0.1)
-    stone = mat(e["stone"], name + "Stone", 0.2)
-    kids = [mesh("Surface", [mid, FLOOR_Y - 0.51, EDGE_Z + depth / 2], box(w, 1, depth), ground),
-            mesh("Lip", [mid, FLOOR_Y - 0.15, EDGE_Z - 0.1], box(w, 0.3, 0.3), lip),
-            mesh("Face", [mid, FLOOR_Y - 6.3, EDGE_Z - 0.1], box(w, 12, 0.2), soil)]
-    rnd = random.Random(e["seed"] * 7 + 1)
-    x, k = x0, 0
-    while x < x1:
-        r = rnd.uniform(0.25, 0.6)
-        kids.append(placed(e, "Stone", sphere(1), stone, "Stone%03d" % k,
-                           [x, rnd.uniform(FLOOR_Y - 3.0, FLOOR_Y - 0.6), EDGE_Z - 0.2], [r * 1.5, r * 0.8, r * 0.5]))
-        x += rnd.uniform(1.5, 5.0)
-        k += 1
-    for o in kids[:3]:
-        o["components"][0]["fields"]["castShadows"] = False
-    return {"name": "Terrain", "children": kids}
+    soil["textureScales"] = {"_MainTex": [7.5, 4]}
+    return dict(ground=ground, soil=soil, lip=mat(c["lip"], name + "Lip", 0.1), stone=mat(c["stone"], name + "Stone", 0.2))
 
 
-def haze(e, x0, x1, depth=100.0):
-    """The ceiling as a cloud bank: a veil of haze from the ceiling up, and a row
-    of cloud puffs whose undersides lie on the ceiling."""
+TILE = 36.0  # terrain and haze tiles: the stripes (6 units) and soil layers (9) repeat within one
+
+
+def terrain(e, x0, x1, depth=182.0, seed=None):
+    """Ground from the course's front edge to the horizon: a surface mown in
+    stripes across the way, a grass lip and a soil face with stones in it, in
+    tiles of TILE units (the textures repeat per tile, so tiles meet without seams)."""
+    m = terrain_materials(e)
+    tiles = []
+    rnd = random.Random(e["seed"] * 7 + 1 if seed is None else seed)
+    x, t = x0, 0
+    while x < x1 - 0.01:
+        mid = TILE / 2
+        kids = [placed(e, "Surface", box(TILE, 1, depth), m["ground"], "Surface", [mid, FLOOR_Y - 0.51, EDGE_Z + depth / 2]),
+                placed(e, "Lip", box(TILE, 0.3, 0.3), m["lip"], "Lip", [mid, FLOOR_Y - 0.15, EDGE_Z - 0.1]),
+                placed(e, "Face", box(TILE, 30, 0.2), m["soil"], "Face", [mid, FLOOR_Y - 15.3, EDGE_Z - 0.1])]
+        sx, k = rnd.uniform(0, 3), 0
+        while sx < TILE:
+            r = rnd.uniform(0.25, 0.6)
+            kids.append(placed(e, "Stone", sphere(1), m["stone"], "Stone%02d" % k,
+                               [sx, rnd.uniform(FLOOR_Y - 3.0, FLOOR_Y - 0.6), EDGE_Z - 0.2], [r * 1.5, r * 0.8, r * 0.5]))
+            sx += rnd.uniform(1.5, 5.0)
+            k += 1
+        tiles.append({"name": "Tile%02d" % t, "position": [round(x, 2), 0, 0], "children": kids})
+        x += TILE
+        t += 1
+    return {"name": "Terrain", "children": tiles}
+
+
+def haze_materials(e, colours=None):
+    c = colours or e
     name = e["name"]
-    w = x1 - x0
-    hc = e["haze"]
-    puff = mat(e["cloud"], name + "Puff", 0.0, emission=[c * 0.4 for c in e["cloud"]])
-    # A thin veil under the haze, and its front fading upwards into the sky.
-    under = mat(hc[:3] + [0.3], name + "HazeUnder", 0.0, emission=[c * 0.5 for c in hc[:3]])
+    hc = c["haze"]
+    under = mat(hc[:3] + [0.3], name + "HazeUnder", 0.0, emission=[v * 0.5 for v in e["haze"][:3]])
     under["transparent"] = True
-    front = mat(hc[:3] + [0.7], name + "HazeFront", 0.0, emission=[c * 0.5 for c in hc[:3]])
+    front = mat(hc[:3] + [0.7], name + "HazeFront", 0.0, emission=[v * 0.5 for v in e["haze"][:3]])
     front["transparent"] = True
     front["textures"] = {"_MainTex": "textures/haze_fade.png"}
-    front["textureScales"] = {"_MainTex": [round(w / 20.0, 2), 1]}
-    kids = [mesh("Underside", [(x0 + x1) / 2, CEILING_Y + 0.05, EDGE_Z + depth / 2], box(w, 0.1, depth), under),
-            mesh("Front", [(x0 + x1) / 2, CEILING_Y + 10, EDGE_Z - 0.3], {"primitive": "quad", "width": round(w, 2), "depth": 20}, front)]
-    for o in kids:
-        o["components"][0]["fields"]["castShadows"] = False
-    rnd = random.Random(e["seed"] * 7 + 2)
-    x, k = x0, 0
-    while x < x1:
-        r = rnd.uniform(0.8, 1.5)
-        sy = r * rnd.uniform(0.55, 0.8)
-        kids.append(placed(e, "Puff", sphere(1), puff, "Puff%03d" % k,
-                           [x, CEILING_Y + sy, rnd.uniform(EDGE_Z - 0.2, EDGE_Z + 2.5)], [r * rnd.uniform(1.6, 2.4), sy, r * 1.2]))
-        x += rnd.uniform(1.6, 3.2)
-        k += 1
-    return {"name": "Haze", "children": kids}
+    front["textureScales"] = {"_MainTex": [round(TILE / 20.0, 2), 1]}
+    puff = mat(c["cloud"], name + "Puff", 0.0, emission=[v * 0.4 for v in e["cloud"]])
+    return dict(under=under, front=front, puff=puff)
+
+
+def haze(e, x0, x1, depth=100.0, seed=None):
+    """The ceiling as a cloud bank: a thin veil under it, its front fading upwards
+    into the sky, and a row of cloud puffs whose undersides lie on the ceiling; in
+    tiles of TILE units."""
+    m = haze_materials(e)
+    tiles = []
+    rnd = random.Random(e["seed"] * 7 + 2 if seed is None else seed)
+    x, t = x0, 0
+    while x < x1 - 0.01:
+        kids = [placed(e, "HazeUnderside", box(TILE, 0.1, depth), m["under"], "Underside",
+                       [TILE / 2, CEILING_Y + 0.05, EDGE_Z + depth / 2]),
+                placed(e, "HazeFront", {"primitive": "quad", "width": TILE, "depth": 20}, m["front"], "Front",
+                       [TILE / 2, CEILING_Y + 10, EDGE_Z - 0.3])]
+        px, k = rnd.uniform(0, 1.5), 0
+        while px < TILE:
+            r = rnd.uniform(0.8, 1.5)
+            sy = r * rnd.uniform(0.55, 0.8)
+            kids.append(placed(e, "Puff", sphere(1), m["puff"], "Puff%02d" % k,
+                               [px, CEILING_Y + sy, rnd.uniform(EDGE_Z - 0.2, EDGE_Z + 2.5)],
+                               [r * rnd.uniform(1.6, 2.4), sy, r * 1.2]))
+            px += rnd.uniform(1.6, 3.2)
+            k += 1
+        tiles.append({"name": "Tile%02d" % t, "position": [round(x, 2), 0, 0], "children": kids})
+        x += TILE
+        t += 1
+    return {"name": "Haze", "children": tiles}
 
 
 # Pieces repeated many times are kept as templates (content/templates), so the
@@ -343,22 +367,23 @@ def environment(e):
     name = e["name"]
     far = mat(e["far"], name + "Far", 0.05)
     cloud = mat(e["cloud"], name + "Cloud", 0.0, emission=[c * 0.35 for c in e["cloud"]])
-    kids.append(terrain(e, X0, X1))
-    kids.append(haze(e, X0, X1))
+    # Ground and haze reach far to the left too: at the start the view widens with distance.
+    kids.append(terrain(e, X0 - 4 * TILE, X1))
+    kids.append(haze(e, X0 - 4 * TILE, X1))
     if "water" in e:
         kids.append(mesh("Lake", [(X0 + X1) / 2, FLOOR_Y + 0.02, 45], box(X1 - X0, 0.02, 22), mat(e["water"], name + "Water", 0.8)))
     # Each level of the range moves the far and near pieces its own way (LevelScenery).
-    kids.append({"name": "Backdrop", "components": [{"type": "LevelScenery", "fields": {
-        "seed": e["seed"] * 100 + 1, "shiftX": 6, "scaleMin": 0.85, "scaleMax": 1.2, "emptyMax": 0, "turn": False}}],
+    kids.append({"name": "Backdrop", "components": [{"type": "LevelScenery", "fields": {"layout": {
+        "seed": e["seed"] * 100 + 1, "shiftX": 6, "scaleMin": 0.85, "scaleMax": 1.2, "emptyMax": 0, "turn": False}}}],
         "children": backdrop_meshes(e, rnd, X0, X1, far)})
-    kids.append({"name": "Clouds", "components": [{"type": "LevelScenery", "fields": {
-        "seed": e["seed"] * 100 + 2, "shiftX": 9, "scaleMin": 0.8, "scaleMax": 1.3, "emptyMax": 0.3, "turn": False}}],
+    kids.append({"name": "Clouds", "components": [{"type": "LevelScenery", "fields": {"layout": {
+        "seed": e["seed"] * 100 + 2, "shiftX": 9, "scaleMin": 0.8, "scaleMax": 1.3, "emptyMax": 0.3, "turn": False}}}],
         "children": cloud_meshes(e, rnd, X0, X1, cloud)})
     # Scenery that passes close by, so the speed reads: one kind of prop per slot,
     # chosen, placed and sized per level.
-    kids.append({"name": "Scenery", "components": [{"type": "LevelScenery", "fields": {
+    kids.append({"name": "Scenery", "components": [{"type": "LevelScenery", "fields": {"layout": {
         "seed": e["seed"] * 100 + 3, "shiftX": 2.0, "depthMin": 9, "depthMax": 30, "scaleMin": 0.75, "scaleMax": 1.3,
-        "emptyMax": 0.25, "turn": True}}],
+        "emptyMax": 0.25, "turn": True}}}],
         "children": scenery_slots(e, rnd, X0, X1)})
     kids.append({"name": "HeightPoles", "children": height_poles(e, 0.0, X1)})
     root = {"name": name, "components": [{"type": "EnvironmentLook", "fields": e["look"]}], "children": kids}
