@@ -7,13 +7,12 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/pref_keys.h"
-#include "game/run/level_manager.h"
 
 namespace hw {
 
 void SkyboxManager::OnEnable() {
   Log::Info("SkyboxManager: OnEnable çağrıldı");
-  if (!FindObjectOfType<LevelManager>()) {
+  if (!LevelManagerPresent || !LevelManagerPresent()) {
     Log::Warning("SkyboxManager: LevelManager bulunamadı!");
     return;
   }

@@ -46,6 +46,11 @@ class SkyboxManager : public Component {
   // True while an enabled SkyboxManager of the world is loading.
   static bool AnyLoading();
 
+  // Whether the world has a level manager (game/run LevelManager, which sets this
+  // when its code is part of the program): the environment follows the level run
+  // and loads only beside one.
+  static inline bool (*LevelManagerPresent)() = nullptr;
+
  private:
   void Unsubscribe();
   bool subscribed_ = false;

@@ -56,4 +56,13 @@ class BestScoreKeeper {
   ~BestScoreKeeper() = default;
 };
 
+// The run's scene change (game/run scene_change) the craft's restart goes through,
+// set there when that code is part of the program: the scene's one leaving action
+// (shared with the run managers' restarts and menu; true when the caller took it)
+// and the same scene again as a restart. Without it the craft does not restart.
+struct RunRestart {
+  static inline bool (*TryBeginLeaving)(const Component& caller) = nullptr;
+  static inline void (*RestartActiveScene)() = nullptr;
+};
+
 }  // namespace hw

@@ -18,7 +18,6 @@
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/player/player_controller.h"
-#include "game/run/scene_change.h"
 
 namespace hw {
 
@@ -141,14 +140,14 @@ Routine PlayerController::FinishMoveForwardRoutine() {
 
 void PlayerController::RestartGame() {
   // The scene's one leaving action, shared with the run managers' restarts and menu.
-  if (!run::TryBeginLeaving(*this)) return;
+  if (!RunRestart::TryBeginLeaving || !RunRestart::TryBeginLeaving(*this)) return;
   StartRoutine(RestartRoutine());
 }
 
 Routine PlayerController::RestartRoutine() {
   KillOwnTweens();
   co_await NextFrame();
-  run::RestartActiveScene();
+  if (RunRestart::RestartActiveScene) RunRestart::RestartActiveScene();
 }
 
 }  // namespace hw

@@ -14,6 +14,7 @@
 #include "game/core/progress.h"
 #include "game/core/scene_names.h"
 #include "game/core/word_ids.h"
+#include "game/loading/skybox_manager.h"
 #include "game/player/player_controller.h"
 #include "game/run/game_manager.h"
 #include "game/run/run_ads.h"
@@ -21,6 +22,10 @@
 #include "game/run/scene_change.h"
 
 namespace hw {
+
+// The environment loader looks for a level manager through this.
+const bool kLevelManagerHooked = (
+    SkyboxManager::LevelManagerPresent = [] { return FindObjectOfType<LevelManager>() != nullptr; }, true);
 
 int LevelManager::LevelCount() const {
   GameObject* parent = levelsParent.Get();

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/core/scene_names.h"
 #include "game/loading/loading_manager.h"
+#include "game/player/craft_run.h"
 
 namespace hw::run {
 namespace {
@@ -67,6 +68,10 @@ void ReloadActive(float minSeconds) {
 
 void ReloadActiveScene() { ReloadActive(kSceneChangeMinSeconds); }
 void RestartActiveScene() { ReloadActive(kRestartMinSeconds); }
+
+// The craft's restart reaches these as RunRestart.
+const bool kRunRestartHooked =
+    (RunRestart::TryBeginLeaving = TryBeginLeaving, RunRestart::RestartActiveScene = RestartActiveScene, true);
 
 void LoadMainMenu() {
   if (SceneManager::BuildIndexOf(scenes::kMainMenu) < 0) {

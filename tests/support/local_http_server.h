@@ -1,7 +1,8 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests of the web code: each path has a
 // scripted answer (status, body, a delay before answering). One thread accepts,
-// one thread serves each connection; Stop() (or the destructor) ends them all.
+// one thread serves each connection; Stop() (or the destructor) ends them all,
+// within a poll interval, whatever the clients do.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -126,10 +128,15 @@ class LocalHttpServer {
     ::close(fd);
   }
 
+  // Never blocks for longer than a poll: a client that stops reading (its owner no
+  // longer drives it) must not keep Stop() waiting on this connection's thread.
   void SendAll(int fd, const std::string& data) {
     size_t sent = 0;
     while (sent < data.size() && !stopping_) {
-      ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
       if (n <= 0) return;
       sent += static_cast<size_t>(n);
     }

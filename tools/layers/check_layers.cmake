@@ -15,21 +15,8 @@
 # layer may include each other, but never in a circle. Files directly in game/ (the
 # list of every folder's registration) may include anything.
 #
-# KNOWN lists the includes that still run against the order, "file -> header", so
-# that the check guards the rest while they are being taken out one by one; it only
-# ever shrinks. An entry that no longer occurs is reported so it can be deleted.
-# Each violation is printed as "layers: FILE includes HEADER: WHY"; the script
-# fails when one is not in KNOWN.
-
-set(KNOWN
-  "game/loading/skybox_manager.cpp -> game/run/level_manager.h"
-  "game/player/player_controller_death.cpp -> game/run/scene_change.h"
-)
-
-# -DKNOWN_EXCEPTIONS=OFF checks a tree without them (the check's own tests).
-if(DEFINED KNOWN_EXCEPTIONS AND NOT KNOWN_EXCEPTIONS)
-  set(KNOWN "")
-endif()
+# Each include against the order is printed as "layers: FILE includes HEADER: WHY"
+# and the script fails; there are no exceptions.
 
 if(NOT ROOT)
   message(FATAL_ERROR "layers: give the source tree as -DROOT=DIR")
@@ -47,8 +34,7 @@ function(layer_of folder out)
 endfunction()
 
 set(failures 0)
-set(seen_known "")
-set(edges "")  # "from>to" between top-layer folders, known includes left out
+set(edges "")  # "from>to" between top-layer folders
 set(include_regex "^[ \t]*#[ \t]*include[ \t]*[\"<](game/[^\">]+)[\">]")
 
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
@@ -59,7 +45,6 @@ foreach(file ${sources})
   string(REGEX MATCH "^[a-z]+/[^/]+" top "${file}")
   foreach(line ${lines})
     string(REGEX REPLACE "${include_regex}.*" "\\1" header "${line}")
-    set(entry "${file} -> ${header}")
     set(why "")
     if(file MATCHES "^engine/")
       set(why "the engine never includes the game")
@@ -80,19 +65,10 @@ foreach(file ${sources})
       if(to_layer GREATER from_layer)
         set(why "game/${from} (layer ${from_layer}) may not include game/${to} (layer ${to_layer})")
       elseif(from_layer EQUAL 2 AND to_layer EQUAL 2)
-        list(FIND KNOWN "${entry}" k)
-        if(k LESS 0)
-          list(APPEND edges "${from}>${to}")
-        endif()
+        list(APPEND edges "${from}>${to}")
       endif()
     endif()
-    list(FIND KNOWN "${entry}" k)
-    if(k GREATER_EQUAL 0)
-      list(APPEND seen_known "${entry}")
-      if(why)
-        message(STATUS "layers: known: ${file} includes ${header}: ${why}")
-      endif()
-    elseif(why)
+    if(why)
       message("layers: ${file} includes ${header}: ${why}")
       math(EXPR failures "${failures} + 1")
     endif()
@@ -151,13 +127,6 @@ if(left)
   message("layers: these folders include each other in a circle: ${names}")
   math(EXPR failures "${failures} + 1")
 endif()
-
-foreach(entry ${KNOWN})
-  list(FIND seen_known "${entry}" k)
-  if(k LESS 0)
-    message(STATUS "layers: no longer included, delete it from KNOWN: ${entry}")
-  endif()
-endforeach()
 
 if(failures GREATER 0)
   message(FATAL_ERROR "layers: ${failures} include(s) against the layer order")

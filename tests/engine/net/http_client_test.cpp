@@ -25,8 +25,8 @@ class HttpClientTest : public ::testing::Test {
  protected:
   HttpClientTest() { SetHttpClient(MakeCurlHttpClient()); }
   ~HttpClientTest() override {
+    SetHttpClient(nullptr);  // closes the client's side of any transfer still open
     server.Stop();
-    SetHttpClient(nullptr);
   }
 
   // Polls as frames would, sleeping a little between them, until the request ends.

@@ -44,8 +44,8 @@ class PromoFetcherTest : public test::WorldTest {
     server.Set("/default_promo.png", Reply(200, Bytes(test::PngBytes(test::Checker(8, 8))), "image/png"));
   }
   ~PromoFetcherTest() override {
+    SetHttpClient(nullptr);  // closes the client's side of any transfer still open
     server.Stop();
-    SetHttpClient(nullptr);
     SetUrlOpener(nullptr);
   }
 
@@ -282,10 +282,11 @@ TEST_F(PromoFetcherTest, HostilePicturesAreRefusedAndThePreviousOneStays) {
   server.Set("/scans.jpg", Reply(200, Bytes(test::JpegWithRepeatedLastScan(big, 3000)), "image/jpeg"));
   server.Set("/bomb.png", Reply(200, Bytes(test::PngInflatingPastItsRows(big, 40u * 512 * 513 * 4)), "image/png"));
   PromoFetcher* f = ActiveBanner();
-  f->StartRoutine(f->LoadImage(server.Url("/scans.jpg")));
-  f->StartRoutine(f->LoadImage(server.Url("/bomb.png")));
-  RunUntil([&] { return server.Requests().size() >= 4; });
-  Step(30);
+  const RoutineHandle scans = f->StartRoutine(f->LoadImage(server.Url("/scans.jpg")));
+  const RoutineHandle bomb = f->StartRoutine(f->LoadImage(server.Url("/bomb.png")));
+  // Both downloads and both refusals end (under the decoder's time budget).
+  ASSERT_TRUE(RunUntil([&] { return !f->IsRoutineRunning(scans) && !f->IsRoutineRunning(bomb); }, 15000));
+  EXPECT_EQ(server.Requests().size(), 4u);
   EXPECT_EQ(PictureWidth(f), 8);
 }
 

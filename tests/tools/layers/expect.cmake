@@ -2,7 +2,7 @@
 #   cmake -DCHECK=script -DROOT=fixture -DVERDICT=pass|fail -DEXPECT="regex@@regex" -P expect.cmake
 # Every regex must match the check's output.
 string(REPLACE "@@" ";" EXPECT "${EXPECT}")
-execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${ROOT} -DKNOWN_EXCEPTIONS=OFF -P "${CHECK}"
+execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${ROOT} -P "${CHECK}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(all "${out}${err}")
 if(VERDICT STREQUAL "pass" AND NOT rc EQUAL 0)
