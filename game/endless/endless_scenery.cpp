@@ -66,7 +66,8 @@ void EndlessScenery::Dress(int i, int lap, int look) {
   }
   const int kinds = group ? group->childCount() : 0;
   // Each slot's laps are its own variants, so neighbours mix their kinds.
-  layout.Apply(*slot, bases_[static_cast<size_t>(i)], layout.Place(lap * 1009 + i, i, kinds), kinds > 0 ? group : nullptr);
+  layout.Apply(*slot, bases_[static_cast<size_t>(i)], layout.Place(lap * 1009 + i, i, kinds),
+               kinds > 0 ? group : nullptr);
 }
 
 }  // namespace hw

@@ -30,8 +30,8 @@ class EndlessScenery : public Component {
   float behind = 60.0f;  // how far behind the camera a piece may fall
   bool byLook = false;
   SceneryLayout layout;
-  Ref<Transform> target;                 // the main camera when not set
-  Ref<EndlessEnvironment> environment;   // found in the scene when not set (byLook)
+  Ref<Transform> target;                // the main camera when not set
+  Ref<EndlessEnvironment> environment;  // found in the scene when not set (byLook)
 
   void Start() override;
   void Update() override;

@@ -56,7 +56,8 @@ class EndlessWorldParts : public WorldTest {
   }
   EndlessEnvironment* MakeEnvironment() {
     auto* e = Make("Environment")->AddComponent<EndlessEnvironment>();
-    e->looks = {Look({1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}, 100), Look({0, 1, 0, 1}, {1, 1, 0, 1}, {1, 0, 0, 1}, 200),
+    e->looks = {Look({1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}, 100),
+                Look({0, 1, 0, 1}, {1, 1, 0, 1}, {1, 0, 0, 1}, 200),
                 Look({0, 0, 1, 1}, {0, 1, 1, 1}, {0, 0, 1, 1}, 300)};
     e->difficulty = difficulty;
     e->blendSeconds = 2.0f;
@@ -133,8 +134,10 @@ TEST_F(EndlessWorldParts, TheLookDrawsNothingFromTheRunsRandomStreams) {
 
 TEST_F(EndlessWorldParts, PiecesComeRoundAroundTheCameraBothWays) {
   GameObject* root = Make("Terrain");
-  for (int i = 0; i < 6; ++i) Make(("Tile" + std::to_string(i)).c_str(), root->transform())
-                                  ->transform()->set_localPosition({-20.0f + 20.0f * static_cast<float>(i), 0, 3});
+  for (int i = 0; i < 6; ++i)
+    Make(("Tile" + std::to_string(i)).c_str(), root->transform())
+        ->transform()
+        ->set_localPosition({-20.0f + 20.0f * static_cast<float>(i), 0, 3});
   auto* loop = root->AddComponent<EndlessScenery>();
   loop->span = 120.0f;
   loop->behind = 20.0f;
@@ -227,7 +230,9 @@ TEST_F(EndlessWorldShipped, TheEndlessSceneHasItsOwnEnvironmentWithALookPerPhase
   for (size_t a = 0; a < env->looks.size(); ++a)
     for (size_t b = a + 1; b < env->looks.size(); ++b) {
       const EndlessLook &la = env->looks[a], &lb = env->looks[b];
-      auto far = [](Color x, Color y) { return std::fabs(x.r - y.r) + std::fabs(x.g - y.g) + std::fabs(x.b - y.b) > 0.1f; };
+      auto far = [](Color x, Color y) {
+        return std::fabs(x.r - y.r) + std::fabs(x.g - y.g) + std::fabs(x.b - y.b) > 0.1f;
+      };
       EXPECT_TRUE(far(la.skyHorizon, lb.skyHorizon) || far(la.skyTop, lb.skyTop)) << a << " " << b;
       EXPECT_TRUE(far(la.fogColor, lb.fogColor)) << a << " " << b;
       ASSERT_FALSE(la.colors.empty());

@@ -37,8 +37,9 @@ Bounds WorldBounds(const Transform* t, const Bounds& local) {
   Vec3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   Vec3 hi = lo * -1.0f;
   for (int c = 0; c < 8; ++c) {
-    Vec3 p = local.center + Vec3{(c & 1) ? local.extents.x : -local.extents.x, (c & 2) ? local.extents.y : -local.extents.y,
-                                 (c & 4) ? local.extents.z : -local.extents.z};
+    Vec3 p =
+        local.center + Vec3{(c & 1) ? local.extents.x : -local.extents.x, (c & 2) ? local.extents.y : -local.extents.y,
+                            (c & 4) ? local.extents.z : -local.extents.z};
     p = m.MultiplyPoint(p);
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
@@ -91,6 +92,10 @@ class LevelWorld : public WorldTest {
   // Every shown renderer below `root`.
   static std::vector<MeshRenderer*> Shown(Transform* root) {
     std::vector<MeshRenderer*> out;
+    if (!root) {
+      ADD_FAILURE() << "the environment lacks a group";
+      return out;
+    }
     root->gameObject()->GetComponentsInChildren<MeshRenderer>(out, /*includeInactive=*/false);
     return out;
   }
@@ -136,6 +141,7 @@ TEST_F(LevelWorld, LevelsOfOneEnvironmentLayTheirSceneryOutApart) {
   // The same level twice looks the same.
   Transform* env = OpenEnvironment("Env_Meadow", 1);
   ASSERT_TRUE(env);
+  ASSERT_TRUE(env->Find("Scenery"));
   EXPECT_EQ(Signature(env->Find("Scenery")), shown[1]);
 }
 

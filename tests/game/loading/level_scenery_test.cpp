@@ -81,7 +81,7 @@ TEST(SceneryLayout, EmptySlotsStayWithinTheirShare) {
     float mostEmpty;  // share of all slots of all variants
     float leastEmpty;
   };
-  const Case cases[] = {{0.0f, 4, 0.0f, 0.0f},    // never empty
+  const Case cases[] = {{0.0f, 4, 0.0f, 0.0f},     // never empty
                         {0.25f, 4, 0.25f, 0.05f},  // some variants leave a few out
                         {0.3f, 0, 1.0f, 1.0f},     // a lone prop is never one of the alternatives
                         {2.0f, 3, 0.95f, 0.2f}};   // an out-of-range share is capped: something shows
