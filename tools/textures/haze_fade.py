@@ -3,22 +3,13 @@
 full at the bottom to nothing at the top, for the front of the haze layer over
 the course, so the haze fades into the sky without an edge. Tinted by the
 material colour. Run from the repository root."""
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_file import png  # noqa: E402
 
 W, H = 4, 64
-
-
-def png(path, w, h, rows):
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-
-    def chunk(t, d):
-        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 rows = []
