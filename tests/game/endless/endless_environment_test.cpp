@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -249,46 +251,53 @@ TEST_F(EndlessWorldShipped, TheEndlessSceneHasItsOwnEnvironmentWithALookPerPhase
   EXPECT_EQ(r->sharedMaterial(), env->looks[0].colors[0].material);
   // Flown into the third phase (from 300 units on), its fog and its props come in.
   auto* craft = FindObjectOfType<PlayerController>();
-  ASSERT_TRUE(craft);
+  GameObject* scenery = world->FindByPath("Environment/Scenery");
+  ASSERT_TRUE(craft && scenery);
   Time::setTimeScale(1.0f);
   craft->rb->isKinematic = true;
-  // One unit a frame (the camera's follow lags a few units behind).
+  // Which look each slot shows, and where it stands, when the phase changes.
+  auto shownLook = [](Transform* slot) {
+    for (int g = 0; g < slot->childCount(); ++g)
+      if (slot->GetChild(g)->gameObject()->activeSelf()) return g;
+    return -1;
+  };
+  std::vector<std::pair<float, int>> atChange;
   for (float x = 0; x <= 320.0f; x += 1.0f) {
     craft->transform()->set_position({x, 4.5f, 0});
     Step(1);
+    if (atChange.empty() && phases->currentPhaseIndex == 2)
+      for (Transform* slot : scenery->transform()->children())
+        atChange.push_back({slot->position().x, shownLook(slot)});
   }
-  EXPECT_EQ(phases->currentPhaseIndex, 2);
+  ASSERT_EQ(phases->currentPhaseIndex, 2);
+  ASSERT_FALSE(atChange.empty());
   Step(60 * 6);
   const Color fog = RenderSettings::env().fog.color, want = env->looks[2].fogColor;
   EXPECT_NEAR(fog.r, want.r, 1e-3f);
   EXPECT_NEAR(fog.g, want.g, 1e-3f);
   EXPECT_NEAR(fog.b, want.b, 1e-3f);
-  // Flown on to 480: the props that came round since the third phase began (those
-  // now beyond 564 = 300 - 60 + 324) are the third look's; those that came round
-  // before keep the look they had (nothing changes in sight).
+  // Flown on: a slot that came round since the change shows the third look's props;
+  // one that has not keeps what it showed (nothing changes in sight).
   for (float x = 321.0f; x <= 480.0f; x += 1.0f) {
     craft->transform()->set_position({x, 4.5f, 0});
     Step(1);
   }
   EXPECT_EQ(phases->currentPhaseIndex, 2);
-  GameObject* scenery = world->FindByPath("Environment/Scenery");
-  ASSERT_TRUE(scenery);
-  int late = 0, lateThird = 0, early = 0, earlyThird = 0;
-  for (Transform* slot : scenery->transform()->children()) {
-    const float x = slot->position().x;
-    const bool third = slot->GetChild(2)->gameObject()->activeSelf();
-    if (x > 575.0f) {
-      ++late;
-      lateThird += third;
-    } else if (x > 420.0f && x < 545.0f) {
-      ++early;
-      earlyThird += third;
+  int cameRound = 0, stayed = 0, stayedOther = 0;
+  for (int i = 0; i < scenery->transform()->childCount(); ++i) {
+    Transform* slot = scenery->transform()->GetChild(i);
+    if (slot->position().x != atChange[static_cast<size_t>(i)].first) {
+      ++cameRound;
+      EXPECT_EQ(shownLook(slot), 2) << slot->gameObject()->name();
+    } else {
+      ++stayed;
+      EXPECT_EQ(shownLook(slot), atChange[static_cast<size_t>(i)].second) << slot->gameObject()->name();
+      stayedOther += atChange[static_cast<size_t>(i)].second != 2;
     }
   }
-  EXPECT_GT(late, 10);
-  EXPECT_EQ(lateThird, late);
-  EXPECT_GT(early, 10);
-  EXPECT_EQ(earlyThird, 0);
+  EXPECT_GT(cameRound, 10);
+  EXPECT_GT(stayedOther, 5);  // the earlier phases' props were still in sight when the phase changed
+  EXPECT_GT(stayed, 0);
 }
 
 }  // namespace
