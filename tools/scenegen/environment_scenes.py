@@ -83,14 +83,17 @@ def terrain(e, x0, x1, depth=182.0, seed=None):
     x, t = x0, 0
     while x < x1 - 0.01:
         mid = TILE / 2
+        # The lip and the face stand just behind the floor block's front, so the block,
+        # drawn in the high-contrast look, covers them where it is solid.
         kids = [placed(e, "Surface", box(TILE, 1, depth), m["ground"], "Surface", [mid, FLOOR_Y - 0.51, EDGE_Z + depth / 2]),
-                placed(e, "Lip", box(TILE, 0.3, 0.3), m["lip"], "Lip", [mid, FLOOR_Y - 0.15, EDGE_Z - 0.1]),
-                placed(e, "Face", box(TILE, 30, 0.2), m["soil"], "Face", [mid, FLOOR_Y - 15.3, EDGE_Z - 0.1])]
+                placed(e, "Lip", box(TILE, 0.3, 0.3), m["lip"], "Lip", [mid, FLOOR_Y - 0.15, EDGE_Z + 0.17]),
+                placed(e, "Face", box(TILE, 30, 0.2), m["soil"], "Face", [mid, FLOOR_Y - 15.3, EDGE_Z + 0.12])]
         sx, k = rnd.uniform(0, 3), 0
         while sx < TILE:
             r = rnd.uniform(0.25, 0.6)
+            # Set in the face below the floor block (its bottom is one unit down).
             kids.append(placed(e, "Stone", sphere(1), m["stone"], "Stone%02d" % k,
-                               [sx, rnd.uniform(FLOOR_Y - 3.0, FLOOR_Y - 0.6), EDGE_Z - 0.2], [r * 1.5, r * 0.8, r * 0.5]))
+                               [sx, rnd.uniform(FLOOR_Y - 3.2, FLOOR_Y - 1.0 - r * 0.8), EDGE_Z], [r * 1.5, r * 0.8, r * 0.5]))
             sx += rnd.uniform(1.5, 5.0)
             k += 1
         tiles.append({"name": "Tile%02d" % t, "position": [round(x, 2), 0, 0], "children": kids})
@@ -122,16 +125,19 @@ def haze(e, x0, x1, depth=100.0, seed=None):
     rnd = random.Random(e["seed"] * 7 + 2 if seed is None else seed)
     x, t = x0, 0
     while x < x1 - 0.01:
+        # The veil lies just inside the ceiling block and the front just behind its
+        # face, so the block, drawn in the high-contrast look, is not veiled.
         kids = [placed(e, "HazeUnderside", box(TILE, 0.1, depth), m["under"], "Underside",
-                       [TILE / 2, CEILING_Y + 0.05, EDGE_Z + depth / 2]),
+                       [TILE / 2, CEILING_Y + 0.07, EDGE_Z + depth / 2]),
                 placed(e, "HazeFront", {"primitive": "quad", "width": TILE, "depth": 20}, m["front"], "Front",
-                       [TILE / 2, CEILING_Y + 10, EDGE_Z - 0.3])]
+                       [TILE / 2, CEILING_Y + 10, EDGE_Z + 0.02])]
         px, k = rnd.uniform(0, 1.5), 0
         while px < TILE:
             r = rnd.uniform(0.8, 1.5)
             sy = r * rnd.uniform(0.55, 0.8)
+            # Behind the ceiling block's front face: in front of it the puffs would hide its edge.
             kids.append(placed(e, "Puff", sphere(1), m["puff"], "Puff%02d" % k,
-                               [px, CEILING_Y + sy, rnd.uniform(EDGE_Z - 0.2, EDGE_Z + 2.5)],
+                               [px, CEILING_Y + sy, rnd.uniform(EDGE_Z + r * 1.2, EDGE_Z + r * 1.2 + 2.0)],
                                [r * rnd.uniform(1.6, 2.4), sy, r * 1.2]))
             px += rnd.uniform(1.6, 3.2)
             k += 1
