@@ -383,10 +383,14 @@ def canvas():
         {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
                                             "matchWidthOrHeight": 0.5}},
     ], [hud(), developer_panel(), pause_menu(), revival_panel(), fail_screen(), completed_screen()])
-    # Every button press is heard and felt.
-    c["components"].append({"type": "ButtonFeel", "fields": {"sfx": {"ref": "RingSfx", "component": "RingSfxController"}}})
+    c["components"].append(button_feel())
     fix_refs(c, "")
     return c
+
+
+def button_feel():
+    """Every button press below the canvas is heard and felt (the press sound and a punch)."""
+    return {"type": "ButtonFeel", "fields": {"sfx": {"ref": "RingSfx", "component": "RingSfxController"}}}
 
 
 def game_manager():
