@@ -244,8 +244,10 @@ def first_flight_hint():
     pad = pad_button("Button", at(0.5, 0.5, [0, 0], [62, 62]))
     return obj("FirstFlightHint", [
         at(0.5, 0.5, [0, 0], [520, 150]),
+        # Above the craft, or below it while the craft flies so high that the panel
+        # would cover the score and the progress bar.
         {"type": "PlayerFollowUI", "fields": {"target": {"ref": "Player"}, "worldOffset": [1.2, 2.1, 0],
-                                              "keepConstantPixelSize": False}},
+                                              "keepConstantPixelSize": False, "topClearance": 205}},
     ], [
         obj("Panel", [full(), image([0.03, 0.06, 0.14, 0.55])]),
         obj("Icons", [at(0.5, 1, [0, -44], [160, 70]), device_hint([P + "Icons/Hand"], [P + "Icons/Key"],
