@@ -128,7 +128,7 @@ TEST_F(ModeScene, ButtonPressesInTheModeScenesSoundAndPunch) {
   struct Case {
     const char* scene;
     const char* start;
-    int x, y;  // the pause button's centre on a 1280x720 screen
+    int x, y;   // the pause button's centre on a 1280x720 screen
     int click;  // in flight: before two-player's tapped-off craft meet the floor, after the endless overlay
   };
   const Case cases[] = {{"TwoPlayer", "5 down A\n6 up A\n", 62, 166, 40},
@@ -136,7 +136,8 @@ TEST_F(ModeScene, ButtonPressesInTheModeScenesSoundAndPunch) {
   const json rest = json::array({1, 1, 1});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
-    const std::string script = std::string(c.start) + std::to_string(c.click) + " click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
+    const std::string script = std::string(c.start) + std::to_string(c.click) + " click " + std::to_string(c.x) + " " +
+                               std::to_string(c.y) + "\n";
     SceneRun run = Play(Base(c.scene, script, 190,
                              {"Canvas/HUD/PauseButton/Transform.localScale", "Canvas/PauseMenu/Transform.activeSelf"}));
     ASSERT_EQ(run.exitCode, 0);
