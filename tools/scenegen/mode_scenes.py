@@ -87,7 +87,7 @@ def settings():
 
 
 def tail():
-    return L.audio() + [L.loading_overlay(), {"template": "AdsController", "name": "Tamsel_AdmobAds"},
+    return L.assist_parts()[1] + L.audio() + [L.loading_overlay(), {"template": "AdsController", "name": "Tamsel_AdmobAds"},
                         {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]
 
 
@@ -273,7 +273,7 @@ def two_player_canvas():
         {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
                                             "matchWidthOrHeight": 0.5}},
     ], [mobile, two_player_hud(), L.developer_panel(), L.pause_menu(), below_banner(two_player_fail()),
-        below_banner(two_player_completed()), winner_banner()])
+        below_banner(two_player_completed()), winner_banner()] + L.assist_parts()[0])
     c["components"].append(L.button_feel())
     L.fix_refs(c, "")
     return c
@@ -528,8 +528,7 @@ def endless_pause():
     for ch in card["children"]:
         if ch["name"] == "RestartButton":
             ch["components"][2]["fields"]["onClick"] = [L.call(GM, "RestartLevel")]
-    p["components"][-1] = L.shortcuts([("R", [L.call(GM, "RestartLevel")]), ("M", [L.call(GM, "MainMenu")]),
-                                       ("Return", [L.call(GM, "ResumeGame")])])
+    p["components"][-1] = L.pause_shortcuts(L.call(GM, "RestartLevel"))
     return p
 
 
@@ -559,7 +558,7 @@ def endless_canvas():
         {"type": "Canvas", "fields": {"renderMode": 0, "sortingOrder": 0}},
         {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
                                             "matchWidthOrHeight": 0.5}},
-    ], [endless_hud(), L.developer_panel(), endless_pause(), L.revival_panel(), endless_results()])
+    ], [endless_hud(), L.developer_panel(), endless_pause(), L.revival_panel(), endless_results()] + L.assist_parts()[0])
     c["components"].append(L.button_feel())
     L.fix_refs(c, "")
     return c

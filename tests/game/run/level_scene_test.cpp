@@ -808,7 +808,8 @@ TEST_F(LevelScene, ARestartIsBackWaitingForTheFirstInputInUnderASecond) {
   };
   const Case cases[] = {
       {"pause menu R", "5 down Space\n7 up Space\n200 down P\n201 up P\n230 down R\n231 up R\n", 230},
-      {"pause menu button", "5 down Space\n7 up Space\n200 down P\n201 up P\n230 click 640 414\n", 230},
+      // The restart button sits 304 below the top of the 610-high pause card.
+      {"pause menu button", "5 down Space\n7 up Space\n200 down P\n201 up P\n230 click 640 359\n", 230},
       {"fail screen Enter", CourseScript(kHoldFrom) + At(death, "down Return") + At(death + 1, "up Return"), death},
   };
   for (const Case& c : cases) {
