@@ -181,6 +181,9 @@ constexpr std::array<std::string_view, kWordIDCount> kNames = {
     "TEXTSIZE",
     "FRAMERATE",
     "DISPLAYRATE",
+    "OWNED",
+    "EQUIPPED",
+    "STILLNEEDED",
 };
 
 }  // namespace
