@@ -274,6 +274,7 @@ def two_player_canvas():
                                             "matchWidthOrHeight": 0.5}},
     ], [mobile, two_player_hud(), L.developer_panel(), L.pause_menu(), below_banner(two_player_fail()),
         below_banner(two_player_completed()), winner_banner()] + L.assist_parts()[0])
+    c["components"].append(L.button_feel())
     L.fix_refs(c, "")
     return c
 
@@ -558,6 +559,7 @@ def endless_canvas():
         {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
                                             "matchWidthOrHeight": 0.5}},
     ], [endless_hud(), L.developer_panel(), endless_pause(), L.revival_panel(), endless_results()] + L.assist_parts()[0])
+    c["components"].append(L.button_feel())
     L.fix_refs(c, "")
     return c
 
