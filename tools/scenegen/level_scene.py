@@ -534,9 +534,11 @@ def backgrounds():
         for k in range(14):
             x = -20 + k * 16 + (i * 5) % 11
             h = 8 + ((k * 7 + i * 3) % 5) * 3
-            hills.append({"name": "Hill%02d" % k, "position": [x, -6 + h / 2, 45 + (k % 3) * 6],
+            # Rounded hills on the terrain (its surface is at 0), one shared mesh.
+            hills.append({"name": "Hill%02d" % k, "position": [x, -1, 45 + (k % 3) * 6],
+                          "scale": [7 + (k % 4), round(h * 0.55, 2), 5],
                           "components": [{"type": "MeshRenderer", "fields": {
-                              "mesh": {"primitive": "box", "size": [12 + (k % 4) * 2, h, 4]},
+                              "mesh": {"primitive": "sphere", "radius": 1},
                               "material": BACKGROUND_MATERIAL}}]})
         kids.append({"name": "Background%d" % i, "active": i == 0, "children": hills})
     return {"name": "Backgrounds", "children": kids}
