@@ -153,7 +153,9 @@ bool WindowedRunner::RunOneFrame() {
   }
   double now = Now();
   const double interval = lastFrameTime_ < 0.0 ? -1.0 : now - lastFrameTime_;
-  float dt = interval < 0.0 ? 1.0f / 60.0f : static_cast<float>(interval);
+  // On the replay file's frame-time grid (a quarter of a millisecond, the rounding
+  // carried to the next frame): a recording of the run stays small.
+  float dt = replay::SnapFrameTime(interval < 0.0 ? 1.0 / 60.0 : interval, frameCarry_);
   lastFrameTime_ = now;
   if (replay_) {
     // A replay's frames take the times they were recorded with, and it ends with them.

@@ -1,5 +1,7 @@
 #include "engine/replay/recording.h"
 
+#include <algorithm>
+
 namespace hw::replay {
 
 void Recorder::Begin(std::string scene, World& world, InputState& input, std::size_t reserveFrames,
@@ -23,7 +25,10 @@ void Recorder::Begin(std::string scene, World& world, InputState& input, std::si
   at.y = input.MousePosition().y;
   replay_.events.push_back({0, at});
   hook_ = world.AddHook(FrameStage::Input, [this] {
-    if (replay_.frameTimes.size() < kMaxFrames) replay_.frameTimes.push_back(world_->FrameDelta());
+    // As the frame uses it: a window's stall of over a third of a second runs as
+    // one of a third, and a file with the longer time in it would be refused.
+    if (replay_.frameTimes.size() < kMaxFrames)
+      replay_.frameTimes.push_back(std::clamp(world_->FrameDelta(), 0.0f, Time::kMaxDelta));
   });
   input.SetListener([this](const InputEvent& e) {
     const int frame = Time::frameCount() - startFrame_ - 1;
