@@ -80,7 +80,7 @@ bool WindowedRunner::Open(const Options& given, bool hidden, std::string* error)
     if (error) *error = "cannot draw in the window (" + why + ")";
     return false;
   }
-  pump_ = EventPump::Create(replay_ ? unread_ : Input::State());
+  pump_ = EventPump::Create(replay_ ? unread_ : Input::Live());
   limiter_ = std::make_unique<FrameLimiter>(Time::targetFrameRate());
   script_ = std::make_unique<ScriptedInput>();
   if (!options.inputFile.empty() && !script_->LoadFile(options.inputFile, why)) {
@@ -110,7 +110,7 @@ bool WindowedRunner::Open(const Options& given, bool hidden, std::string* error)
     WindowEvents ev = pump_->Pump();
     if (ev.quitRequested) quit_ = true;
     if (ev.resized) SyncScreenSize();
-    script_->Apply(frame_, Input::State());
+    script_->Apply(frame_, Input::Live());
   });
   RenderPass::Install(*world_, renderer_.get());
   UiRenderPass::Install(*world_, window_.get(), renderer_.get());

@@ -174,6 +174,7 @@ std::string EncodePayload(const Replay& r) {
   // Events column by column (frames, kinds, keys, ids, positions): alike values
   // sit together and compress well.
   w.U(r.events.size());
+  w.U(std::min<std::size_t>(r.startEvents, r.events.size()));
   std::uint32_t lastFrame = 0;
   for (const TimedEvent& e : r.events) {
     w.U(e.frame - lastFrame);
@@ -384,6 +385,9 @@ bool DecodePayload(std::string_view payload, Replay& r, std::string& error) {
   }
   if (rd.ok() && r.frameTimes.size() != frames) rd.Fail("the frame times do not add up to the frame count");
   const std::size_t events = rd.Count("input events", kMaxEvents, 2);
+  const std::uint64_t startEvents = rd.U();
+  if (rd.ok() && startEvents > events) rd.Fail("more events before the run than events");
+  r.startEvents = static_cast<std::uint32_t>(startEvents);
   if (rd.ok()) r.events.resize(events);
   std::uint64_t frame = 0;
   for (std::size_t i = 0; i < events && rd.ok(); ++i) {

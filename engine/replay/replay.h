@@ -96,6 +96,10 @@ struct Replay {
   std::int32_t screenWidth = 0, screenHeight = 0;
   std::vector<float> frameTimes;          // one per frame
   std::vector<TimedEvent> events;         // in frame order
+  // The first startEvents events (frame 0) bring a fresh input state to the one
+  // the run began with (keys already held, controllers, the pointer): a playback
+  // takes them before the first frame, so they make no presses.
+  std::uint32_t startEvents = 0;
   std::vector<std::vector<Pose>> tracks;  // one per craft, a pose per physics step
 
   // The value of a metadata key, or nullopt.

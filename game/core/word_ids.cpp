@@ -159,6 +159,10 @@ constexpr std::array<std::string_view, kWordIDCount> kNames = {
     "SKIN_RINGWING",
     "SKIN_DRAGONFLY",
     "NOTSAVED",
+    "WATCHREPLAY",
+    "REPLAY",
+    "SKIP",
+    "OLDREPLAY",
 };
 
 }  // namespace

@@ -44,10 +44,11 @@ enum class WordIDs : int {
   SKIN_DART = 139, SKIN_FALCON = 140, SKIN_HORNET = 141, SKIN_MANTA = 142, SKIN_BIPLANE = 143,
   SKIN_ROCKET = 144, SKIN_SAUCER = 145, SKIN_GLIDER = 146, SKIN_TWINBOOM = 147, SKIN_ARROWHEAD = 148,
   SKIN_RINGWING = 149, SKIN_DRAGONFLY = 150, NOTSAVED = 151,
+  WATCHREPLAY = 152, REPLAY = 153, SKIP = 154, OLDREPLAY = 155,
 };
 // clang-format on
 
-inline constexpr int kWordIDCount = 152;
+inline constexpr int kWordIDCount = 156;
 inline constexpr WordIDs kFirstLoadingHint = WordIDs::HINT_LOADING_001;
 inline constexpr int kLoadingHintCount = 25;
 
