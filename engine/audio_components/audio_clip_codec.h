@@ -1,7 +1,8 @@
 #pragma once
 // Clip fields in scene files: a clip name or a path under content/audio (see
 // ClipLibrary), or null for none. A clip that cannot be found or decoded
-// refuses the scene with the reason.
+// refuses the scene with the reason. A clip writes what it was read as, so a
+// copy of the object reads it back.
 #include "engine/audio/audio_clip.h"
 #include "engine/audio_components/clip_library.h"
 #include "engine/scene/field_codec.h"
@@ -28,7 +29,7 @@ struct FieldCodec<AudioClipPtr> {
     if (!clip) throw FieldError(error);
     out = std::move(clip);
   }
-  static Json Write(const AudioClipPtr& v) { return v ? Json(v->Name()) : Json(nullptr); }
+  static Json Write(const AudioClipPtr& v) { return v ? Json(ClipLibrary::NameOf(*v)) : Json(nullptr); }
 };
 
 }  // namespace hw

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@ struct LibraryState {
   std::string manifestPath;
   std::map<std::string, std::string, std::less<>> files;  // clip name -> file under audio/
   std::map<std::string, AudioClipPtr, std::less<>> clips;  // full path -> clip
+  std::map<std::uint64_t, std::string> requests;           // clip id -> what Load was first given
 };
 
 LibraryState& State() {
@@ -67,12 +69,20 @@ AudioClipPtr ClipLibrary::Load(std::string_view nameOrPath, std::string* error) 
     return nullptr;
   }
   s.clips[full] = r.clip;
+  s.requests[r.clip->Id()] = std::string(nameOrPath);
   return r.clip;
+}
+
+std::string ClipLibrary::NameOf(const AudioClip& clip) {
+  const LibraryState& s = State();
+  auto it = s.requests.find(clip.Id());
+  return it != s.requests.end() ? it->second : clip.Name();
 }
 
 void ClipLibrary::Clear() {
   LibraryState& s = State();
   s.clips.clear();
+  s.requests.clear();
   s.files.clear();
   s.manifestRead = false;
   s.manifestPath.clear();

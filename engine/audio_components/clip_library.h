@@ -16,6 +16,10 @@ class ClipLibrary {
   // Null, with the reason in *error when given, for an unknown name, a path
   // that leaves content/audio, or a file that does not decode.
   static AudioClipPtr Load(std::string_view nameOrPath, std::string* error = nullptr);
+  // What Load was first given for this clip (a name or a path; Load reads it back
+  // as the same clip), or the clip's own name for one the library did not load.
+  // Copies of scene objects write clips so.
+  static std::string NameOf(const AudioClip& clip);
   // Drops every cached clip and the manifest (tests that switch content folders).
   static void Clear();
 };
