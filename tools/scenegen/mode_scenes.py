@@ -532,6 +532,7 @@ def endless_results():
         lbl("Caption", L.rect([0, 0], [0.55, 1], [0, 0.5], [0, 0], [0, 0]), caption, 30, [0.8, 0.86, 1, 1], 3, word=word),
         lbl(text_name, L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [240, 56]), "0 m", 40, colour, 5),
     ])
+    watch = L.watch_replay("FailScreen", [-112, -510], [216, 72])
     return L.card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 600, [
         row("Distance", -124, "YOURSCORE", "", "DistanceText", L.WHITE),
         row("BestDistance", -184, "BEST", "", "BestText", [0.55, 1, 0.6, 1]),
@@ -540,10 +541,13 @@ def endless_results():
                  [L.call(GM, "RestartLevel")]),
         L.button("DoubleButton", L.at(0.5, 1, [0, -424], [440, 76]), "XAWARD", L.ORANGE_BTN,
                  [L.call(GM, "RestartLevelEndless2X")]),
-        L.button("MenuButton", L.at(0.5, 1, [0, -510], [440, 72]), "MAINMENU", L.GREY_BTN, [L.call(GM, "MainMenu")]),
-        lbl("KeysHint", L.at(0.5, 0, [0, 18], [560, 32]), "R / Enter   \u00b7   D   \u00b7   M", 24, [1, 1, 1, 0.6]),
-    ], extra=[L.shortcuts([("R", [L.call(GM, "RestartLevel")]), ("Return", [L.call(GM, "RestartLevel")]),
-                           ("D", [L.call(GM, "RestartLevelEndless2X")]), ("M", [L.call(GM, "MainMenu")])])])
+        L.button("MenuButton", L.at(0.5, 1, [112, -510], [216, 72]), "MAINMENU", L.GREY_BTN, [L.call(GM, "MainMenu")],
+                 size=30),
+        lbl("KeysHint", L.at(0.5, 0, [0, 18], [560, 32]), "R / Enter   \u00b7   D   \u00b7   M   \u00b7   V", 24,
+            [1, 1, 1, 0.6]),
+    ] + watch[0], extra=[L.shortcuts([("R", [L.call(GM, "RestartLevel")]), ("Return", [L.call(GM, "RestartLevel")]),
+                                      ("D", [L.call(GM, "RestartLevelEndless2X")]), ("M", [L.call(GM, "MainMenu")])]
+                                     + watch[2])] + watch[1])
 
 
 def endless_canvas():
