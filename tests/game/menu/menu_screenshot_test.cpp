@@ -83,11 +83,9 @@ TEST(MenuScreenshots, EveryViewAtBothSizesInEnglishAndArabic) {
         std::ofstream(dir / "language") << lang << "\n";
         std::ofstream(dir / "input.txt") << Script(v.keys);
         fs::path shot = root / (name + ".png");
-        // Under the sanitizers the GL driver's until-exit allocations are not the game's leaks.
+        // (Under the sanitizers the game inherits the GL driver's leak suppressions from the test.)
         std::string cmd =
             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
-            " LSAN_OPTIONS=suppressions='" HW_TEST_SOURCE_DIR
-            "/tests/support/gl_driver_leaks.supp':print_suppressions=0"
             " '" HW_TEST_BINARY_DIR "/app/hoopwing'" +
             std::string(" --content '" HW_TEST_CONTENT_DIR "'") + " --prefs '" + (dir / "prefs.db").string() +
             "' --input '" + (dir / "input.txt").string() + "' --screenshot '" + shot.string() + "' --size " +
