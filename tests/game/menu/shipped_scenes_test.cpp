@@ -184,7 +184,7 @@ bool AllowedLatin(const Text* t, const std::vector<const GameObject*>& art) {
   // A key hint may name keys as they are written on the keyboard, and nothing else in Latin letters.
   const std::string& n = t->gameObject()->name();
   if (EndsWith(n, "KeysHint") || EndsWith(n, "KeyHint") || n == "Keys") {
-    static const std::set<std::string> keys = {"Space", "Enter", "Esc", "W", "P", "R", "M", "D", "N"};
+    static const std::set<std::string> keys = {"Space", "Enter", "Esc", "W", "P", "R", "M", "D", "N", "V", "S"};
     std::string word;
     for (size_t i = 0; i <= s.size(); ++i) {
       char c = i < s.size() ? s[i] : ' ';
