@@ -145,7 +145,9 @@ void RunRecorder::Pause(bool paused) {
 void RunRecorder::OnBuilding(const std::string& scene) {
   if (paused_) return;
   Finish();
-  if (!IsPlayScene(scene) || !World::Current()) return;
+  // The test course too, when --record asks (the menu's attract flight is one).
+  const bool recorded = IsPlayScene(scene) || (!settings_.recordPath.empty() && scene == scenes::kFlightTest);
+  if (!recorded || !World::Current()) return;
   const bool twoPlayer = scenes::IsTwoPlayer(scene);
   recorder_.Begin(scene, World::Get(), Input::State(), kReservedFrames, twoPlayer ? 2 : 1);
   replay::Replay& r = recorder_.replay();
@@ -239,7 +241,7 @@ void RunRecorder::Keep(replay::Replay& r) {
   if (!settings_.recordPath.empty()) {
     if (!replay::WriteFile(settings_.recordPath, r, error)) Log::Error("The run could not be recorded: " + error);
   }
-  if (settings_.folder.empty()) return;
+  if (settings_.folder.empty() || !IsPlayScene(r.scene)) return;
   KeepInFolder(settings_.folder, r);
 }
 
