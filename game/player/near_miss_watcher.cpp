@@ -57,9 +57,11 @@ void NearMissWatcher::FixedUpdate() {
   const int n = Physics::OverlapSphereNonAlloc(t->position(), reach, hits_.data(), kHits, mask, false);
   std::array<std::int32_t, kWatched> now{};
   int nowCount = 0;
-  for (int i = 0; i < n && nowCount < kWatched; ++i)
-    if (hits_[static_cast<size_t>(i)] && IsClose(*hits_[static_cast<size_t>(i)]))
-      now[static_cast<size_t>(nowCount++)] = hits_[static_cast<size_t>(i)]->gameObject()->GetInstanceID();
+  for (int i = 0; i < n && nowCount < kWatched; ++i) {
+    const Collider* hit = hits_[static_cast<size_t>(i)];
+    if (!hit || hit->bounds().size().x >= boundLength || !IsClose(*hit)) continue;
+    now[static_cast<size_t>(nowCount++)] = hit->gameObject()->GetInstanceID();
+  }
   // What was close and is not any more was passed without a touch.
   for (int i = 0; i < watchedCount_; ++i) {
     const std::int32_t id = watched_[static_cast<size_t>(i)];

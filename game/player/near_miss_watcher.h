@@ -5,6 +5,9 @@
 // by the craft (the popup object is switched on for `popupSeconds` of real time,
 // its own tween animations play when it is) and the log says "[Feel] near miss".
 // The score is not touched. At most one popup per `minInterval` seconds.
+// The floor and the ceiling are no near miss: a solid that runs on along the course
+// for `boundLength` units or more (the bands above and below a level or a piece;
+// the longest obstacle is a low ceiling of 6) is not watched.
 #include <array>
 #include <cstdint>
 
@@ -24,6 +27,7 @@ class NearMissWatcher : public Component {
   float distance = 0.3f;
   float popupSeconds = 0.7f;
   float minInterval = 0.5f;
+  float boundLength = 20.0f;
 
   void Start() override;
   void FixedUpdate() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -152,6 +153,7 @@ struct Path {
   }
 };
 
+// In the order of the weights PickKind reads.
 enum class ObstacleKind { Tower, Hang, Gate, Float, LowCeiling, ClosingGate };
 
 ObstacleKind PickKind(Rng& rng, const LevelParams& p) {
@@ -159,7 +161,7 @@ ObstacleKind PickKind(Rng& rng, const LevelParams& p) {
   float total = 0;
   for (float v : w) total += v;
   float r = rng.Uniform(0, total);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(w)); ++i) {
     if (r < w[i]) return static_cast<ObstacleKind>(i);
     r -= w[i];
   }
@@ -167,6 +169,12 @@ ObstacleKind PickKind(Rng& rng, const LevelParams& p) {
 }
 
 }  // namespace
+
+float LessonRingSeconds(const LevelParams& p, int ring) {
+  // The top of the climb comes a little after the release; the second ring a second later.
+  const float top = p.lessonHoldTo + 0.3f;
+  return ring == 0 ? top : top + 0.9f;
+}
 
 std::string TemplateName(int levelIndex) { return Name("Level", levelIndex + 1); }
 std::string TemplateFileName(int levelIndex) { return TemplateName(levelIndex) + ".json"; }
@@ -181,6 +189,7 @@ GeneratedLevel Generate(int levelIndex, const LevelParams& p, const CourseFrame&
   L.ceilingY = f.ceilingY;
 
   Rng rng{0x5EED0000ull + p.seed * 7919ull + static_cast<std::uint64_t>(levelIndex)};
+  const bool lesson = p.lessonHoldTo > p.lessonHoldFrom;
   flight::Tuning tuning;
   tuning.moveSpeed = f.moveSpeed;
   const float cruise = flight::CruiseSpeed(tuning);
@@ -197,6 +206,8 @@ GeneratedLevel Generate(int levelIndex, const LevelParams& p, const CourseFrame&
     s.position = {f.startX, f.startY, 0};
     float target = f.startY, nextWaypoint = 2.5f;
     bool held = false;
+    // The lesson's one hold is flown as it is until just past its second ring.
+    const float lessonEnd = lesson ? LessonRingSeconds(p, 1) + 0.1f : 0.0f;
     for (int i = 0; s.position.x < L.finishX + 8.0f && i < 200000; ++i) {
       float t = static_cast<float>(i) * flight::kPhysicsStep;
       if (t >= nextWaypoint) {
@@ -205,7 +216,8 @@ GeneratedLevel Generate(int levelIndex, const LevelParams& p, const CourseFrame&
         nextWaypoint += p.waypointEvery * rng.Uniform(0.7f, 1.3f);
       }
       float predicted = s.position.y + s.velocity.y * 0.3f;
-      if (predicted < target - 0.15f) held = true;
+      if (t < lessonEnd) held = t >= p.lessonHoldFrom && t < p.lessonHoldTo;
+      else if (predicted < target - 0.15f) held = true;
       else if (predicted > target + 0.15f) held = false;
       path.x.push_back(s.position.x);
       path.y.push_back(s.position.y);
@@ -244,9 +256,15 @@ GeneratedLevel Generate(int levelIndex, const LevelParams& p, const CourseFrame&
 
   const float lastRingX = L.finishX - 4.0f;
   const float ringObstacleGap = 1.0f;  // x distance from a ring to the nearest obstacle face
-  float x = path.XAtTime(2.4f);
+  // The craft's nose is half its length ahead of its centre.
+  const float firstObstacleX = path.XAtTime(p.firstObstacleSeconds) + 0.5f * rules.craftSizeX;
+  float x = path.XAtTime(lesson ? LessonRingSeconds(p, 0) : 2.4f);
   float sinceObstacle = p.obstacleEvery * 0.6f;  // the first obstacle comes early
   addRing(x);
+  if (lesson) {
+    x = path.XAtTime(LessonRingSeconds(p, 1));
+    addRing(x);
+  }
   while (true) {
     float gapSeconds = p.ringEvery * rng.Uniform(0.85f, 1.15f);
     float gap = gapSeconds * cruise;
@@ -257,6 +275,8 @@ GeneratedLevel Generate(int levelIndex, const LevelParams& p, const CourseFrame&
     if (obstacle) {
       w = kind == ObstacleKind::LowCeiling ? rng.Uniform(3.5f, 6.0f) : rng.Uniform(0.8f, 1.6f);
       gap = std::max(gap, w + 2.0f * ringObstacleGap);
+      // Too early for the first obstacle: this gap stays open.
+      if (x + 0.5f * (gap - w) < firstObstacleX) obstacle = false, gap = gapSeconds * cruise;
     }
     if (x + gap > lastRingX) break;
     if (obstacle) {

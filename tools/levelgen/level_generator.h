@@ -26,6 +26,14 @@ struct LevelParams {
   float towers = 1, hangs = 1, gates = 0, floats = 0, lowCeilings = 0;
   float coinLineShare = 0.5f;   // of the ring gaps without an obstacle
   float closingGates = 0;       // share of gates whose jaws close as the craft comes (a ring in the gap)
+  // A first flight that teaches the one input: the reference flight holds once, from
+  // lessonHoldFrom to lessonHoldTo seconds after the start, and lets go; the first two
+  // rings lie on that flight (one at the top of the climb, one in the dive after it).
+  // lessonHoldTo <= lessonHoldFrom: no lesson, the first ring comes at 2.4 s.
+  float lessonHoldFrom = 0, lessonHoldTo = 0;
+  // No obstacle (floor and ceiling aside) reaches the craft earlier than this many
+  // seconds of flight.
+  float firstObstacleSeconds = 0;
 };
 
 // What the level template holds, in emission order.
@@ -41,6 +49,9 @@ struct GeneratedLevel {
   std::vector<Placed> placed;
   std::vector<float> pathY;  // the reference path, one sample per physics step
 };
+
+// Seconds after the start of the lesson's two rings (the top of the climb and the dive).
+float LessonRingSeconds(const LevelParams& p, int ring);
 
 // The world the levels are made for: cruise input, course height, where the craft waits.
 struct CourseFrame {

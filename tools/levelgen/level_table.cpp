@@ -1,16 +1,19 @@
 // The twenty levels, tuned by hand. Levels 1-5 teach the climb and the dive with
 // wide openings; 6-10 bring gates and low ceilings; 11-15 tighter rhythm and
 // floating blocks; from 13 gates whose jaws close as the craft comes; 16-20 big
-// height changes, dense obstacles, thin clearances.
+// height changes, dense obstacles, thin clearances. Level 1 opens with one hold that
+// passes its first two rings, and nothing but the floor and ceiling for 4 s.
 #include "tools/levelgen/level_generator.h"
 
 namespace hw::levelgen {
 
 const std::vector<LevelParams>& LevelTable() {
   // seed, seconds, ringEvery, waypointEvery, maxRise, bandLow, bandHigh, obstacleEvery, clearance,
-  // towers, hangs, gates, floats, lowCeilings, coinLineShare[, closingGates]
+  // towers, hangs, gates, floats, lowCeilings, coinLineShare[, closingGates, lessonHoldFrom, lessonHoldTo,
+  // firstObstacleSeconds]
   static const std::vector<LevelParams> table = {
-      {101, 42, 1.70f, 3.0f, 1.2f, 2.6f, 6.2f, 4.5f, 2.00f, 1.0f, 0.6f, 0.0f, 0.0f, 0.0f, 0.70f},
+      {101, 42, 1.70f, 3.0f, 1.2f, 2.6f, 6.2f, 4.5f, 2.00f, 1.0f, 0.6f, 0.0f, 0.0f, 0.0f, 0.70f, 0.0f, 0.3f, 1.3f,
+       4.0f},
       {102, 45, 1.65f, 2.9f, 1.5f, 2.4f, 6.4f, 4.0f, 1.90f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.65f},
       {103, 47, 1.60f, 2.8f, 1.8f, 2.4f, 6.6f, 3.6f, 1.85f, 1.0f, 1.0f, 0.3f, 0.0f, 0.0f, 0.60f},
       {104, 50, 1.60f, 2.7f, 2.0f, 2.2f, 6.6f, 3.3f, 1.80f, 1.0f, 1.0f, 0.5f, 0.0f, 0.2f, 0.60f},

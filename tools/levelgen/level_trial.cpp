@@ -1,5 +1,7 @@
 #include "tools/levelgen/level_trial.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -48,7 +50,7 @@ class RingTally : public Component {
 }  // namespace
 
 TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSeconds, const CourseFrame& frame,
-                     const assist::Settings& assistSettings) {
+                     const assist::Settings& assistSettings, HoldWindow hold) {
   TrialResult r;
   RegisterAllTypes();
   Prefs::Use(nullptr);
@@ -60,7 +62,7 @@ TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSe
   world->SetActiveScene(scene);
   assist::Use(assistSettings);
   Time::setWorldTimeFactor(assistSettings.GameSpeedFactor());
-  int inputHook = -1, frameNo = 0;
+  int inputHook = -1, frameNo = 0, startFrame = -1;
   {
     GameObject* level = InstantiateTemplate(templateName);
     if (!level) return r;
@@ -75,9 +77,17 @@ TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSe
     auto* tally = g->AddComponent<RingTally>();
     if (pilot == Pilot::Autopilot) g->AddComponent<Autopilot>();
     else
-      inputHook = world->AddHook(FrameStage::Input, [&frameNo, pilot] {
+      inputHook = world->AddHook(FrameStage::Input, [&frameNo, &startFrame, pilot, hold, frameSeconds] {
         if (frameNo == 0) Input::State().KeyDown(KeyCode::Space);
-        if (frameNo == 1 && pilot == Pilot::TapOnce) Input::State().KeyUp(KeyCode::Space);
+        if (pilot == Pilot::TapOnce && frameNo == 1) Input::State().KeyUp(KeyCode::Space);
+        if (pilot != Pilot::HoldOnce) return;
+        // Counted from the frame the craft started flying in.
+        const int from = static_cast<int>(std::lround(hold.from / frameSeconds));
+        const int to = static_cast<int>(std::lround(hold.to / frameSeconds));
+        const int flown = startFrame < 0 ? -1 : frameNo - startFrame;
+        if (from > 1 && frameNo == 1) Input::State().KeyUp(KeyCode::Space);
+        if (from > 1 && flown == from) Input::State().KeyDown(KeyCode::Space);
+        if (flown == std::max(to, 1)) Input::State().KeyUp(KeyCode::Space);
       });
     r.layout = levels::SurveyLevel(level, {frame.startX, frame.startY});
     r.rings = static_cast<int>(r.layout.rings.size());
@@ -94,6 +104,7 @@ TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSe
       PlayerController* p = craft.Get();
       if (!p) break;
       if (p->gameStarted && flightStart < 0) {
+        startFrame = frameNo + 1;  // the next frame is the first it flies
         flightStart = Time::timeAsDouble();
         realStart = Time::unscaledTimeAsDouble();
       }

@@ -14,6 +14,13 @@ enum class Pilot {
   Autopilot,      // the autopilot component, the first press included
   HoldFromStart,  // Space pressed at the first frame and never let go
   TapOnce,        // one tap to start, nothing after
+  HoldOnce,       // one hold (TrialOptions), nothing else: a first flight
+};
+
+// The one hold of Pilot::HoldOnce, in seconds of flight: from 0 the press that starts
+// the craft is held on; from later a tap starts it and the hold comes then.
+struct HoldWindow {
+  float from = 0, to = 0;
 };
 
 struct TrialResult {
@@ -35,6 +42,6 @@ struct TrialResult {
 // assistSettings: in force during the flight (the game speed as the world-time
 // factor, the input mode the craft and the autopilot read); the defaults after it.
 TrialResult FlyLevel(const std::string& templateName, Pilot pilot, float frameSeconds, const CourseFrame& frame = {},
-                     const assist::Settings& assistSettings = {});
+                     const assist::Settings& assistSettings = {}, HoldWindow hold = {});
 
 }  // namespace hw::levelgen

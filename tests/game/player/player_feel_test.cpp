@@ -27,19 +27,25 @@ TEST(NearMissGap, DistanceFromAPointToTheCraftsBox) {
 
 class FeelTest : public CraftTest {};
 
-// The craft (a box 1 x 0.5) slides along +X past a unit block whose near face is
-// `gap` below or above it.
+// The craft (a box 1 x 0.5) slides along +X past a block (a unit cube unless said)
+// whose near face is `gap` below or above it, then climbs or dives away from it by
+// `leaveY`. The floor and the ceiling, bands along the whole course, are no near miss.
 TEST_F(FeelTest, PassingCloseWithoutATouchIsANearMissAndScoresNothing) {
   struct Case {
     const char* what;
     float blockY;  // the block's centre; the craft flies at y = 0
     int misses;
+    Vec3 size{1, 1, 1};
+    float leaveY = 0;
   };
   const Case cases[] = {
       {"0.2 under it", -(0.25f + 0.2f + 0.5f), 1},
       {"0.2 over it", 0.25f + 0.2f + 0.5f, 1},
       {"0.5 under it: too far", -(0.25f + 0.5f + 0.5f), 0},
       {"into it: a crash", 0.0f, 0},
+      {"a low ceiling 6 long 0.2 over it", 0.25f + 0.2f + 0.5f, 1, {6, 1, 1}, -2},
+      {"the floor skimmed 0.2 over it, then left", -(0.25f + 0.2f + 0.5f), 0, {60, 1, 1}, 2},
+      {"the ceiling skimmed 0.2 under it, then left", 0.25f + 0.2f + 0.5f, 0, {60, 1, 1}, -2},
   };
   for (const Case& c : cases) {
     NewWorld("Level");
@@ -51,7 +57,7 @@ TEST_F(FeelTest, PassingCloseWithoutATouchIsANearMissAndScoresNothing) {
     pc->canStart = false;
     Time::setTimeScale(1.0f);
     pc->rb.Get()->isKinematic = true;
-    GameObject* block = MakeObstacle({0, c.blockY, 0}, {1, 1, 1});
+    GameObject* block = MakeObstacle({0, c.blockY, 0}, c.size);
     (void)block;
     GameObject* popup = world->CreateGameObject("Popup", nullptr, scene);
     auto* watcher = world->CreateGameObject("Watcher", nullptr, scene)->AddComponent<NearMissWatcher>();
@@ -66,7 +72,9 @@ TEST_F(FeelTest, PassingCloseWithoutATouchIsANearMissAndScoresNothing) {
       shown = shown || popup->activeSelf();
     }
     if (c.blockY == 0.0f) pc->HandleCollisionObject(block);  // a kinematic slide reports no contact: the touch itself
+    if (c.leaveY != 0.0f) pc->transform()->set_position({4, c.leaveY, 0});
     Step(5, 0.02f);
+    if (c.leaveY != 0.0f) ASSERT_FALSE(pc->isDead) << c.what;
     EXPECT_EQ(watcher->NearMisses(), c.misses) << c.what;
     EXPECT_EQ(log.Count("[Feel] near miss"), c.misses) << c.what;
     EXPECT_EQ(shown, c.misses > 0) << c.what;

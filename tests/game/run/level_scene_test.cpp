@@ -74,7 +74,7 @@ std::string LevelFlight(int from, int to) {
 std::string At(int frame, const std::string& action) { return std::to_string(frame) + " " + action + "\n"; }
 
 constexpr int kHoldFrom = 1300;  // just after half-way, past the first checkpoint
-constexpr int kDeathFrame = 1408;  // the ceiling, with the script above holding from kHoldFrom
+constexpr int kDeathFrame = 1411;  // the ceiling, with the script above holding from kHoldFrom
 // The revival button's centre on a 1280x720 screen.
 constexpr int kReviveX = 640, kReviveY = 542;
 
@@ -223,10 +223,11 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
   EXPECT_GE(run.At(died)["Canvas/HUD/ProgressBarContainer/ProgressText/Text.text"].get<std::string>().size(), 4u);
 
   // Half a second of game time later the offer opens with its countdown (after the
-  // crash's 60 ms hit-stop, in which the world's time stands still).
+  // crash's 60 ms hit-stop, in which the world's time stands still, and the game
+  // state's watch, which looks every 0.1 s).
   int offer = run.FirstPanel("RevivalPanel");
   EXPECT_GE(offer, died + 33);
-  EXPECT_LE(offer, died + 37);
+  EXPECT_LE(offer, died + 40);
   EXPECT_EQ(run.At(offer)["GameManager/GameManager.isRevivalActive"], true);
   EXPECT_EQ(run.At(offer)["Canvas/RevivalPanel/Card/Chances/ChancesText/Text.text"], "∞");
   EXPECT_EQ(run.At(offer + 1)["Canvas/HUD/PauseButton/Transform.activeSelf"], false);
@@ -678,7 +679,8 @@ TEST_F(LevelScene, TheFirstFlightHintTeachesHoldAndLetGoUntilTheFirstRing) {
 // screen's edges, a coin punches the counter, a button press sounds and punches the
 // button, and a panel pops in.
 TEST_F(LevelScene, RingsCoinsTheComboAndButtonsAreFelt) {
-  SceneRun run = Play(CourseScript(), 720);
+  // Let go before the end: the next run in this process starts with no key held.
+  SceneRun run = Play(CourseScript() + At(719, "up Space"), 720);
   ASSERT_EQ(run.exitCode, 0);
   const int ring = run.First("Player/PlayerController.currentScore", 1);
   ASSERT_GT(ring, 0);
@@ -694,21 +696,32 @@ TEST_F(LevelScene, RingsCoinsTheComboAndButtonsAreFelt) {
   EXPECT_EQ(run.At(combo - 1)["Canvas/HUD/ComboGlow/CanvasGroup.alpha"], 0);
   EXPECT_GT(run.At(combo + 8)["Canvas/HUD/ComboGlow/CanvasGroup.alpha"].get<float>(), 0.9f);
   EXPECT_EQ(run.At(combo + 60)["Canvas/HUD/ComboGlow/CanvasGroup.alpha"], 0);
-  const int coin = run.First("Player/PlayerController.gameCoins", 1);
-  ASSERT_GT(coin, 0);
+  // The counter punches when the balance it shows changes (in a combo that is a
+  // moment after the coin).
+  int taken = -1, coin = -1;
+  for (const Frame& f : run.frames) {
+    if (taken < 0 && f["Player/PlayerController.gameCoins"].get<int>() > 0) taken = f.frame;
+    if (taken > 0 && coin < 0 &&
+        f["Canvas/HUD/CoinPanel/CoinText/Text.text"] != run.At(f.frame - 1)["Canvas/HUD/CoinPanel/CoinText/Text.text"])
+      coin = f.frame;
+  }
+  ASSERT_GT(taken, 0);
+  ASSERT_GE(coin, taken);
   const nlohmann::json rest = nlohmann::json::array({1, 1, 1});
   EXPECT_EQ(run.At(coin - 1)["Canvas/HUD/CoinPanel/CoinText/Transform.localScale"], rest);
   EXPECT_NE(run.At(coin + 3)["Canvas/HUD/CoinPanel/CoinText/Transform.localScale"], rest);
   EXPECT_EQ(run.At(coin + 18)["Canvas/HUD/CoinPanel/CoinText/Transform.localScale"], rest);  // 0.3 s
 
   // The pause button: clicked, it sounds and punches; the pause menu's card pops in.
-  SceneRun paused = Play("5 down Space\n7 up Space\n200 click 62 62\n", 260);
+  // (Clicked in flight, before the craft that was only tapped off meets the floor.)
+  SceneRun paused = Play("5 down Space\n7 up Space\n150 click 62 62\n", 210);
   ASSERT_EQ(paused.exitCode, 0);
-  ASSERT_TRUE(paused.At(202).Shown("PauseMenu"));
-  EXPECT_GE(paused.LogFrame("[RingSfx] Playing: Button - menu_click"), 200);
-  EXPECT_NE(paused.At(203)["Canvas/HUD/PauseButton/Transform.localScale"], rest);
-  EXPECT_LT(paused.At(202)["Canvas/PauseMenu/Card/Transform.localScale"][0].get<float>(), 0.95f);
-  EXPECT_NEAR(paused.At(240)["Canvas/PauseMenu/Card/Transform.localScale"][0].get<float>(), 1.01f, 0.01f);
+  ASSERT_TRUE(paused.At(152).Shown("PauseMenu"));
+  EXPECT_EQ(paused.At(152)["Player/PlayerController.isDead"], false);
+  EXPECT_GE(paused.LogFrame("[RingSfx] Playing: Button - menu_click"), 150);
+  EXPECT_NE(paused.At(153)["Canvas/HUD/PauseButton/Transform.localScale"], rest);
+  EXPECT_LT(paused.At(152)["Canvas/PauseMenu/Card/Transform.localScale"][0].get<float>(), 0.95f);
+  EXPECT_NEAR(paused.At(190)["Canvas/PauseMenu/Card/Transform.localScale"][0].get<float>(), 1.01f, 0.01f);
 }
 
 // Each run of a level is counted when its craft first flies: "ATTEMPT N" shows

@@ -1,6 +1,6 @@
 // The play scenes as a player sees them, drawn off-screen at chosen moments of
 // scripted runs: the advertisement card over a revival, the combo trail behind the
-// craft and the death effect at the crash point.
+// craft, the burst on a ring passed and the death effect at the crash point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,7 +138,7 @@ void ExpectRedComboTrailBehindTheCraft(DrawnRun& run, int frame, const std::file
 }
 
 TEST_F(RunPictures, TheComboTrailShowsRedBehindTheCraftDuringALevelsCombo) {
-  // Level 1's recorded course: the fifth ring (frame 650) starts the combo.
+  // Level 1's recorded course: the fifth ring (frame 554) starts the combo.
   const std::string input = (dir_ / "course.txt").string();
   std::ofstream(input) << kLevel01Course;
   app::Options o = HeadlessOptions("_Level_1-10", "", -1);
@@ -146,6 +146,41 @@ TEST_F(RunPictures, TheComboTrailShowsRedBehindTheCraftDuringALevelsCombo) {
   DrawnRun run(o, kWidth, kHeight);
   if (!run.ok()) GTEST_SKIP() << run.why();
   ExpectRedComboTrailBehindTheCraft(run, 720, dir_ / "combo_trail.png");
+}
+
+// A ring passed bursts: warm sparks fly out around the ring and are seen until they
+// fade (the pooled copy of RingBurstFx, played at the ring).
+TEST_F(RunPictures, ARingPassedBurstsIntoSparksAroundIt) {
+  const std::string input = (dir_ / "course.txt").string();
+  std::ofstream(input) << kLevel01Course;
+  app::Options o = HeadlessOptions("_Level_1-10", "", -1);
+  o.inputFile = input;
+  DrawnRun run(o, kWidth, kHeight);
+  if (!run.ok()) GTEST_SKIP() << run.why();
+  GameObject* player = run.world().FindByPath("Player");
+  ASSERT_NE(player, nullptr);
+  auto* pc = player->GetComponent<PlayerController>();
+  while (pc->currentScore == 0 && run.frame() < 400) run.RunTo(run.frame() + 1, 1 << 30);
+  ASSERT_EQ(pc->currentScore, 1) << "the course's first ring";
+  const int ring = run.frame();
+  ParticleSystem* burst = nullptr;
+  for (ParticleSystem* ps : run.world().FindObjectsOfType<ParticleSystem>())
+    if (ps->gameObject()->name() == "RingBurstFx" && ps->isPlaying()) burst = ps;
+  ASSERT_NE(burst, nullptr) << "no burst playing";
+  const Vec3 at = burst->transform()->position();
+  EXPECT_NEAR(at.x, player->transform()->position().x, 1.0f);
+  for (int frame : {ring + 6, ring + 14}) {
+    SCOPED_TRACE(frame);
+    run.RunTo(frame, frame - 2);
+    const Image with = run.Picture();
+    WritePng((dir_ / ("ring_burst_" + std::to_string(frame) + ".png")).string(), with, nullptr);
+    burst->gameObject()->SetActive(false);
+    const Image without = run.Redraw();
+    burst->gameObject()->SetActive(true);
+    auto [x, y] = OnScreen(at);
+    const int warm = Differing(with, without, x - 40, y - 40, x + 41, y + 41);
+    EXPECT_GT(warm, 400) << "pixels of the burst";
+  }
 }
 
 TEST_F(RunPictures, TheComboTrailShowsRedBehindTheCraftDuringAnEndlessCombo) {

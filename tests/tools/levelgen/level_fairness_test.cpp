@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "game/levels/fairness.h"
+#include "game/player/flight_model.h"
 #include "tools/levelgen/level_trial.h"
 
 namespace hw::levelgen {
@@ -86,6 +87,64 @@ TEST(AssistFairness, TheFirstLevelAtHalfSpeedAndByToggle) {
   EXPECT_GT(t.presses, 4);
   EXPECT_LE(t.heldFrames, t.presses + 1) << "taps, never a hold";
   EXPECT_GT(normal.heldFrames, normal.presses + 10) << "as shipped it holds";
+  Log::SetStderrEnabled(true);
+}
+
+// The first obstacle of a built level, the floor and the ceiling aside.
+const levels::Box2* FirstObstacle(const levels::LevelLayout& l) {
+  const levels::Box2* first = nullptr;
+  for (const levels::Box2& b : l.obstacles) {
+    if (b.y1 <= l.floorY || b.y0 >= l.ceilingY) continue;
+    if (!first || b.x0 < first->x0) first = &b;
+  }
+  return first;
+}
+
+// The first flight: level 1's first obstacle reaches the craft no earlier than 4 s
+// into the flight, and two rings come before it.
+TEST(FirstFlight, LevelOnesFirstObstacleComesAfterFourSecondsAndTwoRings) {
+  Paths::SetContentDir(HW_TEST_CONTENT_DIR);
+  Log::SetStderrEnabled(false);
+  CourseFrame frame;
+  levels::FairnessRules rules;
+  rules.tuning.moveSpeed = frame.moveSpeed;
+  TrialResult r = FlyLevel(TemplateName(0), Pilot::TapOnce, 0.02f, frame);
+  Log::SetStderrEnabled(true);
+  const levels::Box2* first = FirstObstacle(r.layout);
+  ASSERT_NE(first, nullptr);
+  // Where the craft's nose is after 4 s: its forward speed does not depend on the input.
+  flight::CraftState s;
+  s.position = {r.layout.startX, r.layout.startY, 0};
+  for (int i = 0; i < 200; ++i) s = flight::Step(s, false, rules.tuning);
+  EXPECT_GE(first->x0, s.position.x + 0.5f * rules.craftSizeX);
+  int before = 0;
+  for (const levels::RingSpot& ring : r.layout.rings) before += ring.x < first->x0;
+  EXPECT_GE(before, 2);
+}
+
+// Those two rings are passed by one hold, whether the press that starts the craft is
+// held on or a tap starts it and the hold comes a little later, held a little shorter
+// or longer; the flight then ends on the floor, short of the first obstacle. A tap
+// alone passes neither: the first ring asks for the climb.
+TEST(FirstFlight, OneHoldPassesLevelOnesFirstTwoRings) {
+  Paths::SetContentDir(HW_TEST_CONTENT_DIR);
+  Log::SetStderrEnabled(false);
+  CourseFrame frame;
+  struct Case {
+    float from, seconds;
+  };
+  const Case cases[] = {{0, 0.8f}, {0, 1.0f}, {0, 1.2f}, {0.3f, 0.8f}, {0.3f, 1.2f}, {0.6f, 0.8f}, {0.6f, 1.2f}};
+  for (const Case& c : cases) {
+    TrialResult r = FlyLevel(TemplateName(0), Pilot::HoldOnce, 0.02f, frame, {}, {c.from, c.from + c.seconds});
+    SCOPED_TRACE(testing::Message() << "held from " << c.from << " s for " << c.seconds << " s");
+    EXPECT_EQ(r.ringsPassed, 2);
+    EXPECT_TRUE(r.dead);
+    const levels::Box2* first = FirstObstacle(r.layout);
+    ASSERT_NE(first, nullptr);
+    EXPECT_LT(r.layout.startX + r.progress * (r.layout.finishX - r.layout.startX), first->x0);
+  }
+  TrialResult tap = FlyLevel(TemplateName(0), Pilot::TapOnce, 0.02f, frame);
+  EXPECT_EQ(tap.ringsPassed, 0);
   Log::SetStderrEnabled(true);
 }
 
