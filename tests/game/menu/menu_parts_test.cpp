@@ -72,8 +72,8 @@ TEST(SkinMeshes, TopViewCoversTheCraftAndLeavesCornersClear) {
 TEST(FlightRecordingFile, TakesARecordedRunsPathAndRefusesRunsWithoutOne) {
   replay::Replay run;
   run.clock.fixedDeltaTime = 0.5f;
-  run.tracks = {{replay::Pose::From({0, 1, 0}, Quat::Identity()),
-                 replay::Pose::From({2, 3, 0}, Quat::Euler({0, 0, 10}))}};
+  run.tracks = {
+      {replay::Pose::From({0, 1, 0}, Quat::Identity()), replay::Pose::From({2, 3, 0}, Quat::Euler({0, 0, 10}))}};
   FlightRecording r;
   std::string why;
   ASSERT_TRUE(FlightRecording::FromReplay(run, r, why)) << why;
