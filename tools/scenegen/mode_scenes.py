@@ -213,6 +213,7 @@ def badge_row(name, y, word, colour, prefix, lost=False):
 
 
 def two_player_completed():
+    watch = L.watch_replay("CompletedScreen", [-112, -544], [216, 68])
     return L.card("CompletedScreen", "LEVELCOMPLETED", [0.55, 1, 0.6, 1], 600, [
         lbl("LevelText", L.at(0.5, 1, [0, -116], [560, 46]), "LEVEL 1", 32, L.GOLD),
         badge_row("P1Row", -170, "PLAYER1", P1_UI, "P1"),
@@ -221,13 +222,15 @@ def two_player_completed():
         L.button("NextLevelButton", L.at(0.5, 1, [0, -380], [440, 76]), "NEXTLEVEL", L.GREEN_BTN,
                  [L.call(LM, "NextLevel")]),
         L.button("RestartButton", L.at(0.5, 1, [0, -464], [440, 72]), "RESTART", L.BLUE_BTN, []),
-        L.button("MenuButton", L.at(0.5, 1, [0, -544], [440, 68]), "MAINMENU", L.GREY_BTN, []),
-    ], extra=[L.shortcuts([("Return", [L.call(LM, "NextLevel")]), ("N", [L.call(LM, "NextLevel")]),
-                           ("R", [L.call(MC, "RestartGame")]), ("M", [L.call(MC, "GoToMainMenu")])])])
+        L.button("MenuButton", L.at(0.5, 1, [112, -544], [216, 68]), "MAINMENU", L.GREY_BTN, [], size=30),
+    ] + watch[0], extra=[L.shortcuts([("Return", [L.call(LM, "NextLevel")]), ("N", [L.call(LM, "NextLevel")]),
+                                      ("R", [L.call(MC, "RestartGame")]), ("M", [L.call(MC, "GoToMainMenu")])]
+                                     + watch[2])] + watch[1])
 
 
 def two_player_fail():
     # Both craft crashed: the fail screen's badges always read LOSE.
+    watch = L.watch_replay("FailScreen", [-112, -516], [216, 64])
     return L.card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 560, [
         lbl("LevelText", L.at(0.5, 1, [0, -116], [560, 46]), "LEVEL 1", 32, L.GOLD),
         badge_row("P1Row", -170, "PLAYER1", P1_UI, "P1", lost=True),
@@ -240,9 +243,10 @@ def two_player_fail():
         ]),
         L.button("RestartButton", L.at(0.5, 1, [0, -440], [440, 76]), "RESTART", L.GREEN_BTN,
                  [L.call(LM, "RestartLevel")]),
-        L.button("MenuButton", L.at(0.5, 1, [0, -516], [440, 64]), "MAINMENU", L.GREY_BTN, [L.call(GM, "MainMenu")]),
-    ], extra=[L.shortcuts([("R", [L.call(LM, "RestartLevel")]), ("Return", [L.call(LM, "RestartLevel")]),
-                           ("M", [L.call(GM, "MainMenu")])])])
+        L.button("MenuButton", L.at(0.5, 1, [112, -516], [216, 64]), "MAINMENU", L.GREY_BTN, [L.call(GM, "MainMenu")],
+                 size=30),
+    ] + watch[0], extra=[L.shortcuts([("R", [L.call(LM, "RestartLevel")]), ("Return", [L.call(LM, "RestartLevel")]),
+                                      ("M", [L.call(GM, "MainMenu")])] + watch[2])] + watch[1])
 
 
 def winner_banner():

@@ -171,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"LevelCompletedAtOneSpeed", "_Level_1-10", "CompletedScreen", true, "", 5600},
                     Case{"LevelCompletedAtTwiceThenSkipped", "_Level_1-10", "CompletedScreen", true, "2S", 3600},
                     Case{"LevelFailedAtTwice", "_Level_1-10", "FailScreen", false, "2", 1600},
-                    Case{"EndlessFailedSkipped", "Endless", "FailScreen", false, "S", 1600}),
+                    Case{"EndlessFailedSkipped", "Endless", "FailScreen", false, "S", 1600},
+                    Case{"TwoPlayersFailedSkipped", "TwoPlayer", "FailScreen", false, "S", 1600}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // A run recorded by another simulation version is not played: the screen says so.
