@@ -19,6 +19,11 @@ Settings& State() {
   return s;
 }
 
+int& VersionCount() {
+  static int v = 0;
+  return v;
+}
+
 void Warn(std::string_view key, const std::string& what) { Log::Warning("[Assist] " + std::string(key) + " " + what); }
 
 // The choice nearest to v (the lower one on a tie).
@@ -63,13 +68,22 @@ KeyCode ReadKey(const std::string& key) {
   return k;
 }
 
-// The keys a use has: the remapped one, or those shipped.
-std::vector<KeyCode> KeysOf(Action a, KeyCode remapped) {
-  if (remapped != KeyCode::None) return {remapped};
-  std::vector<KeyCode> out;
-  for (const ActionBinding& b : Actions::DefaultBindings())
-    if (b.action == a && b.source == kFromKeys) out.push_back(b.key);
-  return out;
+Action ActionOf(KeyUse use) {
+  switch (use) {
+    case KeyUse::Climb2: return Action::HoldPlayer2;
+    case KeyUse::Pause: return Action::Pause;
+    case KeyUse::Climb1: break;
+  }
+  return Action::HoldPlayer1;
+}
+
+const char* UseName(KeyUse use) {
+  switch (use) {
+    case KeyUse::Climb2: return "player 2's climb key";
+    case KeyUse::Pause: return "the pause key";
+    case KeyUse::Climb1: break;
+  }
+  return "player 1's climb key";
 }
 
 void Rebind(std::vector<ActionBinding>& table, Action a, KeyCode key) {
@@ -109,7 +123,11 @@ const char* InputModeName(InputMode m) {
 }
 
 const Settings& Current() { return State(); }
-void Use(const Settings& s) { State() = s; }
+int Version() { return VersionCount(); }
+void Use(const Settings& s) {
+  State() = s;
+  ++VersionCount();
+}
 
 Settings Read() {
   Settings s;
@@ -127,20 +145,30 @@ Settings Read() {
   return s;
 }
 
-std::optional<std::string> KeyConflict(KeyCode climb1, KeyCode climb2, KeyCode pause) {
-  struct Use {
-    const char* what;
-    std::vector<KeyCode> keys;
-  };
-  const Use uses[] = {{"player 1's climb key", KeysOf(Action::HoldPlayer1, climb1)},
-                      {"player 2's climb key", KeysOf(Action::HoldPlayer2, climb2)},
-                      {"the pause key", KeysOf(Action::Pause, pause)}};
-  for (std::size_t i = 0; i < std::size(uses); ++i)
-    for (std::size_t j = i + 1; j < std::size(uses); ++j)
-      for (KeyCode a : uses[i].keys)
-        for (KeyCode b : uses[j].keys)
-          if (a == b) return std::string(KeyName(a)) + " cannot be both " + uses[i].what + " and " + uses[j].what;
+std::vector<KeyCode> KeysOf(KeyUse use, KeyCode remapped) {
+  if (remapped != KeyCode::None) return {remapped};
+  std::vector<KeyCode> out;
+  for (const ActionBinding& b : Actions::DefaultBindings())
+    if (b.action == ActionOf(use) && b.source == kFromKeys) out.push_back(b.key);
+  return out;
+}
+
+std::optional<KeyClash> FindKeyClash(KeyCode climb1, KeyCode climb2, KeyCode pause) {
+  const KeyCode remapped[kKeyUseCount] = {climb1, climb2, pause};
+  std::vector<KeyCode> keys[kKeyUseCount];
+  for (int u = 0; u < kKeyUseCount; ++u) keys[u] = KeysOf(static_cast<KeyUse>(u), remapped[u]);
+  for (int i = 0; i < kKeyUseCount; ++i)
+    for (int j = i + 1; j < kKeyUseCount; ++j)
+      for (KeyCode a : keys[i])
+        for (KeyCode b : keys[j])
+          if (a == b) return KeyClash{a, static_cast<KeyUse>(i), static_cast<KeyUse>(j)};
   return std::nullopt;
+}
+
+std::optional<std::string> KeyConflict(KeyCode climb1, KeyCode climb2, KeyCode pause) {
+  const std::optional<KeyClash> c = FindKeyClash(climb1, climb2, pause);
+  if (!c) return std::nullopt;
+  return std::string(KeyName(c->key)) + " cannot be both " + UseName(c->first) + " and " + UseName(c->second);
 }
 
 void Apply(bool playScene) {

@@ -11,6 +11,7 @@
 // mode, the switches, a key name nobody knows), with one warning naming the key.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/input/input.h"
 
@@ -51,15 +52,31 @@ struct Settings {
 
 // The settings in force (the defaults until Apply or Use).
 const Settings& Current();
+// Counts up each time settings are put in force (Apply, Use): what follows them
+// while a scene runs (the high-contrast look) compares it with the one it used.
+int Version();
 // Puts settings in force without the store (tests, tools flying levels).
 void Use(const Settings& s);
 
 // Reads the store, checking each value (warnings as above).
 Settings Read();
 
-// Why these remapped keys cannot all hold, or nothing when they can: two of the
-// climb keys of player 1 and 2 and the pause key (as remapped, or as shipped
-// where not) are the same key. The message names the key and both uses.
+// The three remappable uses of keys, in this order everywhere.
+enum class KeyUse : int { Climb1 = 0, Climb2 = 1, Pause = 2 };
+inline constexpr int kKeyUseCount = 3;
+// The keys a use has: the remapped one, or those shipped when `remapped` is None.
+std::vector<KeyCode> KeysOf(KeyUse use, KeyCode remapped);
+
+// Two uses that would share a key: `first` comes before `second` in KeyUse order.
+struct KeyClash {
+  KeyCode key = KeyCode::None;
+  KeyUse first = KeyUse::Climb1;
+  KeyUse second = KeyUse::Pause;
+};
+// The first clash among the climb keys of player 1 and 2 and the pause key (as
+// remapped, or as shipped where not), or nothing when all three can hold.
+std::optional<KeyClash> FindKeyClash(KeyCode climb1, KeyCode climb2, KeyCode pause);
+// The same as a sentence for the log, naming the key and both uses.
 std::optional<std::string> KeyConflict(KeyCode climb1, KeyCode climb2, KeyCode pause);
 
 // At a scene load: reads the store into Current(), binds the remapped keys (a

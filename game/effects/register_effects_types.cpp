@@ -9,6 +9,7 @@
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/particle_system.h"
 #include "game/effects/combo_edge_glow.h"
+#include "game/effects/contrast_outline.h"
 #include "game/effects/crack_parts_rings.h"
 #include "game/effects/effect_textures.h"
 #include "game/effects/flash_effect.h"
@@ -190,6 +191,9 @@ void RegisterEffectsTypes() {
       .Field("isFlashing", &FlashEffect::isFlashing)
       .Op("StartFlash", &FlashEffect::StartFlash)
       .Op("StopFlash", &FlashEffect::StopFlash);
+  Registry::Register<ContrastOutline>("ContrastOutline")
+      .Field("width", &ContrastOutline::width)
+      .Field("calmGlow", &ContrastOutline::calmGlow);
   Registry::Register<ProximityTweenTrigger>("ProximityTweenTrigger")
       .Field("activeObjects", &ProximityTweenTrigger::activeObjects)
       .Field("deactiveObjects", &ProximityTweenTrigger::deactiveObjects)

@@ -4,9 +4,11 @@
 #include "engine/core/layers.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/sprite.h"
+#include "game/menu/assist_panel.h"
 #include "game/menu/attract_replay.h"
 #include "game/menu/color_manager.h"
 #include "game/menu/customization_manager.h"
+#include "game/menu/frame_rate_choice.h"
 #include "game/menu/menu_manager.h"
 #include "game/menu/menu_navigation.h"
 #include "game/menu/menu_widgets.h"
@@ -284,6 +286,36 @@ void RegisterMenuTypes() {
       .Field("panel", &PanelToggle::panel)
       .Op("Show", &PanelToggle::Show)
       .Op("Hide", &PanelToggle::Hide);
+  Registry::Register<AssistPanel>("AssistPanel")
+      .Field("panel", &AssistPanel::panel)
+      .Field("returnTo", &AssistPanel::returnTo)
+      .Field("navigator", &AssistPanel::navigator)
+      .Field("playScene", &AssistPanel::playScene)
+      .Field("gameSpeedMarks", &AssistPanel::gameSpeedMarks)
+      .Field("textSizeMarks", &AssistPanel::textSizeMarks)
+      .Field("inputModeLabels", &AssistPanel::inputModeLabels)
+      .Field("climbKeyLabels", &AssistPanel::climbKeyLabels)
+      .Field("pauseKeyLabel", &AssistPanel::pauseKeyLabel)
+      .Field("reduceMotionMark", &AssistPanel::reduceMotionMark)
+      .Field("reduceFlashingMark", &AssistPanel::reduceFlashingMark)
+      .Field("highContrastMark", &AssistPanel::highContrastMark)
+      .Field("soundCuesMark", &AssistPanel::soundCuesMark)
+      .Field("message", &AssistPanel::message)
+      .Op("Open", &AssistPanel::Open)
+      .Op("Close", &AssistPanel::Close)
+      .Op("SetGameSpeed", &AssistPanel::SetGameSpeed)
+      .Op("SetTextSize", &AssistPanel::SetTextSize)
+      .Op("CycleInputMode", &AssistPanel::CycleInputMode)
+      .Op("CaptureKey", &AssistPanel::CaptureKey)
+      .Op("CancelCapture", &AssistPanel::CancelCapture)
+      .Op("DefaultKeys", &AssistPanel::DefaultKeys)
+      .Op("ToggleReduceMotion", &AssistPanel::ToggleReduceMotion)
+      .Op("ToggleReduceFlashing", &AssistPanel::ToggleReduceFlashing)
+      .Op("ToggleHighContrast", &AssistPanel::ToggleHighContrast)
+      .Op("ToggleSoundCues", &AssistPanel::ToggleSoundCues);
+  Registry::Register<FrameRateChoice>("FrameRateChoice")
+      .Field("marks", &FrameRateChoice::marks)
+      .Op("Choose", &FrameRateChoice::Choose);
   Registry::Register<MobileExtraUI>("MobileExtraUI")
       .Field("TouchToControlImage", &MobileExtraUI::TouchToControlImage)
       .Field("ClickToControlImage", &MobileExtraUI::ClickToControlImage)

@@ -12,28 +12,28 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/assist_settings.h"
 #include "game/core/coin_bank.h"
 #include "game/core/dev_mode.h"
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
 #include "game/core/scene_names.h"
 #include "game/core/tags.h"
+#include "game/menu/assist_panel.h"
 #include "game/player/player_controller.h"
 #include "game/run/level_manager.h"
 #include "game/run/revival_countdown_ui.h"
 #include "game/run/run_ads.h"
 #include "game/run/scene_change.h"
+#include "game/ui/show_animator_base.h"
 
 namespace hw {
 
 void GameManager::SetShown(const Ref<GameObject>& obj, bool shown) {
-  if (GameObject* g = obj.Get()) g->SetActive(shown);
+  ShowAnimatorBase::SetPanelShown(obj.Get(), shown);
 }
 
-bool GameManager::IsShown(const Ref<GameObject>& obj) {
-  GameObject* g = obj.Get();
-  return g && g->activeSelf();
-}
+bool GameManager::IsShown(const Ref<GameObject>& obj) { return ShowAnimatorBase::PanelShown(obj.Get()); }
 
 PlayerController* GameManager::Craft() const { return playerController.Get(); }
 
@@ -118,7 +118,10 @@ void GameManager::Update() {
   if (Actions::Pressed(Action::Revive) && isRevivalActive && IsShown(revivalScreen) &&
       Time::unscaledTimeAsDouble() - revivalShownAt_ >= run::kRevivalSpaceDelaySeconds - 1e-6)
     UseRevival();
-  const bool pauseKey = Actions::Pressed(Action::Pause);
+  // The high-contrast look switched in the pause menu recolours the obstacles at once.
+  if (colorLevel_ >= 0 && contrastColored_ != assist::Current().highContrast) LevelBackgroundColor(colorLevel_);
+  const bool assistOpen = assistPanel && assistPanel->HoldsKeys();
+  const bool pauseKey = Actions::Pressed(Action::Pause) && !assistOpen;
   if (pauseKey) {
     if (IsShown(pauseMenu) && !CanPauseNow()) ResumeGame();
     else if (!IsShown(pauseMenu) && CanPauseNow()) PauseGame();

@@ -30,6 +30,8 @@
 
 namespace hw {
 
+class AssistPanel;
+
 class Button;
 class LevelManager;
 class PlayerController;
@@ -41,6 +43,9 @@ class GameManager : public CraftRun {
  public:
   // --- Panels and texts set in the scene
   Ref<GameObject> pauseMenu;
+  // The assist settings opened from the pause menu: while it has the keys, the
+  // pause key does not resume the run (its Back returns to the pause menu).
+  Ref<AssistPanel> assistPanel;
   Ref<GameObject> failScreen;
   Ref<GameObject> completedScreen;
   Ref<GameObject> revivalScreen;
@@ -199,6 +204,8 @@ class GameManager : public CraftRun {
   void ShowBackground(int index);
   void NextBackground();
   void PreviousBackground();
+  // The obstacle and background colours of a level (in the high-contrast look the
+  // obstacles at a third of their brightness).
   void LevelBackgroundColor(int levelIndex);
 
  private:
@@ -229,6 +236,9 @@ class GameManager : public CraftRun {
   double revivalShownAt_ = 0.0;  // unscaled time the offer's panel showed
   Ref<PlayerController> player1_, player2_;  // the two-player result's craft
   int shownSharedCoins_ = -1;
+  // The level whose colours are on the obstacles, and whether in the high-contrast look.
+  int colorLevel_ = -1;
+  bool contrastColored_ = false;
 };
 
 }  // namespace hw

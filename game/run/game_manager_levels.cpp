@@ -2,7 +2,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/material.h"
+#include "game/core/assist_settings.h"
 #include "game/core/progress.h"
+#include "game/effects/contrast_outline.h"
 #include "game/run/game_manager.h"
 #include "game/run/revival_countdown_ui.h"
 #include "game/run/run_ads.h"
@@ -77,6 +79,9 @@ void GameManager::LevelBackgroundColor(int levelIndex) {
   } else {
     return;
   }
+  if (assist::Current().highContrast) obstacle = ContrastObstacleColor(obstacle);
+  contrastColored_ = assist::Current().highContrast;
+  colorLevel_ = levelIndex;
   if (obstacleMaterial) obstacleMaterial->SetMainColor(obstacle);
   if (backgroundMaterial) backgroundMaterial->SetMainColor(background);
 }

@@ -82,7 +82,7 @@ void GameManager::ShowFailScreen() {
   SetShown(revivalScreen, false);
   UpdateFailCoinsTexts();
   UpdateFailProgressUI();
-  screen->SetActive(true);
+  SetShown(failScreen, true);
   for (PlayerController* pc : FindObjectsOfType<PlayerController>()) pc->StopRingVisualsExternal();
   if (SoundManager* music = SoundManager::Instance()) music->RestoreOriginalMusicVolume();
   Log::Info("xxxxxx2222");
@@ -117,7 +117,7 @@ void GameManager::ShowCompletedScreen() {
   if (Text* t = singleCompletedRunCoinsText.Get()) t->text = std::to_string(coins::Balance());
   if (Text* t = singleCompletedCollectedGemsText.Get()) t->text = std::to_string(GetRunCoins());
   UpdateCompletedPayoutTexts();
-  screen->SetActive(true);
+  SetShown(completedScreen, true);
   if (Slider* bar = progressBar.Get()) bar->SetValueWithoutNotify(100.0f);
   if (Text* t = progressText.Get()) t->text = "100.0%";
   if (Slider* bar2 = player2ProgressBar.Get()) bar2->SetValueWithoutNotify(100.0f);

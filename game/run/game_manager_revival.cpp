@@ -38,8 +38,8 @@ void GameManager::StartRevival() {
 Routine GameManager::DelayedRevivalStart() {
   co_await WaitForSeconds(0.5);
   isRevivalActive = true;
-  if (GameObject* panel = revivalScreen.Get()) {
-    panel->SetActive(true);
+  if (revivalScreen.Get()) {
+    SetShown(revivalScreen, true);
     revivalShownAt_ = Time::unscaledTimeAsDouble();
     UpdateRevivalChancesText();
     if (Button* b = revivalButton.Get()) {

@@ -181,8 +181,8 @@ void GameManager::ShowTwoPlayerCompletedScreen(bool p1Win, bool p2Win) {
   const std::string coins = std::to_string(GetRunCoins());
   if (Text* t = twoPlayerCompletedRunCoinsText.Get()) t->text = coins;
   if (Text* t = twoPlayerCompletedCollectedGemsText.Get()) t->text = coins;
-  if (GameObject* screen = completedScreen.Get()) {
-    screen->SetActive(true);
+  if (completedScreen.Get()) {
+    SetShown(completedScreen, true);
     SetBadges(p1Win, p2Win, !p1Win, !p2Win);
   }
   if (SoundManager* music = SoundManager::Instance()) music->RestoreOriginalMusicVolume();

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/audio/ring_sfx_controller.h"
+#include "game/menu/assist_panel.h"
 #include "game/player/player_controller.h"
 #include "engine/ui/ui_types.h"
 #include "game/player/register_player_types.h"
@@ -89,6 +90,7 @@ void RegisterRunTypes() {
       .Field("endlessBackgroundColor", &GM::endlessBackgroundColor)
       .Field("debugLevelIndex", &GM::debugLevelIndex)
       .Field("developerPanel", &GM::developerPanel)
+      .Field("assistPanel", &GM::assistPanel)
       .Field("levelManager", &GM::levelManager)
       .Field("playerController", &GM::playerController)
       .Field("currentBackgroundIndex", &GM::currentBackgroundIndex)

@@ -28,9 +28,72 @@ float ShowAnimatorBase::ItemStartTime(int index) const {
   return std::max(rootScaleDuration, rootFadeDuration) * 0.6f + itemStagger * static_cast<float>(index);
 }
 
+void ShowAnimatorBase::OnDisable() { Kill(); }
+
 void ShowAnimatorBase::Kill() {
   if (runningSeq.IsActive()) runningSeq.Kill(false);
   runningSeq = Sequence();
+  hiding_ = false;
+}
+
+namespace {
+ShowAnimatorBase* AnimatorOf(const GameObject* panel) {
+  if (!panel || !panel->activeInHierarchy()) return nullptr;
+  ShowAnimatorBase* a = panel->GetComponentInChildren<ShowAnimatorBase>();
+  return a && a->isActiveAndEnabled() ? a : nullptr;
+}
+}  // namespace
+
+void ShowAnimatorBase::SetPanelShown(GameObject* panel, bool shown) {
+  if (!panel) return;
+  ShowAnimatorBase* a = AnimatorOf(panel);
+  if (shown) {
+    if (a && a->Hiding()) a->Play();  // still on: no OnEnable comes
+    panel->SetActive(true);
+    return;
+  }
+  if (!panel->activeSelf() || (a && a->Hiding())) return;
+  if (!a) {
+    panel->SetActive(false);
+    return;
+  }
+  Ref<GameObject> ref = panel;
+  a->PlayHide([ref] {
+    if (GameObject* p = ref.Get()) p->SetActive(false);
+  });
+}
+
+bool ShowAnimatorBase::PanelShown(const GameObject* panel) {
+  if (!panel || !panel->activeSelf()) return false;
+  const ShowAnimatorBase* a = AnimatorOf(panel);
+  return !(a && a->Hiding());
+}
+
+void ShowAnimatorBase::PlayHide(std::function<void()> done) {
+  Kill();
+  hiding_ = true;
+  const bool calm = assist::Current().reduceMotion;
+  RectTransformUI* rootRect = root.Get();
+  CanvasGroup* group = canvasGroup.Get();
+  if (group) {
+    group->interactable = false;
+    group->blocksRaycasts = false;
+  }
+  Sequence seq = Sequence::Create();
+  if (ignoreTimeScale) seq.SetUpdate(true);
+  if (rootRect && !calm)
+    seq.Join(Tweens::DOScale(rootRect->transform(), rootStartScale, hideDuration).SetEase(hideEase));
+  if (group) seq.Join(BuildFade(group, 0.0f, hideDuration, hideEase));
+  else seq.AppendInterval(hideDuration);
+  Ref<ShowAnimatorBase> self = this;
+  seq.OnComplete([self, done = std::move(done)] {
+    if (ShowAnimatorBase* a = self.Get()) {
+      a->hiding_ = false;
+      a->runningSeq = Sequence();
+    }
+    if (done) done();
+  });
+  runningSeq = seq;
 }
 
 void ShowAnimatorBase::Play() {

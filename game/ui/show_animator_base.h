@@ -3,6 +3,12 @@
 // the items follow one after another. UIShowAnimator and UIAnim::UIShowAnimator
 // share this and differ in the root's end scale and in how the fades and slides
 // are built.
+//
+// The exit (PlayHide): the root shrinks back to its start scale while it fades
+// out, on real time, and takes no clicks from its start; then `done` runs (the
+// caller switches the panel off there). With reduce motion it only fades. A Play
+// before the exit ends drops the exit and its `done`; so does switching it off.
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -37,16 +43,29 @@ class ShowAnimatorBase : public Component {
   Vec2 itemSlideOffset{0.0f, -40.0f};
   bool itemUseFade = true;
 
+  float hideDuration = 0.18f;
+  Ease hideEase = Ease::InQuad;
+
   Sequence runningSeq;
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
 
   void Play();
+  void PlayHide(std::function<void()> done);
+  bool Hiding() const { return hiding_; }
   void Kill();
 
   // When item i (counting empty entries) starts, in seconds from Play.
   float ItemStartTime(int index) const;
+
+  // A panel that carries a show animator (on itself or a child) opens and closes
+  // with it: shown, it is switched on (or, while it closes, opened again); hidden,
+  // it closes with the exit and is switched off at its end. Without an animator it
+  // is switched on and off at once. A closing panel counts as not shown.
+  static void SetPanelShown(GameObject* panel, bool shown);
+  static bool PanelShown(const GameObject* panel);
 
  protected:
   virtual float RootEndScale() const = 0;
@@ -59,6 +78,7 @@ class ShowAnimatorBase : public Component {
 
  private:
   void FillMissingReferences();
+  bool hiding_ = false;
 };
 
 }  // namespace hw

@@ -11,6 +11,10 @@ an advertisement, their prices) lives in SKINS below.
 import copy
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import assist_panel  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
@@ -19,7 +23,7 @@ CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 W = dict(ENDLESS=2, BEST=4, PLAY=5, SHOP=6, LEVEL=14, START=19, SELECTED=20, NOTENOUGHMONEY=21,
          WATCHADS=22, NOTHANKS=23, SELECTLEVELS=35, SELECT=42, CUSTOMIZE=44, PLAYER1=46, PLAYER2=47,
          LOCKED=55, PLAY2PLAYER=58, MOREGAMES=59, WATCHAD=80, SETTINGS=86, GRAPHICQUALITY=87, LOW=88, MID=89, HIGH=90,
-         LANGUAGES=91, SOUND=92, MUSIC=93, BACK=94, COLOR=95, Test_ID=82, LANGNAMES=104)
+         LANGUAGES=91, SOUND=92, ASSIST=152, FRAMERATE=172, DISPLAYRATE=173, MUSIC=93, BACK=94, COLOR=95, Test_ID=82, LANGNAMES=104)
 # The skins' names, words 139.. of the word table, in skin order.
 W.update({f"SKIN_{n.upper()}": 139 + i for i, n in enumerate(
     ["Dart", "Falcon", "Hornet", "Manta", "Biplane", "Rocket", "Saucer", "Glider", "Twinboom", "Arrowhead",
@@ -112,11 +116,13 @@ TAB_TINTS = {"normalColor": [0.2, 0.24, 0.34, 1], "highlightedColor": [0.28, 0.3
              "pressedColor": [0.16, 0.19, 0.27, 1], "disabledColor": BLUE, "fadeDuration": 0.08}
 
 
+HOVER = {"type": "hover_controller1", "fields": {"click_clip": "menu_click", "source": {"ref": "UiAudio"},
+                                                "hoverscale": 1.0, "hoverscalemax": 1.06}}
+
+
 def button(name, r, calls=None, color=BLUE, children=None, active=True, interactable=True, tints=None):
     fields = {"onClick": calls or [], "interactable": interactable, "colors": dict(tints or BUTTON_TINTS)}
-    comps = [r, image(color, raycast=True), {"type": "Button", "fields": fields},
-             {"type": "hover_controller1", "fields": {"click_clip": "menu_click", "source": {"ref": "UiAudio"},
-                                                      "hoverscale": 1.0, "hoverscalemax": 1.06}}]
+    comps = [r, image(color, raycast=True), {"type": "Button", "fields": fields}, copy.deepcopy(HOVER)]
     return obj(name, comps, children, active)
 
 
@@ -328,7 +334,7 @@ def title_view():
 
 def settings_panel():
     def slider(n, y, word):
-        return obj(n, [rect((0.5, 0.5), pos=(0, y), size=(560, 60))], [
+        return obj(n, [rect((0.5, 0.5), pos=(0, y), size=(560, 56))], [
             obj("Caption", [rect((0, 0), (0.35, 1), size=(0, 0)), text("", 26, word, 3)]),
             obj("Slider", [rect((0.38, 0.3), (1, 0.7), size=(0, 0)), image([0, 0, 0, 0.5], raycast=True),
                            {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0.8,
@@ -336,25 +342,38 @@ def settings_panel():
                                                          "handleRect": {"ref": f"MenuCanvas/SettingsPanel/Safe/{n}/Slider/Handle"}}}],
                 [obj("Fill", [rect((0, 0), (0.8, 1), size=(0, 0)), image(ACCENT)]),
                  obj("Handle", [rect((0.8, 0.5), pos=(0, 0), size=(34, 34)), image(WHITE, "builtin/circle", False)])])])
-    q = []
-    for i, word in enumerate(["LOW", "MID", "HIGH"]):
-        q.append(button(f"Quality{i}", rect((0.5, 0.5), pos=((i - 1) * 180, -30), size=(170, 60)),
-                        [call("MenuManager", "SetQualityLevel", i), call("MenuCanvas/SettingsPanel/Safe/Quality", "ShowOption", i)],
-                        INK, [obj("Active", [rect((0, 0), (1, 1), size=(2, 2)), frame(ACCENT)], active=(i == 0)),
-                              label("", 24, word, color=WHITE, name="Label")]))
-    quality = obj("Quality", [rect((0.5, 0.5), pos=(0, 0), size=(600, 140)),
-                              {"type": "QualityButtonVisuals", "fields": {"currentIndex": 0, "options": [
-                                  {"activeObj": {"ref": f"MenuCanvas/SettingsPanel/Safe/Quality/Quality{i}/Active"}} for i in range(3)]}}],
-                  [obj("Caption", [rect((0.5, 0.5), pos=(0, 36), size=(560, 40)), text("", 26, "GRAPHICQUALITY")])] + q)
-    langs = [text_button(f"Lang_{code}", rect((0.5, 0.5), pos=(((i % 4) - 1.5) * 150, -160 - (i // 4) * 56), size=(140, 48)),
+
+    def choices(name, y, caption, options, calls, visuals):
+        """A caption over a row of three buttons, the one in force framed."""
+        row = []
+        for i, (word, value) in enumerate(options):
+            row.append(button(f"{name}{i}", rect((0.5, 0.5), pos=((i - 1) * 180, -22), size=(170, 46)), calls(i),
+                              INK, [obj("Active", [rect((0, 0), (1, 1), size=(2, 2)), frame(ACCENT)], active=(i == 0 and name == "Quality")),
+                                    label(value, 22, word, color=WHITE, name="Label")]))
+        marks = [{"ref": f"MenuCanvas/SettingsPanel/Safe/{name}/{name}{i}/Active"} for i in range(3)]
+        return obj(name, [rect((0.5, 0.5), pos=(0, y), size=(600, 90)), visuals(marks)],
+                   [obj("Caption", [rect((0.5, 0.5), pos=(0, 24), size=(560, 36)), text("", 24, caption)])] + row)
+
+    quality = choices("Quality", 70, "GRAPHICQUALITY", [("LOW", ""), ("MID", ""), ("HIGH", "")],
+                      lambda i: [call("MenuManager", "SetQualityLevel", i),
+                                 call("MenuCanvas/SettingsPanel/Safe/Quality", "ShowOption", i)],
+                      lambda marks: {"type": "QualityButtonVisuals", "fields": {"currentIndex": 0, "options": [
+                          {"activeObj": m} for m in marks]}})
+    # The frame rate: 60, 120 or the display's own rate (none framed while each scene keeps its own).
+    frame_rate = choices("FrameRate", -24, "FRAMERATE", [(None, "60"), (None, "120"), ("DISPLAYRATE", "")],
+                         lambda i: [call("MenuCanvas/SettingsPanel/Safe/FrameRate", "Choose", [60, 120, 0][i])],
+                         lambda marks: {"type": "FrameRateChoice", "fields": {"marks": marks}})
+    langs = [text_button(f"Lang_{code}", rect((0.5, 0.5), pos=(((i % 4) - 1.5) * 150, -126 - (i // 4) * 50), size=(140, 44)),
                          [call("MenuCanvas/TitleView/Safe/Column/Language", "SetLanguageButton", code)], None, native, INK, 20)
              for i, (code, native) in enumerate(LANGS)]
     content = header("SettingsPanel", "SETTINGS", [call("SettingsPanel", "Hide")]) + [
-        slider("Music", 170, "MUSIC"), slider("Effects", 100, "SOUND"), quality,
-        obj("LanguagesCaption", [rect((0.5, 0.5), pos=(0, -110), size=(560, 40)), text("", 26, "LANGUAGES")])] + langs + [
+        slider("Music", 206, "MUSIC"), slider("Effects", 148, "SOUND"), quality, frame_rate,
+        obj("LanguagesCaption", [rect((0.5, 0.5), pos=(0, -88), size=(560, 34)), text("", 24, "LANGUAGES")])] + langs + [
         # A line in the language in force, to see the choice at once.
-        obj("Sample", [rect((0.5, 0.5), pos=(0, -276), size=(600, 34)), text("", 20, "Test_ID", bold=False),
-                       {"type": "inTextTranslationExample", "fields": {"text": {"ref": "MenuCanvas/SettingsPanel/Safe/Sample"}}}])]
+        obj("Sample", [rect((0.5, 0.5), pos=(0, -222), size=(600, 30)), text("", 20, "Test_ID", bold=False),
+                       {"type": "inTextTranslationExample", "fields": {"text": {"ref": "MenuCanvas/SettingsPanel/Safe/Sample"}}}]),
+        text_button("Assist", rect((0.5, 0.5), pos=(0, -280), size=(360, 56)), [call("AssistSwitch", "Open")], "ASSIST",
+                    None, [0.2, 0.55, 0.5, 1], 26)]
     return panel("SettingsPanel", content)
 
 
@@ -446,6 +465,10 @@ def main():
                         obj("FocusFrame", [rect(size=(10, 10)), frame(FOCUS)], active=False)]
     for c in canvas_children:
         fix_refs(c, f"MenuCanvas/{c['name']}/Safe/", f"MenuCanvas/{c['name']}/Safe/Column/")
+    # The assist settings, opened from the settings panel (its Back returns there).
+    assist, assist_switch = assist_panel.build("MenuCanvas", "AssistSwitch", [HOVER], "MenuCanvas/SettingsPanel",
+                                               "MenuNavigator", False)
+    canvas_children.insert(len(canvas_children) - 1, assist)
     # Panels opened and closed through an always-active switch object each (settings, player selector).
     toggles = [obj(f"{n}Switch", [{"type": "PanelToggle", "fields": {"panel": {"ref": f"MenuCanvas/{n}"}}}])
                for n in ("SettingsPanel", "PlayerSelector")]
@@ -491,7 +514,8 @@ def main():
         return {"root": {"ref": f"MenuCanvas/{panel}"}, "backButton": {"ref": C(panel, back)},
                 "firstSelected": {"ref": C(panel, first)}}
     nav_layers = [layer("LevelPanel", "Back", "Grid/Level01"), layer("TwoPlayerLevelPanel", "Back", "Grid/Level01"),
-                  layer("SettingsPanel", "Back", "Music/Slider"), layer("PlayerSelector", "Back", "Start")]
+                  layer("SettingsPanel", "Back", "Music/Slider"), layer("AssistPanel", "Back", "Speed100"),
+                  layer("PlayerSelector", "Back", "Start")]
     for s in ["ShopSingle", "ShopP1", "ShopP2", "ShopEndless"]:
         nav_layers.append(layer(s, "Back", "Actions/Start"))
     nav_layers.append(layer("NotEnoughCoins", "Box/NoThanks", "Box/WatchAd"))
@@ -529,7 +553,7 @@ def main():
         # Portal pages (addresses are settings: none is built in) and the browser check.
         obj("Link", [{"type": "Link"}]),
         obj("PlatformDetector", [{"type": "QV.PlatformDetector"}]),
-    ] + toggles + [
+    ] + toggles + [assist_switch] + [
         obj("UiAudio", [{"type": "AudioSource", "fields": {"playOnAwake": False, "output": "SFX"}}]),
     ]
     objects += preview_craft(1) + preview_craft(2)

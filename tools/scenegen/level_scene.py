@@ -12,6 +12,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "menu_scene"))
+import assist_panel  # noqa: E402
 import environment_scenes  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -19,12 +21,12 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # Word identifiers (row numbers of content/text/words.tsv).
 W = dict(LEVELCOMPLETED=8, CONTINUE=9, XAWARD=10, SPACE=11, NEXTLEVEL=12, MAINMENU=13, LEVEL=14,
          RESTART=16, PAUSED=17, REVIVAL=18, GET2X=61, BEST=4, COLLECTEDGEMS=99, FAILED=100,
-         WATCHREPLAY=152, OLDREPLAY=155,
+         WATCHREPLAY=174, OLDREPLAY=177,
          REVIVE=101, CLICKTOSTART=131, TOUCHTOSTART=132, CHECKPOINT=133, XACTIVE=134, PAUSEP=53,
-         ATTEMPT=135, NEARMISS=136, HOLDTOCLIMB=137, LETGOTODIVE=138, START=19)
+         ATTEMPT=135, NEARMISS=136, HOLDTOCLIMB=137, LETGOTODIVE=138, START=19, ASSIST=152)
 
 # Key codes as the input layer numbers them (engine/input/input.h).
-KEY = dict(D=4, R=18, M=13, N=14, V=22, Return=38, Escape=39, Space=37, JoystickButton3=67)
+KEY = dict(A=1, D=4, R=18, M=13, N=14, V=22, Return=38, Escape=39, Space=37, JoystickButton3=67)
 
 WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.82, 0.2, 1]
@@ -273,15 +275,40 @@ def first_flight_hint():
     ], active=False)
 
 
+def pause_shortcuts(restart):
+    """The pause menu's keys: R restarts (the level, or the endless run), M leaves, Return resumes, A opens the assist settings."""
+    return shortcuts([("R", [restart]), ("M", [call(GM, "MainMenu")]), ("Return", [call(GM, "ResumeGame")]),
+                      ("A", [call("AssistSwitch", "Open")])])
+
+
 def pause_menu():
-    return card("PauseMenu", "PAUSED", WHITE, 520, [
+    return card("PauseMenu", "PAUSED", WHITE, 610, [
         label("LevelText", at(0.5, 1, [0, -122], [560, 50]), "LEVEL 1", 34, GOLD),
-        button("ResumeButton", at(0.5, 1, [0, -214], [440, 84]), "CONTINUE", GREEN_BTN, [call(GM, "ResumeGame")]),
-        button("RestartButton", at(0.5, 1, [0, -314], [440, 84]), "RESTART", BLUE_BTN, [call(LM, "RestartLevel")]),
-        button("MenuButton", at(0.5, 1, [0, -414], [440, 84]), "MAINMENU", GREY_BTN, [call(GM, "MainMenu")]),
-        label("KeysHint", at(0.5, 0, [0, 26], [560, 34]), "Esc / P   ·   R   ·   M", 24, [1, 1, 1, 0.6]),
-    ], extra=[shortcuts([("R", [call(LM, "RestartLevel")]), ("M", [call(GM, "MainMenu")]),
-                         ("Return", [call(GM, "ResumeGame")])])])
+        button("ResumeButton", at(0.5, 1, [0, -210], [440, 84]), "CONTINUE", GREEN_BTN, [call(GM, "ResumeGame")]),
+        button("RestartButton", at(0.5, 1, [0, -304], [440, 80]), "RESTART", BLUE_BTN, [call(LM, "RestartLevel")]),
+        button("AssistButton", at(0.5, 1, [0, -396], [440, 80]), "ASSIST", [0.2, 0.55, 0.5, 1],
+               [call("AssistSwitch", "Open")], 36),
+        button("MenuButton", at(0.5, 1, [0, -488], [440, 80]), "MAINMENU", GREY_BTN, [call(GM, "MainMenu")]),
+        label("KeysHint", at(0.5, 0, [0, 26], [560, 34]), "Esc / P   ·   R   ·   A   ·   M", 24, [1, 1, 1, 0.6]),
+    ], extra=[pause_shortcuts(call(LM, "RestartLevel"))])
+
+
+def assist_parts():
+    """The assist settings opened from the pause menu (its Back returns there, the run
+    still paused): the panel and the keyboard's focus frame for the canvas, and the
+    objects that drive them (the panel's switch, a navigator for keys and controllers
+    that works only while the panel is open)."""
+    panel, switch = assist_panel.build("Canvas", "AssistSwitch", [], "Canvas/PauseMenu", "MenuNavigator", True)
+    focus = obj("FocusFrame", [at(0.5, 0.5, [0, 0], [10, 10]),
+                               {"type": "Image", "fields": {"sprite": "menu/frame", "color": [0.55, 0.95, 1.0, 1],
+                                                            "raycastTarget": False, "type": 2, "fillCenter": False}}],
+                active=False)
+    col = "Canvas/AssistPanel/Safe/Column/"
+    nav = obj("MenuNavigator", [{"type": "MenuNavigator", "fields": {
+        "layers": [{"root": {"ref": "Canvas/AssistPanel"}, "backButton": {"ref": col + "Back"},
+                    "firstSelected": {"ref": col + "Speed100"}}],
+        "focusFrame": {"ref": "Canvas/FocusFrame"}}}])
+    return [panel, focus], [switch, nav]
 
 
 def revival_panel():
@@ -402,7 +429,7 @@ def canvas():
         {"type": "Canvas", "fields": {"renderMode": 0, "sortingOrder": 0}},
         {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
                                             "matchWidthOrHeight": 0.5}},
-    ], [hud(), developer_panel(), pause_menu(), revival_panel(), fail_screen(), completed_screen()])
+    ], [hud(), developer_panel(), pause_menu(), revival_panel(), fail_screen(), completed_screen()] + assist_parts()[0])
     # Every button press is heard and felt.
     c["components"].append({"type": "ButtonFeel", "fields": {"sfx": {"ref": "RingSfx", "component": "RingSfxController"}}})
     fix_refs(c, "")
@@ -437,6 +464,7 @@ def game_manager():
         "backgroundMaterial": BACKGROUND_MATERIAL,
         "PauseButton": ref("HUD/PauseButton"),
         "developerPanel": ref("DeveloperPanel"),
+        "assistPanel": {"ref": "AssistSwitch", "component": "AssistPanel"},
         "levelColorSets": [
             {"setName": "Yeşil Set", "startLevel": 0, "endLevel": 4,
              "obstacleColor": [0.2, 0.7, 0.35, 1], "backgroundColor": [0.42, 0.62, 0.45, 1]},
@@ -466,14 +494,14 @@ def first_flight():
         "pressIcon": {"ref": P + "/Icons"}}}])
 
 
-def attempt_label():
+def attempt_label(anchor_y=0.3, y=-66):
     """"ATTEMPT 7" under the start hint (the attempt counter writes it)."""
-    return label("AttemptText", at(0.5, 0.3, [0, -66], [500, 56]), "ATTEMPT 1", 34, GOLD)
+    return label("AttemptText", at(0.5, anchor_y, [0, y], [500, 56]), "ATTEMPT 1", 34, GOLD)
 
 
-def fail_attempt_label():
+def fail_attempt_label(y=-126):
     """The attempt on the fail card, beside its level line."""
-    return label("AttemptText", at(0.5, 1, [140, -126], [270, 40]), "ATTEMPT 1", 24, [1, 1, 1, 0.75])
+    return label("AttemptText", at(0.5, 1, [140, y], [270, 40]), "ATTEMPT 1", 24, [1, 1, 1, 0.75])
 
 
 def attempt_counter(on_fail_screen=True):
@@ -671,6 +699,7 @@ def scene():
         {"name": "Environment", "components": [{"type": "SkyboxManager", "fields": {
             "levelEnvironments": environment_scenes.level_table()}}]},
         canvas(),
+    ] + assist_parts()[1] + [
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "FinishPlexus", "position": [72, 2, 0], "active": False},
         backgrounds(),

@@ -87,7 +87,7 @@ def settings():
 
 
 def tail():
-    return L.audio() + [L.loading_overlay(), {"template": "AdsController", "name": "Tamsel_AdmobAds"},
+    return L.assist_parts()[1] + L.audio() + [L.loading_overlay(), {"template": "AdsController", "name": "Tamsel_AdmobAds"},
                         {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]
 
 
@@ -196,6 +196,8 @@ def two_player_hud():
             lbl("Keys1", L.rect([0, 0], [0.5, 0.5], [0.5, 0.5], [0, 6], [0, 0]), "", 24, P1_UI, word="WSPACE"),
             lbl("Keys2", L.rect([0.5, 0], [1, 0.5], [0.5, 0.5], [0, 6], [0, 0]), "", 24, P2_UI, word="UPARROW"),
         ]),
+        # The attempt of this level in two-player, just under the start hint.
+        L.attempt_label(0.56, -112),
         L.obj("ComboFlash", [L.full(), L.image([1, 1, 1, 0], "builtin/white", sliced=False)], active=False),
     ]
     return L.obj("HUD", [L.full()], kids)
@@ -232,7 +234,9 @@ def two_player_fail():
     # Both craft crashed: the fail screen's badges always read LOSE.
     watch = L.watch_replay("FailScreen", [-112, -516], [216, 64])
     return L.card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 560, [
-        lbl("LevelText", L.at(0.5, 1, [0, -116], [560, 46]), "LEVEL 1", 32, L.GOLD),
+        # The level and the attempt side by side under the title, as in the level scene.
+        lbl("LevelText", L.at(0.5, 1, [-140, -116], [270, 46]), "LEVEL 1", 32, L.GOLD),
+        L.fail_attempt_label(-116),
         badge_row("P1Row", -170, "PLAYER1", P1_UI, "P1", lost=True),
         badge_row("P2Row", -232, "PLAYER2", P2_UI, "P2", lost=True),
         L.coin_row("RunCoins", -298, "COLLECTEDGEMS", "RunCoinsText"),
@@ -273,7 +277,7 @@ def two_player_canvas():
         {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
                                             "matchWidthOrHeight": 0.5}},
     ], [mobile, two_player_hud(), L.developer_panel(), L.pause_menu(), below_banner(two_player_fail()),
-        below_banner(two_player_completed()), winner_banner()])
+        below_banner(two_player_completed()), winner_banner()] + L.assist_parts()[0])
     L.fix_refs(c, "")
     return c
 
@@ -343,6 +347,8 @@ def two_player_scene():
         two_player_level_manager(),
         two_player_game_manager(),
         two_player_multiplayer_controller(),
+        # Runs of each level in two-player, counted under TwoPlayerAttempts_N.
+        L.attempt_counter(),
         two_player_customization(),
         shared.get("Environment", {"name": "Environment"}),
         two_player_canvas(),
@@ -525,8 +531,7 @@ def endless_pause():
     for ch in card["children"]:
         if ch["name"] == "RestartButton":
             ch["components"][2]["fields"]["onClick"] = [L.call(GM, "RestartLevel")]
-    p["components"][-1] = L.shortcuts([("R", [L.call(GM, "RestartLevel")]), ("M", [L.call(GM, "MainMenu")]),
-                                       ("Return", [L.call(GM, "ResumeGame")])])
+    p["components"][-1] = L.pause_shortcuts(L.call(GM, "RestartLevel"))
     return p
 
 
@@ -560,7 +565,7 @@ def endless_canvas():
         {"type": "Canvas", "fields": {"renderMode": 0, "sortingOrder": 0}},
         {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
                                             "matchWidthOrHeight": 0.5}},
-    ], [endless_hud(), L.developer_panel(), endless_pause(), L.revival_panel(), endless_results()])
+    ], [endless_hud(), L.developer_panel(), endless_pause(), L.revival_panel(), endless_results()] + L.assist_parts()[0])
     L.fix_refs(c, "")
     return c
 

@@ -15,6 +15,7 @@
 
 #include "engine/core/paths.h"
 #include "engine/core/time.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/l10n/localization.h"
 #include "engine/prefs/prefs.h"
@@ -23,12 +24,15 @@
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/assist_settings.h"
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
 #include "game/core/supported_languages.h"
 #include "game/core/word_ids.h"
+#include "game/language/language_settings.h"
 #include "game/language/logo_switch_by_language.h"
 #include "game/loading/loading_manager.h"
+#include "game/menu/assist_panel.h"
 #include "game/menu/customization_manager.h"
 #include "game/menu/menu_manager.h"
 #include "game/menu/menu_navigation.h"
@@ -50,6 +54,11 @@ class ShippedScenes : public WorldTest {
   }
   ~ShippedScenes() override {
     world.reset();
+    // The assist panel puts its choices in force for the whole process.
+    assist::Use(assist::Settings{});
+    Actions::ResetBindings();
+    Text::SetSizeFactor(1.0f);
+    Time::setWorldTimeFactor(1.0f);
     Prefs::Use(nullptr);
     SetLanguage(SupportedLanguages::English);
     SceneManager::LoadBuildList();
@@ -145,6 +154,16 @@ TEST_F(ShippedScenes, EverySceneOfTheBuildListIsWired) {
     std::vector<const GameObject*> dev = {gm->developerPanel.Get()};
     for (Button* b : world->FindObjectsOfType<Button>(true))
       EXPECT_TRUE(HasCalls(b)) << Where(b) << ": a button that does nothing";
+    // The pause menu leads to the assist settings, which the keyboard and controllers
+    // reach through a navigator that has the panel as a layer with its Back.
+    ASSERT_TRUE(gm->assistPanel && gm->assistPanel->panel) << "no assist settings from the pause menu";
+    {
+      bool navigated = false;
+      for (MenuNavigator* nav : world->FindObjectsOfType<MenuNavigator>(true))
+        for (const NavLayer& l : nav->layers) navigated |= l.root.Get() == gm->assistPanel->panel.Get() && l.backButton;
+      EXPECT_TRUE(navigated) << "the assist settings cannot be used with the keyboard";
+      EXPECT_EQ(gm->assistPanel->returnTo.Get(), gm->pauseMenu.Get()) << "Back from the assist settings";
+    }
     for (const Ref<GameObject>* panel : {&gm->pauseMenu, &gm->failScreen, &gm->completedScreen}) {
       if (!*panel) continue;
       GameObject* p = panel->Get();
@@ -184,7 +203,23 @@ bool AllowedLatin(const Text* t, const std::vector<const GameObject*>& art) {
   // A key hint may name keys as they are written on the keyboard, and nothing else in Latin letters.
   const std::string& n = t->gameObject()->name();
   if (EndsWith(n, "KeysHint") || EndsWith(n, "KeyHint") || n == "Keys") {
-    static const std::set<std::string> keys = {"Space", "Enter", "Esc", "W", "P", "R", "M", "D", "N", "V", "S"};
+    static const std::set<std::string> keys = [] {
+      // The names keys are written with (the assist settings show any of them).
+      std::set<std::string> names = {"Enter", "Esc"};
+      for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
+        std::string word;
+        for (const char* c = KeyName(static_cast<KeyCode>(k));; ++c) {
+          if (*c && *c != ' ') {
+            word += *c;
+            continue;
+          }
+          if (!word.empty()) names.insert(word);
+          word.clear();
+          if (!*c) break;
+        }
+      }
+      return names;
+    }();
     std::string word;
     for (size_t i = 0; i <= s.size(); ++i) {
       char c = i < s.size() ? s[i] : ' ';
@@ -233,6 +268,7 @@ struct MenuState {
   std::vector<std::pair<Ref<Selectable>, bool>> usable;  // and every element's interactable flag
   int level = -1;
   bool twoPlayer = false;
+  int capturing = 0;  // the assist panel awaits a key (what it was asked for), or 0
 };
 
 class MenuByKeyboard : public ShippedScenes {
@@ -244,7 +280,8 @@ class MenuByKeyboard : public ShippedScenes {
     Load("MainMenu");
     nav = FindObjectOfType<MenuNavigator>();
     menu = FindObjectOfType<MenuManager>();
-    ASSERT_TRUE(nav && menu);
+    assist = FindObjectOfType<AssistPanel>();
+    ASSERT_TRUE(nav && menu && assist);
     for (const NavLayer& l : nav->layers) ASSERT_TRUE(l.root && l.backButton) << "a menu panel without its Back";
   }
   MenuState Capture() {
@@ -259,6 +296,9 @@ class MenuByKeyboard : public ShippedScenes {
     s.key += nav->baseRoot->activeSelf() ? "1" : "0";
     // What START will start belongs to the screen too.
     s.key += " level " + std::to_string(menu->selectedLevelIndex) + (menu->isTwoPlayerMode ? " two" : " one");
+    // Waiting for a key is a screen of its own: every key answers it, Escape cancels.
+    s.capturing = assist->Capturing();
+    s.key += " capture " + std::to_string(s.capturing);
     for (const std::string& p : s.reachable) s.key += "|" + p;
     std::vector<Transform*> stack = {world->FindByPath("MenuCanvas")->transform()};
     while (!stack.empty()) {
@@ -281,6 +321,10 @@ class MenuByKeyboard : public ShippedScenes {
     menu->selectedLevelIndex = s.level;
     menu->isTwoPlayerMode = s.twoPlayer;
     menu->isLoadingScene = false;
+    if (assist->Capturing() != s.capturing) {
+      if (s.capturing) assist->CaptureKey(s.capturing);
+      else assist->CancelCapture();
+    }
     Step();
   }
   // Focuses an element as the arrows or Tab would and presses Enter.
@@ -309,6 +353,7 @@ class MenuByKeyboard : public ShippedScenes {
       queue.erase(queue.begin());
       tops.insert(s.top);
       std::vector<std::string> actions = s.reachable;
+      if (s.capturing) actions.clear();  // the arrows and Return are keys like any other here
       actions.push_back("Escape");
       for (const std::string& a : actions) {
         Restore(s);
@@ -337,8 +382,12 @@ class MenuByKeyboard : public ShippedScenes {
         MenuState next = Capture();
         EXPECT_FALSE(next.reachable.empty())
             << entry << ": after " << a << " on " << s.top << " no button can be used (" << next.top << ")";
-        if (a == "Escape" && s.top != nav->baseRoot->Path())
+        if (a == "Escape" && s.capturing) {
+          EXPECT_EQ(next.top, s.top) << entry << ": Escape while a key is awaited leaves the panel";
+          EXPECT_EQ(next.capturing, 0) << entry << ": Escape does not cancel the wait for a key";
+        } else if (a == "Escape" && s.top != nav->baseRoot->Path()) {
           EXPECT_NE(next.top, s.top) << entry << ": Escape does not leave " << s.top;
+        }
         if (next.reachable.empty() || seen.count(next.key)) continue;
         seen[next.key] = next;
         queue.push_back(next);
@@ -355,6 +404,7 @@ class MenuByKeyboard : public ShippedScenes {
   }
   MenuNavigator* nav = nullptr;
   MenuManager* menu = nullptr;
+  AssistPanel* assist = nullptr;
 };
 
 TEST_F(MenuByKeyboard, EveryPanelIsReachedAndLeftFromEveryWayIn) {
@@ -368,6 +418,202 @@ TEST_F(MenuByKeyboard, EveryPanelIsReachedAndLeftFromEveryWayIn) {
     progress::WriteMenuHandOff(twoPlayer);
     OpenMenu();
     Explore(twoPlayer ? "after a two-player run" : "after a run");
+  }
+}
+
+}  // namespace
+}  // namespace hw::test
+
+// ---------------------------------------------------------------- the assist settings
+
+namespace hw::test {
+namespace {
+
+std::string Shown(World& w, const std::string& path) {
+  GameObject* g = w.FindByPath(path);
+  Text* t = g ? g->GetComponent<Text>() : nullptr;
+  return t ? t->text : "(no label at " + path + ")";
+}
+
+bool Active(World& w, const std::string& path) {
+  GameObject* g = w.FindByPath(path);
+  return g && g->activeInHierarchy();
+}
+
+std::string Word(WordIDs id) { return std::string(l10n::Localization::Global().Text(static_cast<int>(id))); }
+
+TEST_F(MenuByKeyboard, AssistKeysAreTakenByPressingThemAndAClashIsRefusedOnThePanel) {
+  LanguageSettings::currentLanguage = "en";  // the language buttons' choice lives per process
+  OpenMenu();
+  const std::string col = "MenuCanvas/AssistPanel/Safe/Column/";
+  Press("MenuCanvas/TitleView/Safe/Column/Settings");
+  Press("MenuCanvas/SettingsPanel/Safe/Column/Assist");
+  ASSERT_EQ(nav->TopRoot()->Path(), "MenuCanvas/AssistPanel");
+  EXPECT_FALSE(Active(*world, "MenuCanvas/SettingsPanel")) << "the settings stay open under the assist panel";
+  EXPECT_EQ(Shown(*world, col + "ClimbKey1/Keys"), "Space / W");
+  EXPECT_EQ(Shown(*world, col + "ClimbKey2/Keys"), "Up");
+  EXPECT_EQ(Shown(*world, col + "PauseKey/Keys"), "Escape / P");
+
+  // Player 1's climb key: the button, then the key.
+  Press(col + "ClimbKey1");
+  ASSERT_EQ(assist->Capturing(), 1);
+  EXPECT_EQ(Shown(*world, col + "ClimbKey1/Keys"), Word(WordIDs::PRESSAKEY));
+  EXPECT_EQ(Shown(*world, col + "Message"), Word(WordIDs::PRESSKEYHINT));
+  Key(KeyCode::K);
+  EXPECT_EQ(assist->Capturing(), 0);
+  EXPECT_EQ(Prefs::GetString(keys::AssistClimbKey(1)), "K");
+  EXPECT_EQ(Shown(*world, col + "ClimbKey1/Keys"), "K");
+  EXPECT_EQ(Shown(*world, col + "Message"), "");
+  EXPECT_EQ(Actions::FirstKey(Action::HoldPlayer1), KeyCode::K) << "the key is in force at once";
+
+  // Clashes, as remapped and as shipped: refused on the panel, nothing stored.
+  struct Case {
+    const char* button;
+    KeyCode key;
+    const char* pref;
+    std::string message;
+  } clashes[] = {
+      {"ClimbKey2", KeyCode::K, "AssistClimbKey_2", "K IS ALREADY PLAYER 1'S CLIMB KEY"},
+      {"PauseKey", KeyCode::Up, "AssistPauseKey", "Up IS ALREADY PLAYER 2'S CLIMB KEY"},
+      {"ClimbKey2", KeyCode::P, "AssistClimbKey_2", "P IS ALREADY THE PAUSE KEY"},
+  };
+  for (const Case& c : clashes) {
+    SCOPED_TRACE(c.message);
+    Press(col + c.button);
+    ASSERT_GT(assist->Capturing(), 0);
+    Key(c.key);
+    EXPECT_EQ(assist->Capturing(), 0);
+    EXPECT_FALSE(Prefs::HasKey(c.pref));
+    EXPECT_EQ(Shown(*world, col + "Message"), c.message);
+    EXPECT_EQ(nav->TopRoot()->Path(), "MenuCanvas/AssistPanel");
+  }
+  EXPECT_EQ(Shown(*world, col + "ClimbKey2/Keys"), "Up");
+  EXPECT_EQ(Actions::FirstKey(Action::HoldPlayer2), KeyCode::Up);
+
+  // Escape cancels the wait and keeps the panel; Return is a key like any other
+  // and the navigator does not take it as a press of the focused button.
+  Press(col + "PauseKey");
+  Key(KeyCode::Escape);
+  EXPECT_EQ(assist->Capturing(), 0);
+  EXPECT_EQ(nav->TopRoot()->Path(), "MenuCanvas/AssistPanel");
+  EXPECT_FALSE(Prefs::HasKey(keys::kAssistPauseKey));
+  Press(col + "PauseKey");
+  Key(KeyCode::Return);
+  Step(3);
+  EXPECT_EQ(assist->Capturing(), 0) << "the Return that was taken pressed the button again";
+  EXPECT_EQ(Prefs::GetString(keys::kAssistPauseKey), "Return");
+  EXPECT_EQ(Shown(*world, col + "PauseKey/Keys"), "Return");
+
+  // Back to the keys as shipped.
+  Press(col + "DefaultKeys");
+  EXPECT_FALSE(Prefs::HasKey(keys::AssistClimbKey(1)) || Prefs::HasKey(keys::kAssistPauseKey));
+  EXPECT_EQ(Shown(*world, col + "ClimbKey1/Keys"), "Space / W");
+  EXPECT_EQ(Actions::FirstKey(Action::HoldPlayer1), KeyCode::Space);
+
+  // Escape leaves for the settings panel the assist settings were opened from.
+  Key(KeyCode::Escape);
+  Step();
+  EXPECT_EQ(nav->TopRoot()->Path(), "MenuCanvas/SettingsPanel");
+}
+
+TEST_F(MenuByKeyboard, EveryAssistOptionIsStoredAndInForceAtOnce) {
+  OpenMenu();
+  const std::string col = "MenuCanvas/AssistPanel/Safe/Column/";
+  Press("MenuCanvas/TitleView/Safe/Column/Settings");
+  // The frame rate, on the settings panel itself.
+  const std::string rates = "MenuCanvas/SettingsPanel/Safe/Column/FrameRate/FrameRate";
+  for (int i : {0, 1, 2}) EXPECT_FALSE(Active(*world, rates + std::to_string(i) + "/Active")) << "no rate chosen yet";
+  for (auto [i, rate] : {std::pair{1, 120}, {2, 0}, {0, 60}}) {
+    Press(rates + std::to_string(i));
+    EXPECT_EQ(Prefs::GetInt(keys::kFrameRate, -5), rate);
+    EXPECT_EQ(Time::frameRateSetting(), rate);
+    for (int j : {0, 1, 2}) EXPECT_EQ(Active(*world, rates + std::to_string(j) + "/Active"), j == i) << rate;
+  }
+  Press("MenuCanvas/SettingsPanel/Safe/Column/Assist");
+
+  Press(col + "Speed50");
+  EXPECT_EQ(Prefs::GetInt(keys::kAssistGameSpeed), 50);
+  EXPECT_EQ(assist::Current().gameSpeedPercent, 50);
+  EXPECT_TRUE(Active(*world, col + "Speed50/Active"));
+  EXPECT_FALSE(Active(*world, col + "Speed100/Active"));
+  EXPECT_FLOAT_EQ(Time::worldTimeFactor(), 1.0f) << "the menu keeps its pace";
+
+  // Each player's input mode, on a button of its own that steps through the three.
+  const std::pair<int, WordIDs> steps[] = {{1, WordIDs::TOGGLEMODE}, {2, WordIDs::ANYKEYMODE}, {0, WordIDs::HOLDMODE}};
+  for (auto [stored, word] : steps) {
+    Press(col + "InputMode2");
+    EXPECT_EQ(Prefs::GetInt(keys::AssistInputMode(2), -1), stored);
+    EXPECT_EQ(Shown(*world, col + "InputMode2/Label"), Word(word));
+    EXPECT_EQ(assist::Current().ModeOf(1), assist::InputMode::Hold) << "player 1 keeps holding";
+  }
+
+  struct Switch {
+    const char* button;
+    const char* pref;
+    bool assist::Settings::*field;
+  } switches[] = {{"ReduceMotion", keys::kAssistReduceMotion, &assist::Settings::reduceMotion},
+                  {"ReduceFlashing", keys::kAssistReduceFlashing, &assist::Settings::reduceFlashing},
+                  {"HighContrast", keys::kAssistHighContrast, &assist::Settings::highContrast},
+                  {"SoundCues", keys::kAssistSoundCues, &assist::Settings::soundCuesShown}};
+  for (const Switch& sw : switches) {
+    SCOPED_TRACE(sw.button);
+    for (int on : {1, 0}) {
+      Press(col + sw.button);
+      EXPECT_EQ(Prefs::GetInt(sw.pref, -1), on);
+      EXPECT_EQ(assist::Current().*sw.field, on == 1);
+      EXPECT_EQ(Active(*world, col + sw.button + "/Box/Tick"), on == 1);
+    }
+  }
+
+  Press(col + "Text150");
+  EXPECT_EQ(Prefs::GetInt(keys::kAssistTextSize), 150);
+  EXPECT_FLOAT_EQ(Text::SizeFactor(), 1.5f);
+  EXPECT_TRUE(Active(*world, col + "Text150/Active"));
+  // Opened again, the panel shows what is stored.
+  Key(KeyCode::Escape);
+  Press("MenuCanvas/SettingsPanel/Safe/Column/Assist");
+  EXPECT_TRUE(Active(*world, col + "Speed50/Active"));
+  EXPECT_TRUE(Active(*world, col + "Text150/Active"));
+}
+
+// From a play scene's pause menu: A (or its button) opens the assist settings over
+// the paused run; Escape or Back leads back to the pause menu with the run still
+// paused, and only a second Escape resumes. The pause key does nothing meanwhile.
+TEST_F(ShippedScenes, AssistSettingsFromThePauseMenuLeadBackToThePausedRun) {
+  for (const char* name : {"_Level_1-10", "TwoPlayer", "Endless"}) {
+    SCOPED_TRACE(name);
+    Prefs::SetFloat(keys::LevelProgress(0), 100.0f);  // no first-flight lesson
+    Load(name);
+    GameManager* gm = FindObjectOfType<GameManager>(true);
+    ASSERT_TRUE(gm && gm->assistPanel);
+    GameObject* assistPanel = gm->assistPanel->panel.Get();
+    Key(KeyCode::Space);
+    for (int i = 0; i < 240 && Time::timeScale() == 0.0f; ++i) Step();
+    ASSERT_GT(Time::timeScale(), 0.0f) << "the run did not start";
+    Key(KeyCode::Escape);
+    ASSERT_TRUE(gm->pauseMenu->activeInHierarchy());
+    Key(KeyCode::A);
+    EXPECT_TRUE(assistPanel->activeInHierarchy());
+    EXPECT_FALSE(gm->pauseMenu->activeInHierarchy()) << "the pause menu's keys would act under the panel";
+    // The keyboard moves a focus on the panel.
+    MenuNavigator* nav = nullptr;
+    for (MenuNavigator* n : world->FindObjectsOfType<MenuNavigator>(true))
+      if (n->TopRoot() == assistPanel) nav = n;
+    ASSERT_NE(nav, nullptr);
+    Key(KeyCode::Down);
+    EXPECT_NE(nav->focused(), nullptr);
+    Key(KeyCode::P);
+    EXPECT_TRUE(assistPanel->activeInHierarchy()) << "the pause key closed the panel";
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the pause key resumed the run under the panel";
+    Key(KeyCode::Escape);
+    EXPECT_FALSE(assistPanel->activeInHierarchy());
+    EXPECT_TRUE(gm->pauseMenu->activeInHierarchy()) << "Escape did not lead back to the pause menu";
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "Escape from the panel resumed the run";
+    Key(KeyCode::Escape);
+    EXPECT_GT(Time::timeScale(), 0.0f);
+    StepSeconds(0.3f);  // the pause menu's card closes with its animation
+    EXPECT_FALSE(gm->pauseMenu->activeInHierarchy());
+    Time::setTimeScale(1.0f);
   }
 }
 

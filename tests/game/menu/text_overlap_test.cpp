@@ -171,8 +171,9 @@ class TextOverlap : public WorldTest {
 TEST_F(TextOverlap, MenuScreensAtFourSizes) {
   // The title, then each panel on top of it as the keyboard reaches it.
   std::vector<Screen> screens = {{"title", [] {}, {"MenuCanvas/TitleView"}}};
-  const char* panels[] = {"LevelPanel", "TwoPlayerLevelPanel", "SettingsPanel", "PlayerSelector",
-                          "ShopSingle", "ShopP1", "ShopP2", "ShopEndless", "NotEnoughCoins"};
+  const char* panels[] = {"LevelPanel",     "TwoPlayerLevelPanel", "SettingsPanel", "AssistPanel",
+                          "PlayerSelector", "ShopSingle",          "ShopP1",        "ShopP2",
+                          "ShopEndless",    "NotEnoughCoins"};
   std::string previous;
   for (const char* p : panels) {
     std::string path = std::string("MenuCanvas/") + p;
@@ -244,7 +245,7 @@ TEST_F(TextOverlap, PlayScreensAtFourSizes) {
                          },
                          {"Canvas/HUD"}});
     std::string previous;
-    for (const char* p : {"PauseMenu", "RevivalPanel", "FailScreen", "CompletedScreen"}) {
+    for (const char* p : {"PauseMenu", "AssistPanel", "RevivalPanel", "FailScreen", "CompletedScreen"}) {
       std::string path = std::string("Canvas/") + p;
       // The two-player scene has no revival; its completed screen comes with the winner's banner.
       if (twoPlayer && path == "Canvas/RevivalPanel") continue;

@@ -220,6 +220,32 @@ TEST_F(TwoPlayerScene, BothCrashingShowsTheFailScreenWithBothLosing) {
   EXPECT_EQ(run.Last()["GameManager/GameManager.twoPlayerResultShown"], true);
 }
 
+// Each race is an attempt of its level in two-player: "ATTEMPT N" while both craft
+// wait, for two seconds of flight and on the fail screen, stored under
+// TwoPlayerAttempts_N apart from the level scene's count of the same level.
+TEST_F(TwoPlayerScene, EachRaceIsAnAttemptOfItsLevelInTwoPlayer) {
+  std::vector<std::string> watches = kRaceWatches;
+  for (const char* w : {"Canvas/HUD/AttemptText/Text.text", "Canvas/HUD/AttemptText/Transform.activeSelf",
+                        "Canvas/FailScreen/Card/AttemptText/Text.text"})
+    watches.push_back(w);
+  app::Options o = Base("TwoPlayer", "5 down A\n6 up A\n", 420, watches);
+  AddPref(o, "LevelIndex", 1);  // both craft crash
+  AddPref(o, "TwoPlayerAttempts_1", 4);
+  AddPref(o, "LevelAttempts_1", 9);
+  SceneRun run = Play(o);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.At(2)["Canvas/HUD/AttemptText/Text.text"], "ATTEMPT 5");
+  EXPECT_EQ(run.At(2)["Canvas/HUD/AttemptText/Transform.activeSelf"], true);
+  EXPECT_EQ(run.At(60)["Canvas/HUD/AttemptText/Transform.activeSelf"], true);
+  EXPECT_EQ(run.At(5 + 125)["Canvas/HUD/AttemptText/Transform.activeSelf"], false);
+  const int fail = run.First("Canvas/FailScreen/Transform.activeSelf", true);
+  ASSERT_GT(fail, 0);
+  EXPECT_EQ(run.At(fail)["Canvas/FailScreen/Card/AttemptText/Text.text"], "ATTEMPT 5");
+  EXPECT_EQ(Prefs::GetInt(keys::TwoPlayerAttempts(1), 0), 5);
+  EXPECT_EQ(Prefs::GetInt(keys::LevelAttempts(1), 0), 9);
+  EXPECT_EQ(Prefs::GetInt(keys::TwoPlayerAttempts(0), 0), 0);
+}
+
 TEST_F(TwoPlayerScene, TwoFinishersWithEqualRingsDrawAndBothWin) {
   SceneRun run = Race(2, "5 down A\n6 up A\n");
   ASSERT_EQ(run.exitCode, 0);

@@ -135,6 +135,7 @@ const char* kWatches[] = {"Player/PlayerController.isDead",
                           "Main Camera/Transform.position",
                           "Canvas/HUD/CoinPanel/CoinText/Transform.localScale",
                           "Canvas/PauseMenu/Card/Transform.localScale",
+                          "Canvas/PauseMenu/Card/CanvasGroup.alpha",
                           "Player/PlayerController.comboActive"};
 
 struct Frame {
@@ -251,7 +252,8 @@ TEST_F(LevelScene, ADeathOffersARevivalThatRunsOutIntoTheFailScreen) {
   EXPECT_GE(run.LogFrame("[RingSfx] Playing: CountdownEnd - countdown_end"), fail - 1);
   const Frame& failed = run.At(fail);
   EXPECT_EQ(failed.timeScale, 0.0f);
-  EXPECT_FALSE(failed.Shown("RevivalPanel"));
+  // The offer's card closes under it (0.18 s of real time), then its panel is off.
+  EXPECT_LE(run.First("Canvas/RevivalPanel/Transform.activeSelf", false, fail), fail + 12);
   EXPECT_EQ(failed["GameManager/GameManager.isGameOver"], true);
   float progress = failed["GameManager/GameManager.currentProgress"].get<float>();
   EXPECT_NEAR(progress, 51.5f, 2.0f);  // the craft left the course just after half-way
@@ -307,7 +309,7 @@ TEST_F(LevelScene, ARevivalPutsTheCraftAtTheCheckpointFrozenUntilTheNextInput) {
   EXPECT_EQ(revived, click + 1);  // a click acts on its release
   EXPECT_GE(run.LogFrame("Showing rewarded ad."), click);
   const Frame& r = run.At(revived);
-  EXPECT_FALSE(r.Shown("RevivalPanel"));
+  EXPECT_LE(run.First("Canvas/RevivalPanel/Transform.activeSelf", false, revived), revived + 12);  // it closes
   EXPECT_FALSE(r.Shown("FailScreen"));
   EXPECT_EQ(r["GameManager/GameManager.revivalUsageCount"], 1);
   EXPECT_EQ(r["GameManager/GameManager.isRevivalActive"], false);
@@ -617,14 +619,15 @@ TEST_F(LevelScene, EscapeAndPPauseAndResumeWithTheMusic) {
   EXPECT_EQ(run.LogFrame("xxxxxx4444"), 200);
   // Nothing moves while paused.
   EXPECT_EQ(run.At(259)["Player/Transform.position"], paused["Player/Transform.position"]);
+  // Resumed: the game runs on at once while the menu closes (0.18 s of real time).
   const Frame& resumed = run.At(260);
-  EXPECT_FALSE(resumed.Shown("PauseMenu"));
   EXPECT_EQ(resumed.timeScale, 1.0f);
+  EXPECT_LE(run.First("Canvas/PauseMenu/Transform.activeSelf", false, 260), 272);
   EXPECT_FLOAT_EQ(resumed["SoundManager/SoundManager.lastAppliedMusicTarget01"].get<float>(), 0.1f);
   EXPECT_TRUE(run.At(300).Shown("PauseMenu"));
   EXPECT_EQ(run.At(300).timeScale, 0.0f);
   EXPECT_EQ(run.LogFrame("[GameManager] Window lost focus: pausing"), 300);
-  EXPECT_FALSE(run.At(360).Shown("PauseMenu"));
+  EXPECT_FALSE(run.At(372).Shown("PauseMenu"));
   EXPECT_EQ(run.At(360).timeScale, 1.0f);
   EXPECT_EQ(run.Count("xxxxxx4444"), 2);
 }
@@ -724,6 +727,45 @@ TEST_F(LevelScene, RingsCoinsTheComboAndButtonsAreFelt) {
   EXPECT_NEAR(paused.At(190)["Canvas/PauseMenu/Card/Transform.localScale"][0].get<float>(), 1.01f, 0.01f);
 }
 
+// A panel closes with its animation instead of vanishing: the pause menu's card
+// shrinks back while it fades out, in 0.18 s of real time while the game runs on, and
+// takes no click meanwhile; then the menu is off. With reduce motion it only fades.
+// Paused again while it closes, it opens again.
+TEST_F(LevelScene, PanelsCloseWithTheirAnimationAndOnlyFadeWithReduceMotion) {
+  const std::string card = "Canvas/PauseMenu/Card/";
+  for (bool calm : {false, true}) {
+    SCOPED_TRACE(calm ? "reduce motion" : "motion");
+    app::Options o =
+        Base("5 down Space\n7 up Space\n150 down Escape\n151 up Escape\n200 down Escape\n201 up Escape\n", 230);
+    if (calm) AddPref(o, "AssistReduceMotion", 1);
+    SceneRun run = Play(o);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.At(199).Shown("PauseMenu"));
+    EXPECT_NEAR(run.At(199)[card + "CanvasGroup.alpha"].get<float>(), 1.0f, 1e-3f);
+    EXPECT_EQ(run.At(200).timeScale, 1.0f);
+    const int off = run.First("Canvas/PauseMenu/Transform.activeSelf", false, 200);
+    EXPECT_GE(off, 209);
+    EXPECT_LE(off, 212);
+    const Frame& closing = run.At(205);
+    EXPECT_TRUE(closing.Shown("PauseMenu"));
+    const float alpha = closing[card + "CanvasGroup.alpha"].get<float>();
+    EXPECT_GT(alpha, 0.05f);
+    EXPECT_LT(alpha, 0.95f);
+    const float scale = closing[card + "Transform.localScale"][0].get<float>();
+    if (calm) EXPECT_NEAR(scale, 1.0f, 0.02f);
+    else EXPECT_LT(scale, 0.99f);
+  }
+  // Paused again while it closes: it opens again and stays.
+  SceneRun again = Play(
+      "5 down Space\n7 up Space\n150 down Escape\n151 up Escape\n200 down Escape\n201 up Escape\n"
+      "204 down Escape\n205 up Escape\n",
+      260);
+  ASSERT_EQ(again.exitCode, 0);
+  EXPECT_EQ(again.First("Canvas/PauseMenu/Transform.activeSelf", false, 200), -1);
+  EXPECT_EQ(again.At(259).timeScale, 0.0f);
+  EXPECT_NEAR(again.At(259)[card + "CanvasGroup.alpha"].get<float>(), 1.0f, 1e-3f);
+}
+
 // Each run of a level is counted when its craft first flies: "ATTEMPT N" shows
 // while it waits, for two seconds of flight and on the fail screen, stored per level.
 TEST_F(LevelScene, TheAttemptCounterCountsEachRunOfTheLevel) {
@@ -766,7 +808,8 @@ TEST_F(LevelScene, ARestartIsBackWaitingForTheFirstInputInUnderASecond) {
   };
   const Case cases[] = {
       {"pause menu R", "5 down Space\n7 up Space\n200 down P\n201 up P\n230 down R\n231 up R\n", 230},
-      {"pause menu button", "5 down Space\n7 up Space\n200 down P\n201 up P\n230 click 640 414\n", 230},
+      // The restart button sits 304 below the top of the 610-high pause card.
+      {"pause menu button", "5 down Space\n7 up Space\n200 down P\n201 up P\n230 click 640 359\n", 230},
       {"fail screen Enter", CourseScript(kHoldFrom) + At(death, "down Return") + At(death + 1, "up Return"), death},
   };
   for (const Case& c : cases) {
