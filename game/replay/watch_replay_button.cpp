@@ -8,10 +8,21 @@
 #include "game/replay/run_recorder.h"
 
 namespace hw {
+namespace {
+
+// The run recorded so far can be watched back to this very frame: recording, and
+// no cap was reached (a recording cut short would end the replay elsewhere).
+bool Watchable(const replays::RunRecorder* recorder) {
+  if (!recorder || !recorder->Recording()) return false;
+  const replay::Replay& r = recorder->Current();
+  return !r.frameTimes.empty() && r.frameTimes.size() < replay::kMaxFrames && r.events.size() < replay::kMaxEvents;
+}
+
+}  // namespace
 
 void WatchReplayButton::OnEnable() {
   const replays::RunRecorder* recorder = replays::RunRecorder::Get();
-  const bool available = recorder && recorder->Recording() && !recorder->Current().frameTimes.empty();
+  const bool available = Watchable(recorder);
   if (GameObject* b = button.Get()) b->SetActive(available || replays::ReplayWatch::Watching());
   if (Text* t = notice.Get()) t->gameObject()->SetActive(false);
 }
@@ -20,7 +31,7 @@ void WatchReplayButton::Watch() {
   // Pressed again inside the replay itself (its recorded press), it does nothing.
   if (replays::ReplayWatch::Watching()) return;
   const replays::RunRecorder* recorder = replays::RunRecorder::Get();
-  if (!recorder || !recorder->Recording()) return;
+  if (!Watchable(recorder)) return;
   WatchRun(recorder->Current());
 }
 

@@ -62,6 +62,7 @@ struct Case {
   bool autopilot;      // else one press at the start and a crash
   const char* keys;    // pressed during the watch, one per second: 2 for 2x, S to skip, "" for 1x
   int frames;          // room for the run, the watch and some frames after it
+  const char* script = "30 down Space\n33 up Space\n";  // the player's input (no autopilot)
 };
 
 class ReplayWatchTest : public test::HeadlessGameTest, public testing::WithParamInterface<Case> {
@@ -70,7 +71,7 @@ class ReplayWatchTest : public test::HeadlessGameTest, public testing::WithParam
 
   app::Options Run(int frames) {
     const Case& c = GetParam();
-    app::Options o = HeadlessOptions(c.scene, c.autopilot ? "" : "30 down Space\n33 up Space\n", frames);
+    app::Options o = HeadlessOptions(c.scene, c.autopilot ? "" : c.script, frames);
     o.autopilot = c.autopilot;
     o.traceFile.clear();
     return o;
@@ -172,7 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"LevelCompletedAtTwiceThenSkipped", "_Level_1-10", "CompletedScreen", true, "2S", 3600},
                     Case{"LevelFailedAtTwice", "_Level_1-10", "FailScreen", false, "2", 1600},
                     Case{"EndlessFailedSkipped", "Endless", "FailScreen", false, "S", 1600},
-                    Case{"TwoPlayersFailedSkipped", "TwoPlayer", "FailScreen", false, "S", 1600}),
+                    Case{"TwoPlayersFailedSkipped", "TwoPlayer", "FailScreen", false, "S", 1600},
+                    // Through the menu (Play, level 1, start): the run begins with a scene load
+                    // from the menu through the loading overlay.
+                    Case{"LevelFromTheMenuFailedSkipped", "", "FailScreen", false, "S", 2200,
+                         "5 click 640 202\n20 click 392 240\n40 click 827 315\n400 down Space\n403 up Space\n"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // A run recorded by another simulation version is not played: the screen says so.
