@@ -38,6 +38,7 @@ const std::vector<ActionBinding>& Actions::DefaultBindings() {
       {Action::HoldPlayer2, kFromControllers, KeyCode::None, 1},
       Key(Action::Pause, KeyCode::Escape),
       Key(Action::Pause, KeyCode::P),
+      Key(Action::Pause, KeyCode::JoystickButton7),  // a controller's Start
       Key(Action::Revive, KeyCode::Space),
       Key(Action::Confirm, KeyCode::Return),
       Key(Action::Confirm, KeyCode::JoystickButton0),

@@ -49,7 +49,8 @@ struct ActionBinding {
 class Actions {
  public:
   // The table as shipped: Space, W and the pointer (and the first controller) hold
-  // player 1; Up (and the second controller) player 2; Escape or P pause; Space
+  // player 1; Up (and the second controller) player 2; Escape, P or a controller's
+  // Start pause; Space
   // revives; arrows and Tab (Shift reversing it) move the focus; Return or
   // controller button A confirm; Escape or button B go back.
   static const std::vector<ActionBinding>& DefaultBindings();

@@ -31,12 +31,14 @@ class Slider : public Selectable, public IDragHandler {
   void OnEnable() override;
   void OnPointerDown(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;
+  // Lays the fill and handle out for the value and the direction (call it after
+  // changing the direction).
+  void UpdateVisuals();
 
  private:
   friend void RegisterUiTypes();
   float ClampValue(float v) const;
   void Set(float v, bool notify);
-  void UpdateVisuals();
   void SetFromPointer(Vec2 screen);
 
   float value_ = 0.0f;  // as stored; read through value(), which clamps

@@ -22,7 +22,10 @@ void UiRenderPass::SetRenderer(Renderer* renderer) {
 
 void UiRenderPass::Render() {
   UiSystem& ui = UiSystem::Current();
-  if (window_) ui.SetScreenSize(window_->DrawableWidth(), window_->DrawableHeight());
+  if (window_) {
+    ui.SetScreenSize(window_->DrawableWidth(), window_->DrawableHeight());
+    ui.SetPixelsPerWindowUnit(window_->PixelScale());
+  }
   if (!HasCurrentGlContext()) return;
   if (!gl_ && !failed_) {
     std::string why;

@@ -20,6 +20,10 @@ class UiSystem {
   int ScreenHeight() const { return screenHeight_; }
   // Sizes below 1 are taken as 1.
   void SetScreenSize(int width, int height);
+  // Screen pixels per window unit (the units the device's safe-area insets come
+  // in): above 1 on high-density screens. Values not above 0 are taken as 1.
+  float PixelsPerWindowUnit() const { return pixelsPerWindowUnit_; }
+  void SetPixelsPerWindowUnit(float k) { pixelsPerWindowUnit_ = k > 0 ? k : 1.0f; }
   // Raised-by-counter: changes whenever the screen size does.
   unsigned ScreenVersion() const { return screenVersion_; }
 
@@ -33,6 +37,7 @@ class UiSystem {
   int screenWidth_ = 1280;
   int screenHeight_ = 720;
   unsigned screenVersion_ = 1;
+  float pixelsPerWindowUnit_ = 1.0f;
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> sorted_;
 };

@@ -1,5 +1,6 @@
 #include "game/core/assist_settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -86,10 +87,17 @@ const char* UseName(KeyUse use) {
   return "player 1's climb key";
 }
 
+// Keyboard keys only: a controller's buttons keep their uses whatever the keys are.
+bool OnKeyboard(KeyCode k) { return k != KeyCode::None && k < KeyCode::JoystickButton0; }
+
 void Rebind(std::vector<ActionBinding>& table, Action a, KeyCode key) {
   if (key == KeyCode::None) return;
-  std::erase_if(table, [a](const ActionBinding& b) { return b.action == a && b.source == kFromKeys; });
-  table.push_back({a, kFromKeys, key, 0});
+  // The new key takes the place of the first key it replaces (it is the action's first key).
+  auto shipped = [a](const ActionBinding& b) { return b.action == a && b.source == kFromKeys && OnKeyboard(b.key); };
+  const auto at = std::find_if(table.begin(), table.end(), shipped) - table.begin();
+  std::erase_if(table, shipped);
+  table.insert(table.begin() + std::min<std::ptrdiff_t>(at, static_cast<std::ptrdiff_t>(table.size())),
+               {a, kFromKeys, key, 0});
 }
 
 bool IsDefault(const Settings& s) {
@@ -149,7 +157,7 @@ std::vector<KeyCode> KeysOf(KeyUse use, KeyCode remapped) {
   if (remapped != KeyCode::None) return {remapped};
   std::vector<KeyCode> out;
   for (const ActionBinding& b : Actions::DefaultBindings())
-    if (b.action == ActionOf(use) && b.source == kFromKeys) out.push_back(b.key);
+    if (b.action == ActionOf(use) && b.source == kFromKeys && OnKeyboard(b.key)) out.push_back(b.key);
   return out;
 }
 

@@ -64,7 +64,8 @@ Settings Read();
 // The three remappable uses of keys, in this order everywhere.
 enum class KeyUse : int { Climb1 = 0, Climb2 = 1, Pause = 2 };
 inline constexpr int kKeyUseCount = 3;
-// The keys a use has: the remapped one, or those shipped when `remapped` is None.
+// The keyboard keys a use has: the remapped one, or those shipped when `remapped`
+// is None (a controller's buttons are not remapped and keep their uses).
 std::vector<KeyCode> KeysOf(KeyUse use, KeyCode remapped);
 
 // Two uses that would share a key: `first` comes before `second` in KeyUse order.

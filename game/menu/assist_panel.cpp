@@ -8,6 +8,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/word_ids.h"
 #include "game/menu/menu_navigation.h"
+#include "game/ui/sound_cue_captions.h"
 
 namespace hw {
 namespace {
@@ -128,7 +129,11 @@ void AssistPanel::Flip(const char* key, bool now) {
 void AssistPanel::ToggleReduceMotion() { Flip(keys::kAssistReduceMotion, assist::Current().reduceMotion); }
 void AssistPanel::ToggleReduceFlashing() { Flip(keys::kAssistReduceFlashing, assist::Current().reduceFlashing); }
 void AssistPanel::ToggleHighContrast() { Flip(keys::kAssistHighContrast, assist::Current().highContrast); }
-void AssistPanel::ToggleSoundCues() { Flip(keys::kAssistSoundCues, assist::Current().soundCuesShown); }
+void AssistPanel::ToggleSoundCues() {
+  Flip(keys::kAssistSoundCues, assist::Current().soundCuesShown);
+  // Switched on in a paused run: the captions come at once, not at the next scene.
+  if (playScene && assist::Current().soundCuesShown) SoundCueCaptions::AddTo();
+}
 
 void AssistPanel::DefaultKeys() {
   if (IsCapturing()) EndCapture();

@@ -1,8 +1,10 @@
 #include "game/menu/menu_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/render/render_quality.h"
 #include "engine/core/log.h"
@@ -25,6 +27,13 @@
 
 namespace hw {
 namespace {
+
+bool Active(const Ref<GameObject>& g) { return g && g->activeSelf(); }
+
+void ShowChild(Transform* t, std::string_view name, bool on) {
+  for (Transform* c : t->children())
+    if (GameObject* g = c->gameObject(); g->name() == name && g->activeSelf() != on) g->SetActive(on);
+}
 
 void SetActive(const Ref<GameObject>& g, bool on) {
   if (g) g->SetActive(on);
@@ -179,11 +188,15 @@ void MenuManager::ApplyBreathingToLastUnlocked(int index) {
       Transform* t = b->transform();
       Tweens::Kill(t);
       if (auto it = _originalScales.find(t); it != _originalScales.end()) t->set_localScale(it->second);
+      ShowChild(t, "Next", false);
     }
   if (index < 0) return;
   for (const auto* arr : {&levelButtons_Single, &levelButtons_Multiplayer}) {
     Button* b = At(*arr, index);
-    if (b && b->interactable) StartBreathingTween(b->transform(), 1.08f, 0.9f);
+    if (!b || !b->interactable) continue;
+    StartBreathingTween(b->transform(), 1.08f, 0.9f);
+    // The level to play next also wears its highlight (a tile's child "Next").
+    ShowChild(b->transform(), "Next", true);
   }
 }
 
@@ -385,6 +398,7 @@ void MenuManager::OpenInsufficientGems(SkinManager* requester, int skinIndex, in
   _pendingSkinRequester = requester;
   _pendingSkinIndex = skinIndex;
   _pendingShortfall = shortfall;
+  if (shortfallText) shortfallText->text = std::to_string(std::max(0, shortfall));
   SetActive(insufficentGemsPanel, true);
 }
 
@@ -402,6 +416,27 @@ void MenuManager::OnWatchAdForCoins() {
   Prefs::Flush();
   for (SkinManager* s : FindObjectsOfType<SkinManager>(true)) s->UpdateCoinDisplay();
   UpdatePlayerSelectorCoinsText();
+  // The purchase that opened the panel is taken up again: bought when the balance
+  // now covers it, else the panel stays with what is still missing.
+  SkinManager* shop = _pendingSkinRequester.Get();
+  if (shop && shop->ValidIndex(_pendingSkinIndex) && Active(insufficentGemsPanel)) {
+    SkinData& skin = shop->skinDataArray[static_cast<size_t>(_pendingSkinIndex)];
+    int price = std::max(0, skin.skinPrice);
+    if (!skin.isUnlocked && skin.isCoinPurchase && total < price) {
+      OpenInsufficientGems(shop, _pendingSkinIndex, price - total);
+      return;
+    }
+    if (!skin.isUnlocked && skin.isCoinPurchase) {
+      int index = _pendingSkinIndex;
+      CloseInsufficientGems();
+      shop->currentSelectedSkinIndex = index;
+      shop->PurchaseWithCoin(skin);
+      shop->UpdateActionButtonsForSelectedSkin();
+      shop->UpdateSkinButtonVisuals();
+      shop->NotifyMenuPreview();
+      return;
+    }
+  }
   CloseInsufficientGems();
 }
 

@@ -54,6 +54,8 @@ class MenuManager : public Component {
   Color progressMidColor{1, 0.5f, 0, 1};
   Color progressFullColor{0.1f, 0.8f, 0.2f, 1};
   Ref<GameObject> insufficentGemsPanel;
+  // The panel's figure of coins still missing for the pending purchase.
+  Ref<Text> shortfallText;
   Ref<SkinManager> _pendingSkinRequester;
   int _pendingSkinIndex = -1;
   int _pendingShortfall = 0;
@@ -122,6 +124,9 @@ class MenuManager : public Component {
   // Not enough coins
   void OpenInsufficientGems(SkinManager* requester, int skinIndex, int shortfall);
   void CloseInsufficientGems();
+  // Credits 100 coins. With a purchase pending (the not-enough-coins panel is open)
+  // the purchase then goes through when the balance covers it, closing the panel;
+  // otherwise the panel stays open with the new shortfall. Without one the panel closes.
   void OnWatchAdForCoins();
   // The +100 coins buttons: a rewarded advertisement, then OnWatchAdForCoins (also
   // when it could not be shown, as every rewarded caller does). Nothing without an

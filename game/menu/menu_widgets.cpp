@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/world.h"
 #include "engine/ui/ui_rect.h"
@@ -9,6 +10,9 @@
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_text.h"
+#include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/tags.h"
 
@@ -90,6 +94,32 @@ void FitInParent::Update() {
   float s = FitScale({own.width, own.height}, {outer.width, outer.height});
   Vec3 cur = transform()->localScale();
   if (std::fabs(cur.x - s) > 1e-4f || std::fabs(cur.y - s) > 1e-4f) transform()->set_localScale({s, s, 1});
+}
+
+void ButtonDepth::Update() {
+  auto* b = GetComponent<Button>();
+  SetSunk(b && b->interactable && b->IsPressed());
+}
+
+void ButtonDepth::OnDisable() { SetSunk(false); }
+
+void ButtonDepth::SetSunk(bool on) {
+  if (on == sunk_) return;
+  sunk_ = on;
+  auto* rt = GetComponent<RectTransformUI>();
+  auto* side = GetComponent<Shadow>();
+  float travel = depth - pressedDepth;
+  if (rt) rt->anchoredPosition.y += on ? -travel : travel;
+  if (side) side->effectDistance.y = -(on ? pressedDepth : depth);
+}
+
+void CoinBalanceLabel::Refresh() {
+  int balance = coins::Balance();
+  auto* t = GetComponent<Text>();
+  if (!t || (known_ && balance == shown_)) return;
+  shown_ = balance;
+  known_ = true;
+  t->text = std::to_string(balance);
 }
 
 bool MobileExtraUI::IsTouchDevice() const { return forceTouch || CurrentDevice().touch || Input::TouchCount() > 0; }

@@ -81,6 +81,37 @@ class FitInParent : public Component {
   static float FitScale(Vec2 size, Vec2 parent);
 };
 
+// A button that stands out of the screen: the Shadow on its object is its side,
+// `depth` canvas units below it. While the pointer holds the button down it sinks
+// in (the face moves down and the side shrinks to `pressedDepth`) and it rises
+// again on release, so a press is seen as well as felt.
+class ButtonDepth : public Component {
+ public:
+  float depth = 6.0f;
+  float pressedDepth = 2.0f;
+
+  void Update() override;
+  void OnDisable() override;
+  bool Sunk() const { return sunk_; }
+
+ private:
+  void SetSunk(bool on);
+  bool sunk_ = false;
+};
+
+// Shows the coin balance ("Coin") in its text label, following every change
+// (a purchase, the +100 reward) on the frame it happens.
+class CoinBalanceLabel : public Component {
+ public:
+  void OnEnable() override { Refresh(); }
+  void Update() override { Refresh(); }
+  void Refresh();
+
+ private:
+  int shown_ = -1;
+  bool known_ = false;
+};
+
 class MobileExtraUI : public Component {
  public:
   std::vector<Ref<GameObject>> TouchToControlImage;

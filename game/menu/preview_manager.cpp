@@ -11,6 +11,7 @@
 #include "game/core/tags.h"
 #include "game/menu/color_manager.h"
 #include "game/menu/shop_panel_manager.h"
+#include "game/menu/skin_manager.h"
 
 namespace hw {
 namespace {
@@ -143,7 +144,7 @@ void PreviewManager::SetActiveShopPanel(Component* m, int p) {
 
 void PreviewManager::UpdatePreview(int p) {
   if (p != 1 && p != 2) return;
-  int skin = Prefs::GetInt(SkinKey(p), 0);
+  int skin = ShownSkin(p);
   int colour = StoredColor(p);
   UpdateSkinPreview(p, skin);
   UpdateColorPreview(p, colour);
@@ -176,7 +177,7 @@ void PreviewManager::UpdateColorPreview(int p, int i) {
   if (!skins || !o->activeInHierarchy()) return;
   const auto& models = skins->transform()->children();
   if (models.empty()) return;
-  int shown = ShownModel(Prefs::GetInt(SkinKey(p), 0), static_cast<int>(models.size()));
+  int shown = ShownModel(ShownSkin(p), static_cast<int>(models.size()));
   GameObject* model = models[static_cast<size_t>(shown)]->gameObject();
   if (model->activeSelf()) TintRenderers(model, c, true);
 }
@@ -185,6 +186,18 @@ void PreviewManager::UpdateSkinMaterial(int p, GameObject* model) {
   if (!model || !model->GetComponentInChildren<MeshRenderer>(true)) return;
   ColorManager* cm = FindActiveColorManager();
   TintRenderers(model, ListedColor(cm, p, cm ? StoredColor(p) : 0), true);
+}
+
+int PreviewManager::ShownSkin(int p) {
+  const Ref<GameObject>* panels[] = {&shopSingle, &shopP1, &shopP2, &shopEndless};
+  const Ref<Component>* managers[] = {&shopSingleManager, &shopP1Manager, &shopP2Manager, &shopEndlessManager};
+  for (size_t k = 0; k < 4; ++k) {
+    if (!Active(*panels[k]) || !*managers[k]) continue;
+    auto* spm = dynamic_cast<ShopPanelManager*>(managers[k]->Get());
+    SkinManager* sm = spm ? spm->skinManager.Get() : nullptr;
+    if (sm && sm->playerID == p && sm->gameObject()->activeInHierarchy()) return sm->currentSelectedSkinIndex;
+  }
+  return Prefs::GetInt(SkinKey(p), 0);
 }
 
 ColorManager* PreviewManager::FindActiveColorManager() const {

@@ -9,6 +9,11 @@
 // entry for a too-large one, the first for a negative one: CatalogueIndex), as
 // the player selector and the play scenes' craft do; without an active colour
 // shop the player's fallback colour is shown.
+//
+// A locked skin clicked in the open shop is tried on: the preview shows it while
+// that shop's skin page is open, although the stored index ("Player{p}_SkinIndex")
+// still names the equipped skin; the stored index changes only when a skin is
+// bought or equipped.
 #include <memory>
 #include <string>
 
@@ -86,6 +91,9 @@ class PreviewManager : public Component {
   static int ShownModel(int index, int count) { return CatalogueIndex(index, count); }
   // The preference keys of players 1 and 2, made once (the previews read them every frame).
   const std::string& SkinKey(int p);
+  // The skin shown for player p: while an open shop's skin page serves p, the skin
+  // clicked there (a locked one is tried on); otherwise the stored, equipped one.
+  int ShownSkin(int p);
   const std::string& ColorKey(int p);
   int StoredColor(int p);
   std::string skinKeys_[2], colorKeys_[2];

@@ -11,6 +11,7 @@
 #include "game/menu/frame_rate_choice.h"
 #include "game/menu/menu_manager.h"
 #include "game/menu/menu_navigation.h"
+#include "game/menu/menu_icons.h"
 #include "game/menu/menu_widgets.h"
 #include "game/menu/preview_manager.h"
 #include "game/menu/shop_panel_manager.h"
@@ -57,6 +58,7 @@ void RegisterMenuTypes() {
   RegisterShopRecords();
   // A thin rounded frame (6 px border) for the equipped marks and the keyboard focus.
   Sprite::RegisterNamed("menu/frame", Sprite::RoundedRect(32, 32, 6));
+  RegisterMenuIcons();
 
   using MM = MenuManager;
   Registry::Register<MM>("MenuManager")
@@ -92,6 +94,7 @@ void RegisterMenuTypes() {
       .Field("progressMidColor", &MM::progressMidColor)
       .Field("progressFullColor", &MM::progressFullColor)
       .Field("insufficentGemsPanel", &MM::insufficentGemsPanel)
+      .Field("shortfallText", &MM::shortfallText)
       .Field("_pendingSkinIndex", &MM::_pendingSkinIndex)
       .Field("_pendingShortfall", &MM::_pendingShortfall)
       .Field("isLoadingScene", &MM::isLoadingScene)
@@ -282,6 +285,10 @@ void RegisterMenuTypes() {
       .Op("click", &HC::click)
       .Op("clickekstra", &HC::clickekstra);
   Registry::Register<FitInParent>("FitInParent");
+  Registry::Register<CoinBalanceLabel>("CoinBalanceLabel");
+  Registry::Register<ButtonDepth>("ButtonDepth")
+      .Field("depth", &ButtonDepth::depth)
+      .Field("pressedDepth", &ButtonDepth::pressedDepth);
   Registry::Register<PanelToggle>("PanelToggle")
       .Field("panel", &PanelToggle::panel)
       .Op("Show", &PanelToggle::Show)

@@ -1,5 +1,6 @@
 #include "game/menu/skin_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -23,6 +24,10 @@ void Show(const Ref<Button>& b, bool on) {
 }
 // The first text label under a button.
 Text* LabelOf(Button* b) { return b ? b->GetComponentInChildren<Text>(true) : nullptr; }
+// Assigning the same text again would lay the label out again.
+void SetIfChanged(Text* t, const std::string& v) {
+  if (t->text != v) t->text = v;
+}
 
 }  // namespace
 
@@ -116,13 +121,33 @@ void SkinManager::UpdateSkinButtonVisuals() {
   for (size_t i = 0; i < skinButtons.size(); ++i) {
     Button* b = skinButtons[i].Get();
     if (!b) continue;
-    bool unlocked = i < skinDataArray.size() && skinDataArray[i].isUnlocked;
+    const SkinData* s = i < skinDataArray.size() ? &skinDataArray[i] : nullptr;
+    TileState st = TileStateOf(static_cast<int>(i));
     for (Transform* c : b->transform()->children()) {
       GameObject* g = c->gameObject();
-      if (g->name() == "Locked") g->SetActive(!unlocked);
-      else if (g->name() == "Selected") g->SetActive(static_cast<int>(i) == currentSelectedSkinIndex);
+      const std::string& n = g->name();
+      if (n == "Locked") g->SetActive(!(s && s->isUnlocked));
+      else if (n == "Selected") g->SetActive(static_cast<int>(i) == currentSelectedSkinIndex);
+      else if (n == "Price") {
+        g->SetActive(st == TileState::CoinPrice);
+        if (Text* t = g->GetComponentInChildren<Text>(true); t && s)
+          SetIfChanged(t, std::to_string(std::max(0, s->skinPrice)));
+      } else if (n == "AdPrice") {
+        g->SetActive(st == TileState::AdPrice);
+        if (Text* t = g->GetComponentInChildren<Text>(true); t && s) SetIfChanged(t, "0/" + std::to_string(s->adCount));
+      } else if (n == "Owned") g->SetActive(st == TileState::Owned);
+      else if (n == "Equipped") g->SetActive(st == TileState::Equipped);
     }
   }
+}
+
+SkinManager::TileState SkinManager::TileStateOf(int i) const {
+  if (!ValidIndex(i)) return TileState::None;
+  const SkinData& s = skinDataArray[static_cast<size_t>(i)];
+  if (s.isUnlocked) return i == currentSkinIndex ? TileState::Equipped : TileState::Owned;
+  if (s.isCoinPurchase) return TileState::CoinPrice;
+  if (s.isAdRequired) return TileState::AdPrice;
+  return TileState::None;
 }
 
 void SkinManager::SelectSkin(int i) {

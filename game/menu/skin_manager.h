@@ -59,6 +59,13 @@ class SkinManager : public Component {
   void UpdatePreviewForCurrentPlayer();
   void NotifyMenuPreview();
 
+  // What skin i's tile shows besides its picture and name: the price with the
+  // coin (a locked coin skin), the advertisement mark (a locked advertisement
+  // skin), "owned" or "equipped". The tile's children of those names
+  // ("Price", "AdPrice", "Owned", "Equipped") are shown to match.
+  enum class TileState { None, CoinPrice, AdPrice, Owned, Equipped };
+  TileState TileStateOf(int skinIndex) const;
+
   bool ValidIndex(int i) const { return i >= 0 && i < static_cast<int>(skinDataArray.size()); }
 
  private:

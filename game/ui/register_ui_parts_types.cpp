@@ -8,6 +8,7 @@
 #include "game/ui/player_follow_ui.h"
 #include "game/ui/rotator.h"
 #include "game/ui/save_notice.h"
+#include "game/ui/screen_layout.h"
 #include "game/ui/tween_bootstrap.h"
 #include "game/ui/ui_anim_show_animator.h"
 #include "game/ui/ui_show_animator.h"
@@ -42,6 +43,17 @@ TypeInfo& ShowAnimatorFields(TypeInfo& t) {
 }
 
 void RegisterUiHelpers() {
+  Registry::Register<SafeAreaFitter>("SafeAreaFitter").Field("margin", &SafeAreaFitter::margin);
+  Registry::Register<MirrorForRightToLeft>("MirrorForRightToLeft").Op("Apply", &MirrorForRightToLeft::Apply);
+  StructCodec<PortraitPlace>::Field("target", &PortraitPlace::target);
+  StructCodec<PortraitPlace>::Field("anchorMin", &PortraitPlace::anchorMin);
+  StructCodec<PortraitPlace>::Field("anchorMax", &PortraitPlace::anchorMax);
+  StructCodec<PortraitPlace>::Field("pivot", &PortraitPlace::pivot);
+  StructCodec<PortraitPlace>::Field("anchoredPosition", &PortraitPlace::anchoredPosition);
+  StructCodec<PortraitPlace>::Field("sizeDelta", &PortraitPlace::sizeDelta);
+  Registry::Register<PortraitLayout>("PortraitLayout")
+      .Field("places", &PortraitLayout::places)
+      .Field("switchAspect", &PortraitLayout::switchAspect);
   ShowAnimatorFields(Registry::Register<UIShowAnimator>("UIShowAnimator"));
   ShowAnimatorFields(Registry::Register<UIAnim::UIShowAnimator>("UIAnim.UIShowAnimator"));
 

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/assist_settings.h"
 #include "game/core/word_ids.h"
 
 namespace hw {
@@ -69,6 +70,8 @@ int SoundCueCaptions::WordOf(sound_cues::Cue cue) {
 void SoundCueCaptions::OnEnable() {
   Ref<SoundCueCaptions> self(this);
   sound_cues::SetListener([self](sound_cues::Cue cue) {
+    // Switched off in the pause menu, the captions stay in the scene and show nothing.
+    if (!assist::Current().soundCuesShown) return;
     if (SoundCueCaptions* c = self.Get()) c->Show(cue);
   });
 }

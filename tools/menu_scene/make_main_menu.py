@@ -23,7 +23,8 @@ CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 W = dict(ENDLESS=2, BEST=4, PLAY=5, SHOP=6, LEVEL=14, START=19, SELECTED=20, NOTENOUGHMONEY=21,
          WATCHADS=22, NOTHANKS=23, SELECTLEVELS=35, SELECT=42, CUSTOMIZE=44, PLAYER1=46, PLAYER2=47,
          LOCKED=55, PLAY2PLAYER=58, MOREGAMES=59, WATCHAD=80, SETTINGS=86, GRAPHICQUALITY=87, LOW=88, MID=89, HIGH=90,
-         LANGUAGES=91, SOUND=92, ASSIST=152, FRAMERATE=172, DISPLAYRATE=173, MUSIC=93, BACK=94, COLOR=95, Test_ID=82, LANGNAMES=104)
+         LANGUAGES=91, SOUND=92, ASSIST=152, FRAMERATE=172, DISPLAYRATE=173, MUSIC=93, BACK=94, COLOR=95, Test_ID=82,
+         LANGNAMES=104, OWNED=174, EQUIPPED=175, STILLNEEDED=176)
 # The skins' names, words 139.. of the word table, in skin order.
 W.update({f"SKIN_{n.upper()}": 139 + i for i, n in enumerate(
     ["Dart", "Falcon", "Hornet", "Manta", "Biplane", "Rocket", "Saucer", "Glider", "Twinboom", "Arrowhead",
@@ -79,6 +80,12 @@ def text(value="", size=28, word=None, align=4, color=WHITE, bold=True, wrap=Fal
     return {"type": "Text", "fields": f}
 
 
+def ltr(t):
+    """A label that always runs left to right (figures such as "+100")."""
+    t["fields"]["direction"] = 1
+    return t
+
+
 def frame(color):
     """A thin outline (the menu's own 6-pixel frame picture): what is equipped or chosen
     wears a yellow one hugging its edge, the keyboard focus a light cyan one further out."""
@@ -120,14 +127,34 @@ HOVER = {"type": "hover_controller1", "fields": {"click_clip": "menu_click", "so
                                                 "hoverscale": 1.0, "hoverscalemax": 1.06}}
 
 
-def button(name, r, calls=None, color=BLUE, children=None, active=True, interactable=True, tints=None):
+def side_colour(color):
+    """The side of a raised button: its own colour, darker."""
+    return [round(c * 0.5, 3) for c in color[:3]] + [1]
+
+
+def button(name, r, calls=None, color=BLUE, children=None, active=True, interactable=True, tints=None, depth=6):
     fields = {"onClick": calls or [], "interactable": interactable, "colors": dict(tints or BUTTON_TINTS)}
-    comps = [r, image(color, raycast=True), {"type": "Button", "fields": fields}, copy.deepcopy(HOVER)]
+    # Raised: a side under the face (a Shadow in the darker colour) that sinks while pressed.
+    raised = [{"type": "Shadow", "fields": {"effectColor": side_colour(color), "effectDistance": [0, -depth],
+                                            "useGraphicAlpha": True}},
+              {"type": "ButtonDepth", "fields": {"depth": depth, "pressedDepth": 2}}] if depth else []
+    comps = [r, image(color, raycast=True)] + raised + [{"type": "Button", "fields": fields}, copy.deepcopy(HOVER)]
     return obj(name, comps, children, active)
 
 
 def text_button(name, r, calls, word=None, value="", color=BLUE, size=30, active=True, tints=None):
     return button(name, r, calls, color, [label(value, size, word)], active, tints=tints)
+
+
+def ad_coins_button(name, r):
+    """+100 coins for an advertisement: the advertisement mark, "+100" with the coin,
+    and "WATCH AD" under it, so the player knows an advertisement plays."""
+    return button(name, r, [call("MenuManager", "ShowAdForCoins")], [0.85, 0.35, 0.6, 1], [
+        obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(14, 0), size=(42, 42)), image(WHITE, "menu/ad", False)]),
+        # "+100" reads left to right in every language (a number keeps its own direction).
+        obj("Label", [rect((0.5, 0.42), (0.5, 1), pivot=(1, 0.5), pos=(52, -2), size=(100, -4)), ltr(text("+100", 26, align=5))]),
+        obj("Coin", [rect((0.5, 0.71), pivot=(0, 0.5), pos=(56, -1), size=(22, 22)), image(WHITE, "menu/coin", False)]),
+        obj("Caption", [rect((0, 0), (1, 0.42), pos=(24, 3), size=(-70, 0)), text("", 15, "WATCHAD", bold=False)])])
 
 
 def marker(b):
@@ -144,8 +171,16 @@ def marker(b):
 def panel(name, content, active=False, back=None, dim=1.0):
     """A full-screen panel: a dimmed cover that takes the pointer, and a safe area
     (the outer 5 % left free for notches and rounded corners) holding the content."""
-    return obj(name, [stretch(), image([0.02, 0.04, 0.1, dim], "builtin/white", False, raycast=True)],
-               [obj("Safe", [stretch(0.05)], content)], active)
+    return obj(name, [stretch(), image([0.02, 0.04, 0.1, dim], "builtin/white", False, raycast=True), MIRROR],
+               [safe(content)], active)
+
+
+# Each panel mirrors for right-to-left languages; its content keeps inside the device's safe area.
+MIRROR = {"type": "MirrorForRightToLeft"}
+
+
+def safe(content):
+    return obj("Safe", [stretch(0.05), {"type": "SafeAreaFitter", "fields": {"margin": 0.05}}], content)
 
 
 def header(path, title_word, back_calls, coins_text=None):
@@ -154,22 +189,46 @@ def header(path, title_word, back_calls, coins_text=None):
                         color=[0.35, 0.38, 0.48, 1], size=26)]
     if coins_text is not None:
         kids.append(obj("Coins", [rect((1, 1), pivot=(1, 1), pos=(0, 0), size=(170, 60)), image(INK)],
-                        [obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(34, 34)),
-                                      image([1, 0.8, 0.15, 1], "builtin/circle", False)]),
+                        [obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(36, 36)),
+                                      image(WHITE, "menu/coin", False)]),
                          obj("Text", [rect((0, 0), (1, 1), pos=(22, 0), size=(-60, 0)), text("0", 28)])]))
     return kids
 
 
+# A colour per environment, for the level tiles (which level has which environment is
+# the level scene's table, read in level_environments below).
+THEMES = {"Env_Meadow": [0.24, 0.6, 0.3, 1], "Env_Lakeside": [0.16, 0.5, 0.8, 1], "Env_Canyon": [0.84, 0.45, 0.2, 1],
+          "Env_City": [0.45, 0.4, 0.76, 1], "Env_Volcano": [0.8, 0.2, 0.18, 1]}
+LOCKED_TILE = [0.13, 0.16, 0.24, 1]
+
+
+def level_environments():
+    scene = json.load(open(os.path.join(CONTENT, "scenes", "_Level_1-10.json")))
+    found = {}
+
+    def walk(o):
+        for c in o.get("components", []):
+            if c["type"] == "SkyboxManager":
+                for e in c["fields"]["levelEnvironments"]:
+                    found.setdefault(e["levelIndex"], e["environmentSceneName"])
+        for ch in o.get("children", []):
+            walk(ch)
+    for o in scene["objects"]:
+        walk(o)
+    return found
+
+
 def level_panel(name, multiplayer):
     buttons = []
+    envs = level_environments()
     start_op = "ShowShopPanelForTwoPlayerWithLock" if multiplayer else "ShowShopPanelForSinglePlayerWithLock"
     for i in range(20):
         col, row = i % 5, i // 5
         x = (col - 2) * 124
         y = 150 - row * 124
+        theme = THEMES.get(envs.get(i), BLUE)
         buttons.append(button(
-            f"Level{i + 1:02d}", rect(pos=(x, y - 30), size=(112, 112)), [call("MenuManager", start_op, i)],
-            [0.2, 0.45, 0.85, 1] if not multiplayer else [0.55, 0.35, 0.85, 1],
+            f"Level{i + 1:02d}", rect(pos=(x, y - 30), size=(112, 112)), [call("MenuManager", start_op, i)], theme,
             [obj("Number", [rect((0, 0.45), (1, 1), size=(0, -6)), text(str(i + 1), 40)]),
              obj("Progress", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 14), size=(88, 12)),
                               image([0, 0, 0, 0.45], raycast=False),
@@ -178,10 +237,12 @@ def level_panel(name, multiplayer):
                                                             "fillRect": {"ref": f"MenuCanvas/{name}/Safe/Grid/Level{i + 1:02d}/Progress/Fill"}}}],
                  [obj("Fill", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0)), image([1, 0.92, 0.016, 1])])]),
              obj("Percent", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 28), size=(0, 24)), text("0%", 18, bold=False)]),
-             obj("Locked", [stretch(), image([0.05, 0.06, 0.1, 0.72], raycast=False)],
-                 [obj("Shackle", [rect(pos=(0, 14), size=(30, 30)), image([0.85, 0.87, 0.9, 1], "builtin/circle", False)]),
-                  obj("ShackleHole", [rect(pos=(0, 14), size=(16, 16)), image([0.05, 0.06, 0.1, 1], "builtin/circle", False)]),
-                  obj("Body", [rect(pos=(0, -4), size=(42, 32)), image([0.85, 0.87, 0.9, 1])])], active=False)]))
+             # A locked level shows only its padlock: the tile is covered, number and bar included.
+             obj("Locked", [stretch(), image(LOCKED_TILE, raycast=False)],
+                 [obj("Padlock", [rect(pos=(0, 2), size=(50, 50)), image([0.62, 0.67, 0.78, 1], "menu/padlock", False)])],
+                 active=False),
+             # The level to play next wears a white frame (besides breathing).
+             obj("Next", [rect((0, 0), (1, 1), size=(12, 12)), frame(WHITE)], active=False)]))
     title = "PLAY2PLAYER" if multiplayer else "SELECTLEVELS"
     hide = "HideTwoPlayerLevelPanel" if multiplayer else "HideLevelPanel"
     content = header(name, title, [call("MenuManager", hide)]) + [obj("Grid", [rect((0.5, 0.5), size=(640, 520))], buttons)]
@@ -193,14 +254,26 @@ def shop_panel(name, player):
     skin_buttons, colour_buttons = [], []
     for i, (sid, sname, price, ads) in enumerate(SKINS):
         col, row = i % 6, i // 6
+        # A tile: the skin's name, its picture and, at the foot, what it takes or is:
+        # the price with the coin, the advertisement mark, "owned" or "equipped".
+        # A locked skin's picture is shaded and carries a padlock.
+        foot = lambda n, kids: obj(n, [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 3), size=(-6, 22))], kids, active=False)
+        price_row = lambda n, icon, value: foot(n, [
+            obj("Icon", [rect((0.5, 0.5), pos=(-24, 0), size=(20, 20)), image(WHITE, icon, False)]),
+            obj("Value", [rect((0.5, 0.5), pivot=(0, 0.5), pos=(-12, 0), size=(52, 22)), text(value, 16, None, 3)])])
         skin_buttons.append(button(
             f"Skin{i:02d}", rect(pos=((col - 2.5) * 104, 52 - row * 108), size=(96, 100)), [], INK,
-            [obj("Picture", [rect((0.5, 0.5), pos=(0, 8), size=(78, 78)), image(WHITE, f"skin/{sid}", False, preserveAspect=True)]),
-             obj("Name", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 2), size=(0, 20)),
-                          text("", 15, "SKIN_" + sname.upper(), bold=False)]),
-             obj("Locked", [stretch(), image([0.02, 0.03, 0.06, 0.6])],
-                 [obj("Tag", [rect((1, 1), pivot=(1, 1), pos=(-4, -4), size=(26, 26)), image([0.85, 0.87, 0.9, 1], "builtin/circle", False)])],
-                 active=False),
+            [obj("Name", [rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -3), size=(-6, 18)),
+                          text("", 14, "SKIN_" + sname.upper(), bold=False)]),
+             obj("Picture", [rect((0.5, 0.5), pos=(0, 3), size=(60, 54)), image(WHITE, f"skin/{sid}", False, preserveAspect=True)]),
+             obj("Locked", [stretch()], [
+                 obj("Shade", [rect((0.5, 0.5), pos=(0, 3), size=(88, 56)), image([0.02, 0.03, 0.06, 0.55])]),
+                 obj("Padlock", [rect((1, 1), pivot=(1, 1), pos=(-3, -20), size=(24, 24)),
+                                 image([0.9, 0.92, 0.96, 1], "menu/padlock", False)])], active=False),
+             price_row("Price", "menu/coin", str(price or 0)),
+             price_row("AdPrice", "menu/ad", f"0/{ads or 2}"),
+             foot("Owned", [label("", 13, "OWNED", color=[0.7, 0.76, 0.86, 1], inset=0)]),
+             foot("Equipped", [label("", 13, "EQUIPPED", color=[0.45, 0.9, 0.5, 1], inset=0)]),
              obj("Selected", [rect((0, 0), (1, 1), size=(2, 2)), frame(ACCENT)], active=False)]))
     for i, (cname, value) in enumerate(COLORS):
         col, row = i % 6, i // 6
@@ -239,16 +312,22 @@ def shop_panel(name, player):
     if name in ("ShopP1", "ShopP2"):
         back.append(call("MenuManager", "ShowPlayerSelector"))
     title = {"ShopSingle": "SHOP", "ShopP1": "PLAYER1", "ShopP2": "PLAYER2", "ShopEndless": "ENDLESS"}[name]
+    def with_icon(b, icon):
+        """Puts an icon at the button's left and moves its label right of it."""
+        b["children"].insert(0, obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(18, 0), size=(40, 40)),
+                                             image(WHITE, icon, False)]))
+        b["children"][1]["components"][0] = rect((0, 0), (1, 1), pos=(26, 0), size=(-64, -12))
+        return b
+
     actions = obj("Actions", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -70), size=(640, 250))], [
         obj("Stage", [rect((0, 1), pivot=(0, 1), pos=(0, 0), size=(250, 240)), image([0.14, 0.2, 0.34, 0.9])]),
         action("Select", "SELECT", GREEN),
-        action("BuyCoin", None, ACCENT, "0"),
-        action("BuyAd", None, [0.85, 0.35, 0.6, 1], "0/2"),
+        with_icon(action("BuyCoin", None, ACCENT, "0"), "menu/coin"),
+        with_icon(action("BuyAd", None, [0.85, 0.35, 0.6, 1], "0/2"), "menu/ad"),
         marker(action("Equipped", "SELECTED", [0.35, 0.38, 0.48, 1])),
         text_button("Start", rect((1, 1), pivot=(1, 1), pos=(0, -165), size=(250, 74)), [call("MenuManager", start)],
                     "START", None, GREEN, 32),
-        text_button("FreeCoins", rect((1, 1), pivot=(1, 1), pos=(0, 0), size=(250, 64)),
-                    [call("MenuManager", "ShowAdForCoins")], None, "+100", [0.85, 0.35, 0.6, 1], 28),
+        ad_coins_button("FreeCoins", rect((1, 1), pivot=(1, 1), pos=(0, 0), size=(250, 64))),
     ])
     tabs = obj("Tabs", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 226), size=(640, 56))], [
         text_button("SkinTab", rect((0.5, 0.5), pos=(-105, 0), size=(200, 52)), [], "CUSTOMIZE", None, WHITE, 24,
@@ -319,7 +398,10 @@ def title_view():
     best = obj("BestDistance", [rect((0.5, 0.5), pos=(0, -68), size=(300, 36)), image([0.05, 0.08, 0.16, 0.8])], [
         obj("Caption", [rect((0, 0), (0.55, 1), size=(0, 0)), text("", 22, "BEST", 5, bold=False)]),
         obj("Value", [rect((0.58, 0), (1, 1), size=(0, 0)), text("0 m", 22, None, 3, bold=True)])])
-    return obj("TitleView", [stretch()], [obj("Safe", [stretch(0.05)], [obj("Column", [rect((0.5, 0.5), size=(640, 640)), {"type": "FitInParent"}], [
+    coins = obj("Coins", [rect((1, 1), pivot=(1, 1), pos=(0, 0), size=(170, 56)), image(INK)], [
+        obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(36, 36)), image(WHITE, "menu/coin", False)]),
+        obj("Text", [rect((0, 0), (1, 1), pos=(22, 0), size=(-60, 0)), text("0", 28), {"type": "CoinBalanceLabel"}])])
+    return obj("TitleView", [stretch(), MIRROR], [safe([coins, obj("Column", [rect((0.5, 0.5), size=(640, 640)), {"type": "FitInParent"}], [
         logos,
         side("Play", (0, 158), [call("MenuManager", "ShowLevelPanel")], "PLAY", GREEN),
         side("TwoPlayers", (0, 78), [call("MenuManager", "ShowTwoPlayerLevelPanel")], "PLAY2PLAYER", [0.55, 0.35, 0.85, 1]),
@@ -393,11 +475,18 @@ def player_selector():
 
 
 def gems_panel():
+    """Not enough coins: how many are still missing (with the coin), the offer of
+    100 coins for an advertisement, and no thanks. After the advertisement the
+    purchase goes through if the coins now cover it, else the figure shows the new shortfall."""
     box = obj("Box", [rect((0.5, 0.5), size=(600, 330)), image(PANEL, raycast=True)], [
-        obj("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(560, 60)), text("", 36, "NOTENOUGHMONEY")]),
-        obj("Body", [rect((0.5, 0.5), pos=(0, 20), size=(540, 90)), text("", 24, "WATCHADS", bold=False, wrap=True)]),
-        text_button("WatchAd", rect((0.5, 0), pivot=(0.5, 0), pos=(-140, 30), size=(250, 70)), [call("MenuManager", "ShowAdForCoins")], None, "+100", [0.85, 0.35, 0.6, 1], 30),
-        text_button("NoThanks", rect((0.5, 0), pivot=(0.5, 0), pos=(140, 30), size=(250, 70)), [call("MenuManager", "CloseInsufficientGems")], "NOTHANKS", None, [0.35, 0.38, 0.48, 1], 26)])
+        obj("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -18), size=(560, 54)), text("", 34, "NOTENOUGHMONEY")]),
+        obj("Shortfall", [rect((0.5, 0.5), pos=(0, 62), size=(440, 44)), image(INK)], [
+            obj("Caption", [rect((0, 0), (0.62, 1), size=(-12, 0)), text("", 22, "STILLNEEDED", 5, bold=False)]),
+            obj("Icon", [rect((0.62, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(30, 30)), image(WHITE, "menu/coin", False)]),
+            obj("Value", [rect((0.62, 0), (1, 1), pos=(40, 0), size=(-40, 0)), text("0", 26, None, 3)])]),
+        obj("Body", [rect((0.5, 0.5), pos=(0, -4), size=(540, 64)), text("", 22, "WATCHADS", bold=False, wrap=True)]),
+        ad_coins_button("WatchAd", rect((0.5, 0), pivot=(0.5, 0), pos=(-140, 26), size=(250, 70))),
+        text_button("NoThanks", rect((0.5, 0), pivot=(0.5, 0), pos=(140, 26), size=(250, 70)), [call("MenuManager", "CloseInsufficientGems")], "NOTHANKS", None, [0.35, 0.38, 0.48, 1], 26)])
     return panel("NotEnoughCoins", [box], dim=0.6)
 
 
@@ -406,7 +495,7 @@ def preview_images():
     imgs = [obj(f"Preview{p}Image", [rect((0.5, 1), pivot=(0.5, 1), pos=(-195, -75), size=(240, 230)),
                                     {"type": "RawImage", "fields": {"color": WHITE, "raycastTarget": False}}], active=False)
             for p in (1, 2)]
-    return obj("PreviewImages", [stretch()], [obj("Safe", [stretch(0.05)], [obj("Column", [rect((0.5, 0.5), size=(640, 640)), {"type": "FitInParent"}], imgs)])])
+    return obj("PreviewImages", [stretch(), MIRROR], [safe([obj("Column", [rect((0.5, 0.5), size=(640, 640)), {"type": "FitInParent"}], imgs)])])
 
 
 def wrap_centre(panel_obj, width=640, height=640):
@@ -453,6 +542,78 @@ def preview_craft(p):
                 position=[0, y + 1.3, -4.6], rotation=[15, 0, 0])]
 
 
+# ---------------------------------------------------------------- portrait
+
+TALL = (640, 1300)  # a column on a screen held upright: as wide as the landscape one, far taller
+
+
+def place(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"anchorMin": list(amin), "anchorMax": list(amax or amin), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def portrait_places(name):
+    """Where the pieces of each screen go when it is held upright: stacked to fill the
+    tall column instead of a landscape column shrunk into the middle."""
+    P = {"": place(size=TALL)}
+    if name == "TitleView":
+        P.update({"Logo": place((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(640, 130)),
+                  "Play": place(pos=(0, 330), size=(480, 110)), "TwoPlayers": place(pos=(0, 196), size=(480, 110)),
+                  "Endless": place(pos=(0, 62), size=(480, 110)), "BestDistance": place(pos=(0, -40), size=(480, 46)),
+                  "Shop": place(pos=(-122, -146), size=(236, 100)), "Settings": place(pos=(122, -146), size=(236, 100)),
+                  "Language": place((0.5, 0), pivot=(0.5, 0), pos=(0, 210), size=(300, 64)),
+                  "PromoBanner": place((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(220, 150))})
+    elif name in ("LevelPanel", "TwoPlayerLevelPanel"):
+        P["Grid"] = place(pos=(0, -40), size=(640, 960))
+        for i in range(20):
+            col, row = i % 4, i // 4
+            P[f"Grid/Level{i + 1:02d}"] = place(pos=((col - 1.5) * 156, 380 - row * 190), size=(144, 144))
+    elif name.startswith("Shop"):
+        P.update({"Actions": place((0.5, 1), pivot=(0.5, 1), pos=(0, -72), size=(640, 640)),
+                  "Actions/Stage": place((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(460, 380)),
+                  "Actions/FreeCoins": place((0, 0), pivot=(0, 0), pos=(0, 100), size=(310, 74)),
+                  "Actions/Start": place((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(560, 84)),
+                  "Tabs": place((0.5, 0), pivot=(0.5, 0), pos=(0, 396), size=(640, 56)),
+                  "Tabs/SkinTab": place(pos=(-160, 0), size=(300, 56)),
+                  "Tabs/ColorTab": place(pos=(160, 0), size=(300, 56)),
+                  "SkinPage": place((0.5, 0), pivot=(0.5, 0), size=(640, 380)),
+                  "ColorPage": place((0.5, 0), pivot=(0.5, 0), size=(640, 380))})
+        for a in ("Select", "BuyCoin", "BuyAd", "Equipped"):
+            P[f"Actions/{a}"] = place((1, 0), pivot=(1, 0), pos=(0, 100), size=(310, 74))
+        for i in range(12):
+            col, row = i % 4, i // 4
+            at = ((col - 1.5) * 156, 124 - row * 124)
+            P[f"SkinPage/Skin{i:02d}"] = place(pos=at, size=(140, 112))
+            P[f"ColorPage/Color{i:02d}"] = place(pos=at, size=(104, 104))
+    elif name == "SettingsPanel":
+        P.update({"Music": place(pos=(0, 480), size=(600, 70)), "Effects": place(pos=(0, 390), size=(600, 70)),
+                  "Quality": place(pos=(0, 260), size=(600, 100)), "FrameRate": place(pos=(0, 130), size=(600, 100)),
+                  "LanguagesCaption": place(pos=(0, 20), size=(560, 40)),
+                  "Sample": place(pos=(0, -380), size=(600, 34)), "Assist": place(pos=(0, -480), size=(440, 80))})
+        for i, (code, _) in enumerate(LANGS):
+            P[f"Lang_{code}"] = place(pos=(((i % 2) - 0.5) * 300, -50 - (i // 2) * 80), size=(280, 62))
+    elif name == "PlayerSelector":
+        P.update({"Player1": place(pos=(0, 300), size=(440, 400)), "Player2": place(pos=(0, -150), size=(440, 400)),
+                  "Start": place((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(420, 80))})
+    elif name == "PreviewImages":
+        # The previews stand on the shop's stage, wherever it is.
+        for p in (1, 2):
+            P[f"Preview{p}Image"] = place((0.5, 1), pivot=(0.5, 1), pos=(0, -77), size=(370, 370))
+    else:
+        return None
+    return P
+
+
+def add_portrait(panel_obj):
+    places = portrait_places(panel_obj["name"])
+    if places is None:
+        return
+    column = next(c for c in panel_obj["children"][0]["children"] if c["name"] == "Column")
+    base = f"MenuCanvas/{panel_obj['name']}/Safe/Column"
+    column["components"].append({"type": "PortraitLayout", "fields": {"switchAspect": 0.9, "places": [
+        dict(target={"ref": base + ("/" + rel if rel else "")}, **v) for rel, v in places.items()]}})
+
+
 def main():
     flight = json.load(open(os.path.join(CONTENT, "scenes", "FlightTest.json")))
     by_name = {o.get("name"): o for o in flight["objects"]}
@@ -465,9 +626,15 @@ def main():
                         obj("FocusFrame", [rect(size=(10, 10)), frame(FOCUS)], active=False)]
     for c in canvas_children:
         fix_refs(c, f"MenuCanvas/{c['name']}/Safe/", f"MenuCanvas/{c['name']}/Safe/Column/")
+    for c in canvas_children:
+        if c["name"] != "FocusFrame":
+            add_portrait(c)
     # The assist settings, opened from the settings panel (its Back returns there).
     assist, assist_switch = assist_panel.build("MenuCanvas", "AssistSwitch", [HOVER], "MenuCanvas/SettingsPanel",
                                                "MenuNavigator", False)
+    # Like every panel: inside the safe area, mirrored for right-to-left languages.
+    assist["components"].append(MIRROR)
+    assist["children"][0]["components"].append({"type": "SafeAreaFitter", "fields": {"margin": 0.05}})
     canvas_children.insert(len(canvas_children) - 1, assist)
     # Panels opened and closed through an always-active switch object each (settings, player selector).
     toggles = [obj(f"{n}Switch", [{"type": "PanelToggle", "fields": {"panel": {"ref": f"MenuCanvas/{n}"}}}])
@@ -509,6 +676,7 @@ def main():
         "levelProgressTexts_Single": [{"ref": lp("LevelPanel", i, "/Percent")} for i in range(20)],
         "levelProgressTexts_Multiplayer": [{"ref": lp("TwoPlayerLevelPanel", i, "/Percent")} for i in range(20)],
         "insufficentGemsPanel": {"ref": "MenuCanvas/NotEnoughCoins"},
+        "shortfallText": {"ref": C("NotEnoughCoins", "Box/Shortfall/Value")},
     }
     def layer(panel, back, first):
         return {"root": {"ref": f"MenuCanvas/{panel}"}, "backButton": {"ref": C(panel, back)},

@@ -21,7 +21,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # Word identifiers (row numbers of content/text/words.tsv).
 W = dict(LEVELCOMPLETED=8, CONTINUE=9, XAWARD=10, SPACE=11, NEXTLEVEL=12, MAINMENU=13, LEVEL=14,
          RESTART=16, PAUSED=17, REVIVAL=18, GET2X=61, BEST=4, COLLECTEDGEMS=99, FAILED=100,
-         WATCHREPLAY=174, OLDREPLAY=177,
+         WATCHREPLAY=177, OLDREPLAY=180,
          REVIVE=101, CLICKTOSTART=131, TOUCHTOSTART=132, CHECKPOINT=133, XACTIVE=134, PAUSEP=53,
          ATTEMPT=135, NEARMISS=136, HOLDTOCLIMB=137, LETGOTODIVE=138, START=19, ASSIST=152)
 
@@ -86,10 +86,18 @@ def label(name, r, value, size, color=WHITE, align=4, word=None, shadow=True):
     return obj(name, comps)
 
 
+def raised(color, depth=6):
+    """A button standing out of the screen: its side (a Shadow in its own colour, darker)
+    under the face, sinking while the button is held (ButtonDepth)."""
+    side = [round(c * 0.5, 3) for c in color[:3]] + [1]
+    return [{"type": "Shadow", "fields": {"effectColor": side, "effectDistance": [0, -depth], "useGraphicAlpha": True}},
+            {"type": "ButtonDepth", "fields": {"depth": depth, "pressedDepth": 2}}]
+
+
 def button(name, r, word, color, calls, size=40, label_text=None):
     lab = text(label_text or "", size, WHITE, 4, word)
     return obj(name, [r, image(color, raycast=True),
-                      {"type": "Button", "fields": {"onClick": calls, "targetGraphic": {"ref": None}}}],
+                      {"type": "Button", "fields": {"onClick": calls, "targetGraphic": {"ref": None}}}] + raised(color),
                [obj("Label", [full(), lab, outline(1.5, 0.5)])])
 
 
@@ -127,7 +135,8 @@ def shortcuts(pairs):
 
 def card(name, title_word, title_color, height, children, extra=None, active=False):
     """A full-screen dimmed panel with a centred card; children are laid on the card."""
-    comps = [full(), image(DIM, "builtin/white", sliced=False, raycast=True)] + (extra or [])
+    # In a right-to-left language the card's layout is mirrored (captions right, figures left).
+    comps = [full(), image(DIM, "builtin/white", sliced=False, raycast=True), {"type": "MirrorForRightToLeft"}] + (extra or [])
     # The card pops in (UIShowAnimator, on real time: panels open with the game frozen).
     body = obj("Card", [at(0.5, 0.5, [0, 0], [620, height]), image(CARD), {"type": "UIShowAnimator", "fields": {}}],
                [label("Title", at(0.5, 1, [0, -58], [600, 80]), "", 56, title_color, word=title_word)] + children)
@@ -136,6 +145,10 @@ def card(name, title_word, title_color, height, children, extra=None, active=Fal
 
 GM = "GameManager"
 LM = "LevelManager"
+
+
+# The HUD keeps inside the device's safe area (a notch, rounded corners, a home bar).
+SAFE_HUD = {"type": "SafeAreaFitter", "fields": {"margin": 0}}
 
 
 def watch_replay(screen, pos, size):
@@ -163,7 +176,7 @@ def hud():
         label("ScoreText", at(0.5, 1, [0, -14], [220, 96], [0.5, 1]), "0", 76, WHITE),
         obj("CoinPanel", [at(1, 1, [-24, -24], [196, 64], [1, 1]), image([0.05, 0.1, 0.2, 0.55])], [
             obj("CoinIcon", [rect([0, 0.5], [0, 0.5], [0, 0.5], [12, 0], [42, 42]),
-                             image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False), outline(1.5, 0.5)]),
+                             image(WHITE, "menu/coin", sliced=False)]),
             label("CoinText", rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-76, 0]), "0", 40, [1, 0.86, 0.3, 1], 3),
         ]),
         # Below the row the coin popups use (under the coin panel), so a "+10" never covers the percentage.
@@ -191,7 +204,7 @@ def hud():
         if k["name"] == "ComboText":
             k["active"] = False
     # The pause key's hint only where there are keys.
-    hud = obj("HUD", [full()], kids)
+    hud = obj("HUD", [full(), SAFE_HUD], kids)
     hud["components"].append({"type": "MobileExtraUI", "fields": {
         "TouchToControlImage": [],
         "ClickToControlImage": [{"ref": "Canvas/HUD/PauseKeyHint"}]}})
@@ -276,9 +289,11 @@ def first_flight_hint():
 
 
 def pause_shortcuts(restart):
-    """The pause menu's keys: R restarts (the level, or the endless run), M leaves, Return resumes, A opens the assist settings."""
+    """The pause menu's keys: R restarts (the level, or the endless run), M leaves, Return resumes, A (or a
+    controller's Y) opens the assist settings."""
+    assist = [call("AssistSwitch", "Open")]
     return shortcuts([("R", [restart]), ("M", [call(GM, "MainMenu")]), ("Return", [call(GM, "ResumeGame")]),
-                      ("A", [call("AssistSwitch", "Open")])])
+                      ("A", assist), ("JoystickButton3", assist)])
 
 
 def pause_menu():
@@ -340,7 +355,7 @@ def coin_row(name, y, word, text_name):
     return obj(name, [at(0.5, 1, [0, y], [520, 56])], [
         label("Caption", rect([0, 0], [0.62, 1], [0, 0.5], [0, 0], [0, 0]), "", 30, [0.8, 0.86, 1, 1], 3, word=word),
         obj("Icon", [rect([1, 0.5], [1, 0.5], [1, 0.5], [-132, 0], [38, 38]),
-                     image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False)]),
+                     image(WHITE, "menu/coin", sliced=False)]),
         label(text_name, rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [124, 56]), "0", 40, GOLD, 5),
     ])
 
@@ -349,7 +364,7 @@ def payout(name, y):
     """A coin and "+N" right of a completed-screen button at height y."""
     return obj(name, [at(0.5, 1, [218, y], [136, 60])], [
         obj("Icon", [rect([0, 0.5], [0, 0.5], [0, 0.5], [0, 0], [30, 30]),
-                     image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False)]),
+                     image(WHITE, "menu/coin", sliced=False)]),
         label("PaysText", rect([0, 0], [1, 1], [0.5, 0.5], [18, 0], [-36, 0]), "+0", 32, GOLD, 3),
     ])
 
@@ -393,7 +408,7 @@ def completed_screen():
         coin_row("RunCoins", -236, "COLLECTEDGEMS", "CollectedText"),
         obj("Balance", [at(0.5, 1, [0, -292], [520, 56])], [
             obj("Icon", [rect([1, 0.5], [1, 0.5], [1, 0.5], [-132, 0], [38, 38]),
-                         image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False)]),
+                         image(WHITE, "menu/coin", sliced=False)]),
             label("BalanceText", rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [124, 56]), "0", 40, GOLD, 5),
             # A sum line: the balance below the run's coins already holds them.
             obj("SumLine", [rect([0, 1], [1, 1], [0.5, 0.5], [0, 2], [0, 3]), image([1, 1, 1, 0.18], "builtin/white", False)]),

@@ -178,7 +178,7 @@ def two_player_hud():
         score_box("P2Score", 1, 1, -24, "PLAYER2", P2_UI),
         L.obj("CoinPanel", [L.at(0.5, 1, [0, -24], [196, 64], [0.5, 1]), L.image([0.05, 0.1, 0.2, 0.55])], [
             L.obj("CoinIcon", [L.rect([0, 0.5], [0, 0.5], [0, 0.5], [12, 0], [42, 42]),
-                               L.image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False), L.outline(1.5, 0.5)]),
+                               L.image(L.WHITE, "menu/coin", sliced=False)]),
             lbl("CoinText", L.rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-76, 0]), "0", 40, [1, 0.86, 0.3, 1], 3),
         ]),
         # A bar for each player and the level's best, kept by the ProgressBarManager; below the
@@ -200,7 +200,7 @@ def two_player_hud():
         L.attempt_label(0.56, -112),
         L.obj("ComboFlash", [L.full(), L.image([1, 1, 1, 0], "builtin/white", sliced=False)], active=False),
     ]
-    return L.obj("HUD", [L.full()], kids)
+    return L.obj("HUD", [L.full(), L.SAFE_HUD], kids)
 
 
 def badge_row(name, y, word, colour, prefix, lost=False):
@@ -496,7 +496,7 @@ def endless_hud():
         lbl("ScoreText", L.at(0, 1, [24, -112], [200, 60], [0, 1]), "0", 44, L.WHITE, 3),
         L.obj("CoinPanel", [L.at(1, 1, [-24, -24], [196, 64], [1, 1]), L.image([0.05, 0.1, 0.2, 0.55])], [
             L.obj("CoinIcon", [L.rect([0, 0.5], [0, 0.5], [0, 0.5], [12, 0], [42, 42]),
-                               L.image([1, 0.8, 0.15, 1], "builtin/circle", sliced=False), L.outline(1.5, 0.5)]),
+                               L.image(L.WHITE, "menu/coin", sliced=False)]),
             lbl("CoinText", L.rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-76, 0]), "0", 40, [1, 0.86, 0.3, 1], 3),
         ]),
         # Below the coin popups (which show under the coin panel) and the distance panel.
@@ -517,7 +517,7 @@ def endless_hud():
         if k["name"] == "ComboText":
             k["active"] = False
     # The pause key's hint only where there are keys, as in the level scene.
-    hud = L.obj("HUD", [L.full()], kids)
+    hud = L.obj("HUD", [L.full(), L.SAFE_HUD], kids)
     hud["components"].append({"type": "MobileExtraUI", "fields": {
         "TouchToControlImage": [],
         "ClickToControlImage": [{"ref": "Canvas/HUD/PauseKeyHint"}]}})

@@ -46,6 +46,7 @@ TEST_F(ActionsTest, ShippedTableAnswersForEachInput) {
       {Controller, KeyCode::None, 1, Action::HoldPlayer2, kFromAnything, true, false},
       {Key, KeyCode::Escape, 0, Action::Pause, kFromAnything, true, true},
       {Key, KeyCode::P, 0, Action::Pause, kFromAnything, true, true},
+      {Key, KeyCode::JoystickButton7, 0, Action::Pause, kFromAnything, true, true},
       {Key, KeyCode::Escape, 0, Action::Back, kFromAnything, true, true},
       {Key, KeyCode::P, 0, Action::Back, kFromAnything, false, false},
       {Key, KeyCode::Space, 0, Action::Revive, kFromAnything, true, true},

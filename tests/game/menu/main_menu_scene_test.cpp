@@ -3,14 +3,18 @@
 // and desktop screens, and the attract flight that must not touch the run state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/render/render_quality.h"
 #include "engine/core/paths.h"
 #include "engine/core/time.h"
+#include "engine/l10n/language_info.h"
 #include "engine/l10n/localization.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene_render/mesh_renderer.h"
@@ -23,6 +27,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
 #include "game/core/word_ids.h"
+#include "game/language/language_settings.h"
 #include "game/menu/color_manager.h"
 #include "game/menu/menu_manager.h"
 #include "game/menu/menu_navigation.h"
@@ -298,6 +303,294 @@ TEST_F(MainMenuScene, TheKeyboardFocusIsNotTheEquippedSkinsFrame) {
   EXPECT_GT(fr.yMax(), sr.yMax() + 4.0f);
 }
 
+// A locked skin clicked in the shop is worn by the 3D preview while that shop is
+// open; the stored (equipped) skin stays, and another shop shows the equipped one.
+TEST_F(MainMenuScene, ALockedSkinIsTriedOnInThePreviewWithoutBeingEquipped) {
+  Open();
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step(2);
+  const std::string shop = "MenuCanvas/ShopSingle/Safe/Column/";
+  Click(shop + "SkinPage/Skin02");  // Hornet, locked
+  Step(3);                          // the preview is rebuilt every frame from here on
+  EXPECT_TRUE(At("Preview1/Skins/Skin02")->activeSelf());
+  EXPECT_FALSE(At("Preview1/Skins/Skin00")->activeSelf());
+  EXPECT_EQ(Prefs::GetInt(keys::PlayerSkinIndex(1), -1), -1) << "looking equipped nothing";
+  EXPECT_TRUE(At(shop + "Actions/BuyCoin")->activeSelf());
+  menu->HideShopSingle();
+  menu->StartEndlessGame();  // the endless shop: its own page, nothing tried on there
+  Step(2);
+  EXPECT_TRUE(At("Preview1/Skins/Skin00")->activeSelf());
+  EXPECT_FALSE(At("Preview1/Skins/Skin02")->activeSelf());
+}
+
+// Every tile says what its skin takes or is, with the coin or the advertisement mark.
+TEST_F(MainMenuScene, ShopTilesShowPricesPadlocksAndWhatIsOwned) {
+  Prefs::SetInt(keys::Player1SkinUnlocked(3), 1);  // Manta owned, Dart equipped
+  Open();
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step(2);
+  const std::string page = "MenuCanvas/ShopSingle/Safe/Column/SkinPage/";
+  struct Case {
+    const char* tile;
+    const char* foot;  // the one foot shown
+    const char* figure;
+    const char* icon;
+    bool padlock;
+  };
+  const Case cases[] = {{"Skin00", "Equipped", nullptr, nullptr, false},
+                        {"Skin03", "Owned", nullptr, nullptr, false},
+                        {"Skin01", "Price", "50", "menu/coin", true},
+                        {"Skin11", "Price", "750", "menu/coin", true},
+                        {"Skin04", "AdPrice", "0/2", "menu/ad", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tile);
+    std::string t = page + c.tile;
+    for (const char* f : {"Price", "AdPrice", "Owned", "Equipped"})
+      EXPECT_EQ(At(t + "/" + f)->activeSelf(), std::string(f) == c.foot) << f;
+    EXPECT_EQ(At(t + "/Locked")->activeSelf(), c.padlock);
+    if (c.padlock) EXPECT_EQ(Get<UIImage>(t + "/Locked/Padlock")->sprite->name, "menu/padlock");
+    if (c.figure) {
+      EXPECT_EQ(Get<Text>(t + "/" + c.foot + "/Value")->text, c.figure);
+      EXPECT_EQ(Get<UIImage>(t + "/" + c.foot + "/Icon")->sprite->name, c.icon);
+    }
+  }
+  // "+100" shows the advertisement mark and says that it plays one.
+  const std::string free = "MenuCanvas/ShopSingle/Safe/Column/Actions/FreeCoins/";
+  EXPECT_EQ(Get<UIImage>(free + "Icon")->sprite->name, "menu/ad");
+  EXPECT_EQ(Get<Text>(free + "Caption")->wordId, static_cast<int>(WordIDs::WATCHAD));
+  EXPECT_EQ(Get<UIImage>("MenuCanvas/NotEnoughCoins/Safe/Column/Box/WatchAd/Icon")->sprite->name, "menu/ad");
+}
+
+// Not enough coins says how many are missing; "+100" then buys the skin when the
+// coins cover it, or shows what is still missing.
+TEST_F(MainMenuScene, NotEnoughCoinsSaysWhatIsMissingAndTheAdvertisementFinishesThePurchase) {
+  Prefs::SetInt(keys::kCoin, 20);
+  Open();
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step(2);
+  const std::string shop = "MenuCanvas/ShopSingle/Safe/Column/";
+  const std::string box = "MenuCanvas/NotEnoughCoins/Safe/Column/Box/";
+  EXPECT_EQ(Get<Text>("MenuCanvas/TitleView/Safe/Coins/Text")->text, "20");
+  Click(shop + "SkinPage/Skin05");  // Rocket, 250
+  Click(shop + "Actions/BuyCoin");
+  ASSERT_TRUE(At("MenuCanvas/NotEnoughCoins")->activeSelf());
+  EXPECT_EQ(Get<Text>(box + "Shortfall/Value")->text, "230");
+  EXPECT_EQ(Get<Text>(box + "Shortfall/Caption")->wordId, static_cast<int>(WordIDs::STILLNEEDED));
+  Click(box + "WatchAd");
+  Step(3);
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), 120);
+  EXPECT_TRUE(At("MenuCanvas/NotEnoughCoins")->activeSelf());
+  EXPECT_EQ(Get<Text>(box + "Shortfall/Value")->text, "130");
+  Click(box + "NoThanks");
+  EXPECT_FALSE(At("MenuCanvas/NotEnoughCoins")->activeSelf());
+  // A cheaper one: the advertisement's coins cover it and it is bought at once.
+  Click(shop + "SkinPage/Skin03");  // Manta, 150
+  Click(shop + "Actions/BuyCoin");
+  EXPECT_EQ(Get<Text>(box + "Shortfall/Value")->text, "30");
+  Click(box + "WatchAd");
+  Step(3);
+  EXPECT_FALSE(At("MenuCanvas/NotEnoughCoins")->activeSelf());
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), 70);
+  EXPECT_EQ(Prefs::GetInt(keys::PlayerSkinIndex(1), -1), 3);
+  EXPECT_TRUE(At(shop + "SkinPage/Skin03/Equipped")->activeSelf());
+  EXPECT_TRUE(At(shop + "Actions/Equipped")->activeSelf());
+  EXPECT_EQ(Get<Text>(shop + "Coins/Text")->text, "70");
+  EXPECT_EQ(Get<Text>("MenuCanvas/TitleView/Safe/Coins/Text")->text, "70");  // the title's balance follows
+}
+
+// Level tiles: a theme colour per environment, a locked tile that shows only its
+// padlock (nothing of the number under it) and the next level to play highlighted.
+TEST_F(MainMenuScene, LevelTilesShowTheirEnvironmentACleanLockAndTheNextLevel) {
+  Prefs::SetFloat(keys::LevelProgress(0), 100.0f);
+  Prefs::SetFloat(keys::LevelProgress(1), 40.0f);
+  Open();
+  menu->ShowLevelPanel();
+  Step();
+  auto colour = [&](int i) { return Get<UIImage>(LevelPath(kSingle, i))->color; };
+  auto same = [](Color a, Color b) {
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.01f;
+  };
+  // Levels 1-4 meadow, 5-9 lakeside, 10-14 canyon, 15-19 city, 20 volcano.
+  EXPECT_TRUE(same(colour(0), colour(3)));
+  EXPECT_TRUE(same(colour(4), colour(8)));
+  const int firsts[] = {0, 4, 9, 14, 19};
+  for (int a : firsts)
+    for (int b : firsts)
+      if (a < b) EXPECT_FALSE(same(colour(a), colour(b))) << a << " " << b;
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(At(LevelPath(kSingle, i) + "/Next")->activeSelf(), i == 1);
+    EXPECT_EQ(At(LevelPath(kMulti, i) + "/Next")->activeSelf(), i == 1);
+  }
+  // A locked tile is covered whole by an opaque plate drawn over the number.
+  std::string locked = LevelPath(kSingle, 2);
+  ASSERT_TRUE(LockShown(locked));
+  UiRect tile = At(locked)->GetComponent<RectTransformUI>()->ScreenRect();
+  UiRect plate = At(locked + "/Locked")->GetComponent<RectTransformUI>()->ScreenRect();
+  EXPECT_NEAR(plate.x, tile.x, 0.5f);
+  EXPECT_NEAR(plate.width, tile.width, 0.5f);
+  EXPECT_NEAR(plate.height, tile.height, 0.5f);
+  EXPECT_GE(Get<UIImage>(locked + "/Locked")->color.a, 0.999f);
+  EXPECT_GT(At(locked + "/Locked")->transform()->GetSiblingIndex(),
+            At(locked + "/Number")->transform()->GetSiblingIndex());
+  EXPECT_EQ(Get<UIImage>(locked + "/Locked/Padlock")->sprite->name, "menu/padlock");
+}
+
+// Right-to-left languages mirror the menus: every element of a screen stands where
+// its mirror image across the screen's middle stood in English (back buttons on
+// the right, grids running right to left), captions aligned to one side move to
+// the other, sliders fill from the right; back in English all is as designed.
+class RightToLeft : public MainMenuScene {
+ protected:
+  ~RightToLeft() override {
+    LanguageSettings::currentLanguage.reset();
+    l10n::Localization::Global().SetCurrentLanguage(l10n::kEnglish);
+  }
+  // The language chosen as the settings' buttons choose it (the game re-applies it now and then).
+  void Speak(const char* code) {
+    LanguageSettings* settings = LanguageSettings::Instance();
+    ASSERT_NE(settings, nullptr);
+    settings->SwitchGameLanguage(std::string(code));
+  }
+  // The screen centre x of every shown element of the open panels.
+  std::map<std::string, float> Centres() {
+    std::map<std::string, float> out;
+    for (RectTransformUI* r : world->FindObjectsOfType<RectTransformUI>(false)) {
+      std::string path = r->gameObject()->Path();
+      if (path.rfind("MenuCanvas/", 0) != 0 || path.find("FocusFrame") != std::string::npos) continue;
+      UiRect sr = r->ScreenRect();
+      out[path] = sr.x + sr.width * 0.5f;
+    }
+    return out;
+  }
+};
+
+TEST_F(RightToLeft, MenusMirrorInArabicAndComeBackInEnglish) {
+  l10n::Localization& words = l10n::Localization::Global();
+  words.SetIdentifierNames(WordIDNames());
+  ASSERT_TRUE(words.LoadTable(std::string(HW_TEST_CONTENT_DIR) + "/text/words.tsv"));
+  words.SetCurrentLanguage(l10n::kEnglish);
+  Open();
+  const char* screens[] = {"", "MenuCanvas/LevelPanel", "MenuCanvas/ShopSingle", "MenuCanvas/SettingsPanel"};
+  for (int size = 0; size < 2; ++size)
+    for (const char* screen : screens) {
+      UiSystem::Current().SetScreenSize(size ? 720 : 1280, size ? 1280 : 720);
+      const float w = static_cast<float>(UiSystem::Current().ScreenWidth());
+      SCOPED_TRACE(std::string(*screen ? screen : "title") + (size ? " upright" : " landscape"));
+      if (*screen) {
+        At("MenuCanvas/TitleView")->SetActive(false);
+        if (std::string(screen) == "MenuCanvas/ShopSingle") menu->ShowShopPanelForSinglePlayer(0);
+        else At(screen)->SetActive(true);
+      }
+      Speak("en");
+      Step(2);
+      std::map<std::string, float> english = Centres();
+      ASSERT_GT(english.size(), 10u);
+      Speak("ar");
+      Step(2);
+      std::map<std::string, float> arabic = Centres();
+      int moved = 0;
+      for (const auto& [path, x] : english) {
+        if (!arabic.count(path)) {  // only the logo of the language in force is shown
+          EXPECT_NE(path.find("/Logo/"), std::string::npos) << path;
+          continue;
+        }
+        EXPECT_NEAR(arabic[path], w - x, 1.0f) << path;
+        if (std::fabs(x - w * 0.5f) > 20) ++moved;
+      }
+      EXPECT_GT(moved, 5);
+      Speak("en");
+      Step(2);
+      for (const auto& [path, x] : Centres())
+        if (english.count(path)) EXPECT_NEAR(x, english[path], 1.0f) << path;  // the next level breathes
+      if (*screen) {
+        menu->HideShopSingle();
+        At(screen)->SetActive(false);
+        At("MenuCanvas/TitleView")->SetActive(true);
+      }
+    }
+  // Turning the phone while in Arabic: the upright places are mirrored too.
+  UiSystem::Current().SetScreenSize(720, 1280);
+  menu->ShowShopPanelForSinglePlayer(0);
+  Step(2);
+  std::map<std::string, float> upright = Centres();
+  UiSystem::Current().SetScreenSize(1280, 720);
+  Speak("ar");
+  Step(2);
+  UiSystem::Current().SetScreenSize(720, 1280);
+  Step(2);
+  for (const auto& [path, x] : Centres())
+    if (upright.count(path)) EXPECT_NEAR(x, 720.0f - upright[path], 1.0f) << path;
+  menu->HideShopSingle();
+  UiSystem::Current().SetScreenSize(1280, 720);
+  const float w = 1280.0f;
+  // The details in Arabic: Back on the right, the grid from the right, the slider from the right.
+  At("MenuCanvas/SettingsPanel")->SetActive(true);
+  menu->ShowLevelPanel();
+  Step(2);
+  auto centre = [&](const std::string& p) {
+    UiRect r = At(p)->GetComponent<RectTransformUI>()->ScreenRect();
+    return r.x + r.width * 0.5f;
+  };
+  EXPECT_GT(centre("MenuCanvas/LevelPanel/Safe/Column/Back"), w * 0.5f);
+  EXPECT_GT(centre(LevelPath(kSingle, 0)), centre(LevelPath(kSingle, 1)));
+  const std::string music = "MenuCanvas/SettingsPanel/Safe/Column/Music/";
+  EXPECT_GT(centre(music + "Caption"), centre(music + "Slider"));
+  EXPECT_EQ(Get<Slider>(music + "Slider")->direction, SliderDirection::RightToLeft);
+  EXPECT_EQ(Get<Text>(music + "Caption")->alignment, TextAnchor::MiddleRight);
+  // The fill runs from the right edge to the handle.
+  UiRect track = At(music + "Slider")->GetComponent<RectTransformUI>()->ScreenRect();
+  UiRect fill = At(music + "Slider/Fill")->GetComponent<RectTransformUI>()->ScreenRect();
+  EXPECT_NEAR(fill.xMax(), track.xMax(), 1.0f);
+}
+
+// Held upright, the menus are laid out for the tall screen: their content is
+// stacked down the screen instead of a landscape column shrunk into its middle.
+TEST_F(MainMenuScene, UprightMenusFillTheTallScreen) {
+  Open();
+  struct Screen {
+    int w, h;
+  };
+  for (Screen s : {Screen{720, 1280}, Screen{390, 844}}) {
+    UiSystem::Current().SetScreenSize(s.w, s.h);
+    Step(2);
+    for (const char* p : {"MenuCanvas/TitleView", "MenuCanvas/LevelPanel", "MenuCanvas/ShopSingle",
+                          "MenuCanvas/SettingsPanel", "MenuCanvas/PlayerSelector"}) {
+      std::string what = std::to_string(s.w) + "x" + std::to_string(s.h) + " " + p;
+      SCOPED_TRACE(what);
+      bool title = std::string(p) == "MenuCanvas/TitleView";
+      if (!title) {
+        At("MenuCanvas/TitleView")->SetActive(false);
+        At(p)->SetActive(true);
+      }
+      Step(2);
+      // The span of the controls, top to bottom and side to side, against the safe area's.
+      // (A landscape column shrunk to the width spans about 40 % of the height.)
+      float top = 0, bottom = static_cast<float>(s.h), left = static_cast<float>(s.w), right = 0;
+      for (Selectable* b : world->FindObjectsOfType<Selectable>(false)) {
+        if (b->gameObject()->Path().rfind(p, 0) != 0) continue;
+        UiRect r = b->GetComponent<RectTransformUI>()->ScreenRect();
+        top = std::max(top, r.yMax());
+        bottom = std::min(bottom, r.y);
+        left = std::min(left, r.x);
+        right = std::max(right, r.xMax());
+      }
+      EXPECT_GT((top - bottom) / (s.h * 0.9f), 0.6f);
+      EXPECT_GT((right - left) / (s.w * 0.9f), 0.65f);
+      if (!title) {
+        At(p)->SetActive(false);
+        At("MenuCanvas/TitleView")->SetActive(true);
+      }
+    }
+  }
+  // Back to landscape, the scene's own places return.
+  UiSystem::Current().SetScreenSize(1280, 720);
+  Step(2);
+  EXPECT_EQ(At("MenuCanvas/TitleView/Safe/Column")->GetComponent<RectTransformUI>()->sizeDelta, Vec2(640, 640));
+  EXPECT_EQ(At("MenuCanvas/TitleView/Safe/Column/Play")->GetComponent<RectTransformUI>()->anchoredPosition,
+            Vec2(0, 158));
+}
+
 TEST_F(MainMenuScene, HandOffOpensTheTwoPlayerPanelOnce) {
   progress::WriteMenuHandOff(true);
   Open();
@@ -496,8 +789,11 @@ TEST_F(MainMenuScene, StoredValuesOutsideTheCataloguesNeitherThrowNorEmptyTheCra
 }
 
 // Every visible label and control of a panel lies inside the middle 90 % of the screen.
-void ExpectInsideSafeArea(World& w, int width, int height, const std::string& what) {
-  float mx = width * 0.05f, my = height * 0.05f;
+// Every text and button keeps inside the safe area: 5 % of the screen on each side,
+// or the device's inset (in pixels: left, top, right, bottom) where that is wider.
+void ExpectInsideSafeArea(World& w, int width, int height, const std::string& what, SafeAreaInsets in = {}) {
+  float left = std::max(width * 0.05f, in.left), right = std::max(width * 0.05f, in.right);
+  float bottom = std::max(height * 0.05f, in.bottom), top = std::max(height * 0.05f, in.top);
   std::vector<Graphic*> all = w.FindObjectsOfType<Graphic>(false);
   int checked = 0;
   for (Graphic* g : all) {
@@ -506,12 +802,39 @@ void ExpectInsideSafeArea(World& w, int width, int height, const std::string& wh
     if (dynamic_cast<Text*>(g) && static_cast<Text*>(g)->text.empty() && static_cast<Text*>(g)->wordId < 0) continue;
     UiRect r = g->rectTransform()->ScreenRect();
     ++checked;
-    EXPECT_GE(r.x, mx - 0.5f) << what << ": " << g->gameObject()->Path();
-    EXPECT_GE(r.y, my - 0.5f) << what << ": " << g->gameObject()->Path();
-    EXPECT_LE(r.xMax(), width - mx + 0.5f) << what << ": " << g->gameObject()->Path();
-    EXPECT_LE(r.yMax(), height - my + 0.5f) << what << ": " << g->gameObject()->Path();
+    EXPECT_GE(r.x, left - 0.5f) << what << ": " << g->gameObject()->Path();
+    EXPECT_GE(r.y, bottom - 0.5f) << what << ": " << g->gameObject()->Path();
+    EXPECT_LE(r.xMax(), width - right + 0.5f) << what << ": " << g->gameObject()->Path();
+    EXPECT_LE(r.yMax(), height - top + 0.5f) << what << ": " << g->gameObject()->Path();
   }
   EXPECT_GT(checked, 5) << what;
+}
+
+// A phone's notch and home bar (the device's safe-area insets) push every menu's
+// content further in than the 5 % margin, upright and on its side.
+TEST_F(MainMenuScene, TheDevicesSafeAreaInsetsKeepEveryMenuClearOfTheNotch) {
+  Open();
+  struct Screen {
+    int w, h;
+    SafeAreaInsets in;
+  };
+  const Screen screens[] = {{720, 1280, {0, 140, 0, 100}}, {2400, 1080, {200, 0, 260, 70}}};
+  for (const Screen& s : screens) {
+    OverrideDevice(DeviceReport{true, s.in});
+    UiSystem::Current().SetScreenSize(s.w, s.h);
+    Step(2);
+    std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+    ExpectInsideSafeArea(*world, s.w, s.h, size + " title", s.in);
+    for (const char* p : {"MenuCanvas/LevelPanel", "MenuCanvas/ShopSingle", "MenuCanvas/SettingsPanel"}) {
+      At("MenuCanvas/TitleView")->SetActive(false);
+      At(p)->SetActive(true);
+      Step(2);
+      ExpectInsideSafeArea(*world, s.w, s.h, size + " " + p, s.in);
+      At(p)->SetActive(false);
+      At("MenuCanvas/TitleView")->SetActive(true);
+    }
+  }
+  OverrideDevice(std::nullopt);
 }
 
 TEST_F(MainMenuScene, NothingImportantSitsInTheOuterFivePercent) {

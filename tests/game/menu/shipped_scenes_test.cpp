@@ -613,6 +613,30 @@ TEST_F(ShippedScenes, AssistSettingsFromThePauseMenuLeadBackToThePausedRun) {
     EXPECT_GT(Time::timeScale(), 0.0f);
     StepSeconds(0.3f);  // the pause menu's card closes with its animation
     EXPECT_FALSE(gm->pauseMenu->activeInHierarchy());
+    // The same with a controller: Start pauses, Y opens the panel, the d-pad moves,
+    // A presses, B leads back, Start resumes.
+    Key(KeyCode::JoystickButton7);
+    ASSERT_TRUE(gm->pauseMenu->activeInHierarchy()) << "a controller's Start does not pause";
+    Key(KeyCode::JoystickButton3);
+    ASSERT_TRUE(assistPanel->activeInHierarchy()) << "a controller's Y does not open the assist settings";
+    nav->Focus(nullptr);
+    Key(KeyCode::Down);
+    ASSERT_NE(nav->focused(), nullptr);
+    const int speedBefore = assist::Current().gameSpeedPercent;
+    nav->Focus(world->FindByPath("Canvas/AssistPanel/Safe/Column/Speed70")->GetComponent<Selectable>());
+    Key(KeyCode::JoystickButton0);
+    EXPECT_EQ(assist::Current().gameSpeedPercent, 70)
+        << "A did not press the focused option (was " << speedBefore << ")";
+    Key(KeyCode::JoystickButton1);
+    EXPECT_FALSE(assistPanel->activeInHierarchy());
+    EXPECT_TRUE(gm->pauseMenu->activeInHierarchy());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Key(KeyCode::JoystickButton7);
+    EXPECT_GT(Time::timeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(Time::worldTimeFactor(), 0.7f) << "the game speed chosen in the pause menu holds at once";
+    Time::setWorldTimeFactor(1.0f);
+    Prefs::DeleteKey(keys::kAssistGameSpeed);
+    assist::Use(assist::Settings{});
     Time::setTimeScale(1.0f);
   }
 }

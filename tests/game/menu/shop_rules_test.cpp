@@ -137,12 +137,104 @@ TEST_F(ShopTest, CoinPurchasesTakeThePriceOrAreRefusedWithTheShortfall) {
     EXPECT_EQ(menu->insufficentGemsPanel->activeSelf(), !c.bought);
     EXPECT_EQ(menu->_pendingShortfall, c.shortfall);
     if (!c.bought) {
+      // 100 coins for an advertisement cover both prices here: the purchase goes through.
       menu->OnWatchAdForCoins();
-      EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), c.coins + 100);
+      EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), c.coins + 100 - c.skin * 50);
+      EXPECT_TRUE(s->skinDataArray[static_cast<size_t>(c.skin)].isUnlocked);
+      EXPECT_EQ(Prefs::GetInt(keys::PlayerSkinIndex(1), 0), c.skin);
       EXPECT_FALSE(menu->insufficentGemsPanel->activeSelf());
       EXPECT_EQ(menu->_pendingSkinIndex, -1);
     }
   }
+}
+
+// After "+100" the pending purchase is taken up again: bought once the balance covers
+// it, otherwise the panel stays open and shows the new shortfall.
+TEST_F(ShopTest, TheHundredCoinsResumeThePurchaseOrShowTheNewShortfall) {
+  GameObject* menuObject = Make("MenuManager");
+  MenuManager* menu = menuObject->AddComponent<MenuManager>();
+  menu->insufficentGemsPanel = Make("Gems");
+  GameObject* figure = Make("Shortfall", menu->insufficentGemsPanel->transform());
+  menu->shortfallText = figure->AddComponent<Text>();
+  menu->insufficentGemsPanel->SetActive(false);
+  Prefs::SetInt(keys::kCoin, 40);
+  SkinManager* s = MakeSkinShop(1);
+  s->skinDataArray[2].skinPrice = 250;
+  Step();
+  s->SelectSkin(2);
+  s->buyCoinButton->Press();
+  ASSERT_TRUE(menu->insufficentGemsPanel->activeSelf());
+  EXPECT_EQ(menu->shortfallText->text, "210");
+  struct Round {
+    int coinsAfter;
+    bool open;
+    const char* shortfall;
+  };
+  const Round rounds[] = {{140, true, "110"}, {240, true, "10"}, {90, false, nullptr}};
+  for (const Round& st : rounds) {
+    SCOPED_TRACE(st.coinsAfter);
+    menu->OnWatchAdForCoins();
+    EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), st.coinsAfter);
+    EXPECT_EQ(menu->insufficentGemsPanel->activeSelf(), st.open);
+    EXPECT_EQ(s->skinDataArray[2].isUnlocked, !st.open);
+    if (st.shortfall) {
+      EXPECT_EQ(menu->shortfallText->text, st.shortfall);
+      EXPECT_EQ(menu->_pendingSkinIndex, 2);
+    }
+  }
+  EXPECT_EQ(Prefs::GetInt(keys::PlayerSkinIndex(1), 0), 2);
+  EXPECT_EQ(Prefs::GetInt(keys::Player2SkinUnlocked(2), 0), 1);
+  // Without a pending purchase the coins are only credited.
+  menu->OnWatchAdForCoins();
+  EXPECT_EQ(Prefs::GetInt(keys::kCoin, -1), 190);
+  EXPECT_FALSE(menu->insufficentGemsPanel->activeSelf());
+}
+
+// Each tile tells what its skin takes or is: the price (coin skins), the
+// advertisement mark (advertisement skins), owned, or equipped.
+TEST_F(ShopTest, TilesShowThePriceTheAdvertisementOwnedOrEquipped) {
+  Prefs::SetInt(keys::Player1SkinUnlocked(1), 1);
+  SkinManager* s = MakeSkinShop(1);
+  for (const Ref<Button>& b : s->skinButtons)
+    for (const char* n : {"Price", "AdPrice", "Owned", "Equipped"}) {
+      GameObject* g = Make(n, b->transform());
+      if (std::string(n).find("Price") != std::string::npos) Make("Value", g->transform())->AddComponent<Text>();
+    }
+  Step();
+  using T = SkinManager::TileState;
+  struct Case {
+    int skin;
+    T state;
+    const char* shown;
+    const char* figure;
+  };
+  const Case before[] = {{0, T::Equipped, "Equipped", nullptr},
+                         {1, T::Owned, "Owned", nullptr},
+                         {2, T::CoinPrice, "Price", "100"},
+                         {3, T::AdPrice, "AdPrice", "0/3"}};
+  auto check = [&](const Case& c) {
+    SCOPED_TRACE("skin " + std::to_string(c.skin));
+    EXPECT_EQ(s->TileStateOf(c.skin), c.state);
+    for (const char* n : {"Price", "AdPrice", "Owned", "Equipped"})
+      EXPECT_EQ(ChildShown(s->skinButtons[static_cast<size_t>(c.skin)], n), std::string(n) == c.shown) << n;
+    if (c.figure) {
+      GameObject* row = nullptr;
+      for (Transform* t : s->skinButtons[static_cast<size_t>(c.skin)]->transform()->children())
+        if (t->gameObject()->name() == c.shown) row = t->gameObject();
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->GetComponentInChildren<Text>(true)->text, c.figure);
+    }
+  };
+  for (const Case& c : before) check(c);
+  // Equipping skin 1 moves "equipped" to it; skin 0 becomes "owned".
+  s->SelectSkin(1);
+  check({0, T::Owned, "Owned", nullptr});
+  check({1, T::Equipped, "Equipped", nullptr});
+  // Looking at a locked skin changes nothing on the tiles but the frame.
+  s->SelectSkin(2);
+  check({2, T::CoinPrice, "Price", "100"});
+  check({1, T::Equipped, "Equipped", nullptr});
+  EXPECT_EQ(s->TileStateOf(7), T::None);
 }
 
 TEST_F(ShopTest, ANegativePriceNeverCreditsCoins) {

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_text.h"
 #include "game/audio/ring_sfx_controller.h"
+#include "game/core/assist_settings.h"
 #include "game/core/word_ids.h"
 #include "game/ui/sound_cue_captions.h"
 #include "tests/support/world_fixture.h"
@@ -15,8 +16,35 @@ namespace {
 
 class SoundCueCaptionsTest : public test::WorldTest {
  protected:
-  ~SoundCueCaptionsTest() override { Time::setTimeScale(1.0f); }
+  SoundCueCaptionsTest() { Shown(true); }
+  ~SoundCueCaptionsTest() override {
+    Time::setTimeScale(1.0f);
+    assist::Use(assist::Settings{});
+  }
+  static void Shown(bool on) {
+    assist::Settings s;
+    s.soundCuesShown = on;
+    assist::Use(s);
+  }
 };
+
+// Switched off during a run (the pause menu's assist settings), the captions
+// already in the scene show nothing more.
+TEST_F(SoundCueCaptionsTest, WithTheSettingOffACueShowsNothing) {
+  world->SetActiveScene(scene);
+  SoundCueCaptions* captions = SoundCueCaptions::AddTo();
+  ASSERT_NE(captions, nullptr);
+  auto* sfx = Make("RingSfx")->AddComponent<RingSfxController>();
+  Step(1);
+  Shown(false);
+  sfx->PlayCheckpointSound();
+  Step(1);
+  EXPECT_EQ(captions->Alpha(), 0.0f);
+  Shown(true);
+  sfx->PlayCheckpointSound();
+  Step(1);
+  EXPECT_EQ(captions->Alpha(), 1.0f);
+}
 
 TEST_F(SoundCueCaptionsTest, EachCueShowsItsWordForASecondOfRealTime) {
   world->SetActiveScene(scene);

@@ -1,0 +1,14 @@
+#pragma once
+// The menu's small pictures, painted once in code and registered as named
+// sprites so scene files can use them like any picture:
+//   "menu/coin"    a gold coin with a rim (prices and balances)
+//   "menu/padlock" a padlock: shackle, body and keyhole (locked tiles)
+//   "menu/ad"      a screen with a play mark (buttons that play an advertisement)
+//   "menu/ring"    a thick ring (drawn filled part-way for a level's best)
+// The padlock, screen and ring are white, so an image's tint colours them; the
+// coin keeps its own gold. Cut-outs (keyhole, play mark) are transparent.
+namespace hw {
+
+void RegisterMenuIcons();
+
+}  // namespace hw
