@@ -58,6 +58,8 @@ struct Look {
   int quality = 0;
   bool combo = false;
   float renderScale = 1.0f;
+  // Takes one stage out of the quality level (what that stage costs shows against the level).
+  void (*without)(RenderQuality&) = nullptr;
 };
 
 void SceneFrame(benchmark::State& state, const char* scene, int levelIndex, Look look = {}) {
@@ -72,6 +74,11 @@ void SceneFrame(benchmark::State& state, const char* scene, int levelIndex, Look
     return;
   }
   QualitySettings::SetQualityLevel(look.quality);
+  if (look.without) {
+    RenderQuality q = QualitySettings::Level(look.quality);
+    look.without(q);
+    QualitySettings::SetCustom(q);
+  }
   r->SetRenderScale(look.renderScale);
   // The level's environment scene loads over a few frames; buffers get sized.
   for (int i = 0; i < 60; ++i) r->RunFixedFrame(1.0f / 60);
@@ -115,6 +122,27 @@ void BM_Level1ComboLow(benchmark::State& s) { SceneFrame(s, "_Level_1-10", 0, {0
 void BM_Level1ComboMedium(benchmark::State& s) { SceneFrame(s, "_Level_1-10", 0, {1, true, 1.0f}); }
 void BM_Level1ComboLowHalfScale(benchmark::State& s) { SceneFrame(s, "_Level_1-10", 0, {0, true, 0.5f}); }
 void BM_Level1ComboMediumHalfScale(benchmark::State& s) { SceneFrame(s, "_Level_1-10", 0, {1, true, 0.5f}); }
+// Level 1 with the combo at Low, one stage left out each: where the frame's time goes.
+void BM_Level1ComboLowWithoutClouds(benchmark::State& s) {
+  SceneFrame(s, "_Level_1-10", 0, {0, true, 1.0f, [](RenderQuality& q) { q.skyClouds = false; }});
+}
+void BM_Level1ComboLowWithoutShadows(benchmark::State& s) {
+  SceneFrame(s, "_Level_1-10", 0, {0, true, 1.0f, [](RenderQuality& q) { q.shadows = false; }});
+}
+void BM_Level1ComboLowWithoutBloom(benchmark::State& s) {
+  SceneFrame(s, "_Level_1-10", 0, {0, true, 1.0f, [](RenderQuality& q) { q.bloom = false; }});
+}
+void BM_Level1ComboLowWithoutFxaa(benchmark::State& s) {
+  SceneFrame(s, "_Level_1-10", 0, {0, true, 1.0f, [](RenderQuality& q) { q.antiAliasing = AntiAliasing::None; }});
+}
+void BM_Level1ComboLowWithNothing(benchmark::State& s) {
+  SceneFrame(s, "_Level_1-10", 0, {0, true, 1.0f, [](RenderQuality& q) { q = RenderQuality::Off(); }});
+}
+BENCHMARK(BM_Level1ComboLowWithoutClouds)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Level1ComboLowWithoutShadows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Level1ComboLowWithoutBloom)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Level1ComboLowWithoutFxaa)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Level1ComboLowWithNothing)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Menu)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Level1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Level20)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -72,6 +72,13 @@ class Component : public Object {
   // TemplatePool::Prewarm): build now what the first use would build, so using the
   // copy in play allocates nothing. Nothing by default.
   virtual void OnPrewarm() {}
+  // Called on every component of a kept copy when it is taken for a new use (see
+  // engine/scene/reusable_copy.h), in the order its components were built, while
+  // the copy is still hidden: put back the state a new copy starts with that the
+  // copy's poses, active and enabled flags do not hold (counters, windows, colours
+  // changed in play), and draw from the run's random stream what a new copy's
+  // construction draws, so a run plays out as with new copies. Nothing by default.
+  virtual void OnReuse() {}
   // Contacts (dispatched after each physics step).
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnTriggerExit(Collider* /*other*/) {}

@@ -108,6 +108,14 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent, Scene* 
   return raw;
 }
 
+bool World::IsDestroyPending(const Object* obj) const {
+  if (!obj) return false;
+  if (obj->IsDestroyRequested()) return true;
+  for (const DelayedDestroy& d : delayedDestroy_)
+    if (d.target.Get() == obj) return true;
+  return false;
+}
+
 void World::Destroy(Object* obj, float delaySeconds) {
   if (!obj) return;
   if (delaySeconds > 0.0f) {

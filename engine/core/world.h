@@ -108,6 +108,8 @@ class World {
   GameObject* CreateGameObject(std::string name, Transform* parent = nullptr, Scene* scene = nullptr);
   void Destroy(Object* obj, float delaySeconds = 0.0f);
   void DontDestroyOnLoad(GameObject* obj);
+  // Destroy() was asked for the object, now or after a delay still running.
+  bool IsDestroyPending(const Object* obj) const;
   // While building (a scene file or a template), new components wait; ActivateBuilt then
   // runs Awake/OnEnable over the new objects in order.
   void BeginBuild() { ++building_; }

@@ -13,6 +13,12 @@
 
 namespace hw {
 
+PhysicsWorld::PhysicsWorld() {
+  // The components a contact is delivered to; room so the first large object met in
+  // play allocates nothing.
+  scratch_.reserve(64);
+}
+
 PhysicsWorld::~PhysicsWorld() {
   // The world tears its objects down before its extensions; anything still listed
   // here is already gone, so forget it without touching it.

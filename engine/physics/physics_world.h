@@ -48,7 +48,7 @@ class PhysicsWorld {
   static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
   static constexpr int kMaxSweepSteps = 64;
 
-  PhysicsWorld() = default;
+  PhysicsWorld();
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;

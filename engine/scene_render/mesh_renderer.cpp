@@ -62,6 +62,9 @@ Material* MeshRenderer::material() {
 }
 
 std::shared_ptr<Material> MeshRenderer::OwnCopyOf(std::size_t slot) {
+  // Room is made ahead by PrepareOwnCopies, or with the first copy (which allocates anyway).
+  if (built_.size() < materials_.size()) built_.resize(materials_.size());
+  built_[slot] = materials_[slot];
   std::shared_ptr<Material> none;
   std::shared_ptr<Material>& spare = slot < spares_.size() ? spares_[slot] : none;
   if (!materials_[slot]) return std::make_shared<Material>();
@@ -70,8 +73,19 @@ std::shared_ptr<Material> MeshRenderer::OwnCopyOf(std::size_t slot) {
 
 void MeshRenderer::PrepareOwnCopies() {
   if (spares_.size() < materials_.size()) spares_.resize(materials_.size());
+  if (built_.size() < materials_.size()) built_.resize(materials_.size());
   for (std::size_t i = 0; i < materials_.size(); ++i)
     if (!instanced_[i] && materials_[i] && !spares_[i]) spares_[i] = materials_[i]->Clone();
+}
+
+void MeshRenderer::OnReuse() {
+  for (std::size_t i = 0; i < materials_.size() && i < built_.size(); ++i) {
+    if (!instanced_[i] || !built_[i]) continue;
+    if (spares_.size() < materials_.size()) spares_.resize(materials_.size());
+    spares_[i] = std::move(materials_[i]);
+    materials_[i] = std::move(built_[i]);
+    instanced_[i] = false;
+  }
 }
 
 const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {

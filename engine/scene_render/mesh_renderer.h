@@ -50,6 +50,9 @@ class MeshRenderer : public Component {
   // Layers in camera culling masks come from the object; the renderer adds nothing.
   void OnEnable() override;
   void OnDisable() override;
+  // A kept copy used again: the shared materials it was built with come back, and
+  // the copies it made are kept as the spares its next copies are filled into.
+  void OnReuse() override;
 
   // Enabled renderers of every world, in the order they were enabled.
   static const std::vector<MeshRenderer*>& All();
@@ -61,6 +64,7 @@ class MeshRenderer : public Component {
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> instanced_;  // per slot: already this renderer's own copy
   std::vector<std::shared_ptr<Material>> spares_;  // per slot: a prepared copy, or empty
+  std::vector<std::shared_ptr<Material>> built_;   // per slot: the shared material an own copy replaced
   std::shared_ptr<Material> OwnCopyOf(std::size_t slot);
   EnabledList<MeshRenderer> listing_;
 };

@@ -11,6 +11,11 @@ namespace hw {
 
 ParticleSystem::ParticleSystem() { effect_.SetSeed(Random::NextSeed()); }
 
+void ParticleSystem::OnReuse() {
+  effect_.Stop(false, ParticleStopBehavior::StopEmittingAndClear);
+  effect_.SetSeed(Random::NextSeed());
+}
+
 const std::shared_ptr<Material>& ParticleSystem::ownMaterial() {
   std::shared_ptr<Material>& m = effect_.material;
   if (m && m != own_) {

@@ -54,6 +54,9 @@ class ParticleSystem : public Component {
   // nothing. A pooled copy gets it through OnPrewarm.
   void Reserve();
   void OnPrewarm() override { Reserve(); }
+  // A kept copy used again: no particles, not playing, and a seed of its own drawn
+  // as a new system's is.
+  void OnReuse() override;
   void Update() override;
 
   static const std::vector<ParticleSystem*>& All();

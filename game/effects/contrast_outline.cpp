@@ -106,12 +106,12 @@ Mesh ContrastOutline::BuildHull(const Mesh& shape, Vec3 scale, float width) {
   return hull;
 }
 
-void ContrastOutline::Start() {
+bool ContrastOutline::PrepareHull() {
   MeshRenderer* own = GetComponent<MeshRenderer>();
   Transform* parent = transform()->parent();
   MeshRenderer* shapeRenderer = parent ? parent->gameObject()->GetComponent<MeshRenderer>() : nullptr;
   const Mesh* shape = shapeRenderer ? shapeRenderer->GetMesh() : nullptr;
-  if (!own || !shape) return;
+  if (!own || !shape) return false;
   const Vec3 scale = parent->lossyScale();
   const HullKey key{shape, shape->Version(), Milli(scale.x), Milli(scale.y), Milli(scale.z), Milli(width)};
   std::shared_ptr<const Mesh>& hull = Hulls()[key];
@@ -119,7 +119,19 @@ void ContrastOutline::Start() {
   own->SetMesh(hull);
   own->castShadows = false;
   own->receiveShadows = false;
-  Show();
+  return true;
+}
+
+void ContrastOutline::Start() {
+  if (PrepareHull()) Show();
+}
+
+void ContrastOutline::OnPrewarm() { PrepareHull(); }
+
+void ContrastOutline::OnReuse() {
+  // The copy's renderer is back as built (off): the next update shows it as the
+  // setting says, as Start did for the new copy.
+  version_ = -1;
 }
 
 void ContrastOutline::Update() {

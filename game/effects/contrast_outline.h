@@ -26,6 +26,10 @@ class ContrastOutline : public Component {
 
   void Start() override;
   void Update() override;
+  // A kept copy (an endless piece) builds its hull ahead, and is shown again as the
+  // setting says when used again.
+  void OnPrewarm() override;
+  void OnReuse() override;
 
   // The hull of `shape` drawn at `scale` (the shape's world scale, so a stretched
   // block keeps an even rim): each vertex moves along the mean normal of the
@@ -35,6 +39,8 @@ class ContrastOutline : public Component {
 
  private:
   void Show();
+  // The hull of the shape below, from the shared cache (built there when missing); false without one.
+  bool PrepareHull();
   int version_ = -1;
 };
 

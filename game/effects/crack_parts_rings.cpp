@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/reusable_copy.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/render_tweens.h"
 #include "engine/tween/tweens.h"
@@ -29,12 +30,26 @@ void KillTweensBelow(Transform* t) {
 }  // namespace
 
 void CrackPartsRings::Awake() {
+  builtSuppressUntil_ = suppressRingScaleUntil;
+  builtForceBreakUntil_ = forceBreakUntil;
+  builtRedLockUntil_ = redLockUntil;
+  builtExploded_ = hasExploded;
   if (!partsRoot.Get()) partsRoot = Ref<GameObject>(gameObject());
   PrepareIntactLists();
   if (autoCollectChildren && crackParts.empty()) {
     if (GameObject* root = partsRoot.Get())
       for (Transform* child : root->transform()->children()) crackParts.emplace_back(child->gameObject());
   }
+}
+
+void CrackPartsRings::OnReuse() {
+  PutBackOriginalColours();
+  suppressRingScaleUntil = builtSuppressUntil_;
+  forceBreakUntil = builtForceBreakUntil_;
+  redLockUntil = builtRedLockUntil_;
+  hasExploded = builtExploded_;
+  releasedParts = 0;
+  rng_.seed(Random::NextSeed());
 }
 
 void CrackPartsRings::OnEnable() {
@@ -141,7 +156,7 @@ void CrackPartsRings::Explode() {
 void CrackPartsRings::ExplodeFrom(Vec3 origin) {
   if (!enableBreak || Now() < redLockUntil || hasExploded) return;
   hasExploded = true;
-  World::Get().Destroy(gameObject(), 5.0f);
+  DestroyOrHide(gameObject(), 5.0f);
   if (crackParts.empty()) return;
   StartPieceBreaks(origin);
 }
@@ -149,7 +164,7 @@ void CrackPartsRings::ExplodeFrom(Vec3 origin) {
 void CrackPartsRings::EnableAndExplodeBypass(Vec3 origin) {
   if (Now() < redLockUntil || crackParts.empty()) return;
   hasExploded = true;
-  World::Get().Destroy(gameObject(), 3.0f);
+  DestroyOrHide(gameObject(), 3.0f);
   StartPieceBreaks(origin);
 }
 
@@ -271,7 +286,7 @@ Routine CrackPartsRings::BreakPartRoutine(Ref<GameObject> part, int idx, Vec3 or
   if (breakScaleDuration > 0.01f) {
     Ref<GameObject> keep = part;
     Tweens::DOScale(t, breakScaleEnd, breakScaleDuration).SetEase(Ease::InQuad).OnComplete([keep] {
-      if (GameObject* g = keep.Get()) World::Get().Destroy(g);
+      if (GameObject* g = keep.Get()) DestroyOrHide(g);
     });
   }
 }

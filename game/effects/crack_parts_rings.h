@@ -16,7 +16,9 @@
 // is released one after another, flies off along a direction built from the
 // origin, a directional bias and a downward bias (crack_directions.h), falls with
 // a capped speed for a while and shrinks away. The exploding object is destroyed
-// 5 s (plain path) or 3 s (forced path) after its explosion.
+// 5 s (plain path) or 3 s (forced path) after its explosion, each piece when it has
+// shrunk away; inside a kept copy (an endless piece, engine/scene/reusable_copy.h)
+// they are hidden instead, and OnReuse makes the ring whole again.
 //
 // The red flash and its restore live in crack_parts_rings_flash.cpp.
 #include <cstdint>
@@ -149,6 +151,9 @@ class CrackPartsRings : public CrackableRing {
 
   void Awake() override;
   void OnEnable() override;
+  // A kept ring used again: whole, unflashed, its windows as built, a seed of its
+  // own drawn as a new ring's is.
+  void OnReuse() override;
 
  private:
   // Switches hideColliders_ off, then on again after `seconds`.
@@ -160,6 +165,7 @@ class CrackPartsRings : public CrackableRing {
   Routine SlowFallClamp(Ref<Rigidbody> rb, float endTime, float originalDrag);
   // Puts back the first-seen values on flashRenderers_ after `delay`.
   Routine RestoreMaterialProperties(float delay);
+  void PutBackOriginalColours();
   // Room in the collider window's and the flash's lists for the intact ring's parts,
   // and its renderers' material copies, prepared for the flash to write.
   void PrepareIntactLists();
@@ -177,6 +183,9 @@ class CrackPartsRings : public CrackableRing {
 
   // Seeded from the run seed's stream, like every random source of a run (--seed).
   std::mt19937 rng_{Random::NextSeed()};
+  // The windows as the ring was built with them (OnReuse puts them back).
+  float builtSuppressUntil_ = 0.0f, builtForceBreakUntil_ = 0.0f, builtRedLockUntil_ = 0.0f;
+  bool builtExploded_ = false;
   // Kept between calls (the lists' room is reused; windows and flashes of one ring
   // read the same intact objects).
   std::vector<Collider*> colliderScratch_;

@@ -127,6 +127,10 @@ void CrackPartsRings::FlashRingRedImmediate() {
 
 Routine CrackPartsRings::RestoreMaterialProperties(float delay) {
   co_await WaitForSeconds(delay);
+  PutBackOriginalColours();
+}
+
+void CrackPartsRings::PutBackOriginalColours() {
   for (auto& ref : flashRenderers_) {
     MeshRenderer* r = ref.Get();
     if (!r || r->materialCount() == 0) continue;

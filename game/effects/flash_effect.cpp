@@ -11,19 +11,22 @@ namespace {
 constexpr const char* kEmission = "_EmissionColor";
 }
 
+void FlashEffect::TakeRendererMaterial(MeshRenderer* r) {
+  r->material();  // makes this renderer's own copy
+  material = r->materials().empty() ? nullptr : r->materials().front();
+  if (!material) return;
+  // Emission only shows with its keyword on; a material without it showed none,
+  // so black is its own emission.
+  if (!material->IsKeywordEnabled("_EMISSION")) {
+    material->EnableKeyword("_EMISSION");
+    material->SetColor(kEmission, Color{0, 0, 0, 1});
+  }
+  originalColor = material->GetColor(kEmission);
+}
+
 void FlashEffect::Start() {
   if (MeshRenderer* r = GetComponent<MeshRenderer>()) {
-    r->material();  // makes this renderer's own copy
-    material = r->materials().empty() ? nullptr : r->materials().front();
-    if (material) {
-      // Emission only shows with its keyword on; a material without it showed none,
-      // so black is its own emission.
-      if (!material->IsKeywordEnabled("_EMISSION")) {
-        material->EnableKeyword("_EMISSION");
-        material->SetColor(kEmission, Color{0, 0, 0, 1});
-      }
-      originalColor = material->GetColor(kEmission);
-    }
+    TakeRendererMaterial(r);
   } else {
     Log::Warning("FlashEffect: Renderer bulunamadı! Otomatik oluşturuluyor.");
     MeshRenderer* added = gameObject()->AddComponent<MeshRenderer>();
@@ -33,6 +36,27 @@ void FlashEffect::Start() {
     material = m;
     originalColor = {0, 0, 0, 1};
   }
+  StartFlash();
+}
+
+void FlashEffect::OnPrewarm() {
+  if (MeshRenderer* r = GetComponent<MeshRenderer>()) r->PrepareOwnCopies();
+}
+
+void FlashEffect::OnReuse() {
+  // The routine stopped when the copy was hidden. The renderer got its shared
+  // material back (its OnReuse ran first): take an own copy again, as Start did.
+  isFlashing = false;
+  flashRoutineHandle = {};
+  if (!material) return;  // never started: Start runs when the copy is first shown
+  if (MeshRenderer* r = GetComponent<MeshRenderer>()) TakeRendererMaterial(r);
+  else material->SetColor(kEmission, originalColor);
+  restartWhenShown_ = material != nullptr;
+}
+
+void FlashEffect::OnEnable() {
+  if (!restartWhenShown_) return;
+  restartWhenShown_ = false;
   StartFlash();
 }
 

@@ -18,6 +18,7 @@
 namespace hw {
 
 class Material;
+class MeshRenderer;
 
 class FlashEffect : public CraftFlash {
  public:
@@ -31,12 +32,20 @@ class FlashEffect : public CraftFlash {
 
   void Start() override;
   void Update() override {}
+  void OnEnable() override;
+  // Makes the renderer's own material copy ahead, so a first start in play builds nothing.
+  void OnPrewarm() override;
+  // A kept copy used again: its own emission back, blinking again once shown.
+  void OnReuse() override;
 
   void StartFlash() override;
   void StopFlash();
 
  private:
   Routine FlashRoutine();
+  // The renderer's own copy of its material, its emission switched on; its own colour kept.
+  void TakeRendererMaterial(MeshRenderer* r);
+  bool restartWhenShown_ = false;
 };
 
 }  // namespace hw

@@ -35,6 +35,14 @@ levels::Box2 BoxOf(const Bounds& b) {
 
 void Autopilot::Awake() {
   if (!craft) craft = GetComponent<PlayerController>();
+  // Room for a long level's (or the endless track's) volumes, so surveys in flight
+  // allocate nothing.
+  solids_.reserve(512);
+  bands_.reserve(128);
+  rings_.reserve(256);
+  coins_.reserve(256);
+  surveyScratch_.reserve(2048);
+  window_.reserve(640);
 }
 
 void Autopilot::OnEnable() {

@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/reusable_copy.h"
 #include "engine/scene/template_pool.h"
 #include "engine/scene_render/particle_system.h"
 #include "engine/tween/tweens.h"
@@ -138,7 +139,7 @@ void PlayerController::PlayCoinCollectSequence(GameObject* coin, bool fromMagnet
                        .SetLoops(2, LoopType::Incremental));
   seq.OnComplete([coinRef, key, fromMagnet] {
     if (fromMagnet) coinOriginalScales.erase(key);
-    if (GameObject* g = coinRef.Get()) Destroy(g);
+    if (GameObject* g = coinRef.Get()) DestroyOrHide(g);  // a kept endless piece keeps it for its next use
   });
 }
 

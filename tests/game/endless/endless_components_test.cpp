@@ -3,6 +3,7 @@
 // to the craft and the best distance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,9 +138,16 @@ TEST_F(EndlessParts, PiecesFarBehindAreRemovedSoTheTrackStaysShort) {
   }
   EXPECT_LE(most, 8u);
   EXPECT_GE(track->nextSpawnX, 10000.0f);
-  // Destroyed pieces leave no objects behind under the track.
+  // Pieces taken away are kept for their next use, and only as many as were laid at
+  // once: the track holds the laid pieces and the free copies, nothing else.
   Step(1);
-  EXPECT_LE(static_cast<int>(track->transform()->childCount()), 8);
+  int free = 0;
+  for (const char* name : {"TStart", "TTut", "TEasy", "TMed", "THard", "TExp", "TCheck"}) {
+    EXPECT_LE(track->KeptCopies(name), std::max<int>(EndlessLevelGenerator::kCopiesPerTemplate, static_cast<int>(most)))
+        << name;
+    free += track->FreeCopies(name);
+  }
+  EXPECT_EQ(track->transform()->childCount(), static_cast<int>(track->activePieces.size()) + free);
 }
 
 TEST_F(EndlessParts, GrowthWaitsWhileTheRunIsNotStarted) {
