@@ -1,8 +1,11 @@
 #include "game/effects/combo_edge_glow.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
+#include "game/core/assist_settings.h"
 #include "game/player/player_controller.h"
 
 namespace hw {
@@ -35,9 +38,12 @@ void ComboEdgeGlow::Flare() {
   Log::Info("[Feel] combo edge glow");
   if (fade_.IsActive()) fade_.Kill();
   g->alpha = 0.0f;
+  // Reduced flashing: a slow rise to half the light, no flare.
+  const bool calm = assist::Current().reduceFlashing;
   Sequence sequence = Sequence::Create();
   sequence.Append(Tweens::To(
-      g, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 1.0f, fadeInSeconds));
+      g, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, calm ? kCalmPeak : 1.0f,
+      calm ? std::max(fadeInSeconds, kCalmRiseSeconds) : fadeInSeconds));
   sequence.AppendInterval(holdSeconds);
   sequence.Append(Tweens::To(
       g, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 0.0f, fadeOutSeconds));

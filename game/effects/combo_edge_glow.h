@@ -17,6 +17,9 @@ class ComboEdgeGlow : public Component {
   float fadeInSeconds = 0.08f;
   float holdSeconds = 0.25f;
   float fadeOutSeconds = 0.5f;
+  // With reduced flashing: the glow rises this slowly to this much of its light.
+  static constexpr float kCalmRiseSeconds = 0.5f;
+  static constexpr float kCalmPeak = 0.5f;
 
   void OnEnable() override;
   void OnDisable() override;

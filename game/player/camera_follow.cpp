@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/scene_render/camera.h"
+#include "game/core/assist_settings.h"
 #include "game/player/aspect_field_of_view.h"
 #include "game/player/player_controller.h"
 
@@ -110,7 +111,9 @@ void CameraFollow::UpdateCameraPosition(bool instant) {
   self->set_position(followed + applied_);
 }
 
-void CameraFollow::Kick(Vec3 amount) { kick_ += amount; }
+void CameraFollow::Kick(Vec3 amount) {
+  if (!assist::Current().reduceMotion) kick_ += amount;
+}
 
 void CameraFollow::ApplyKick(float dt) {
   // An exponential spring back: 5 % is left after kKickSeconds.

@@ -21,6 +21,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/assist_settings.h"
 #include "game/core/coin_bank.h"
 #include "game/core/pref_keys.h"
 #include "game/core/tags.h"
@@ -200,7 +201,7 @@ bool PlayerController::PlayPooledEffect(const std::string& templateName, Vec3 po
 }
 
 void PlayerController::PunchCoinCounter() {
-  if (playerID != 1) return;
+  if (playerID != 1 || assist::Current().reduceMotion) return;
   Text* label = coinText.Get();
   if (!label) return;
   Transform* t = label->transform();

@@ -4,6 +4,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "game/audio/ring_sfx_controller.h"
+#include "game/core/assist_settings.h"
 
 namespace hw {
 
@@ -15,6 +16,7 @@ void ButtonFeel::OnPressed(Button& button) {
   if (t != transform() && !t->IsChildOf(transform())) return;
   ++presses_;
   if (RingSfxController* s = sfx.Get()) s->PlayButton();
+  if (assist::Current().reduceMotion) return;  // heard, not shaken
   // From its resting scale (a play scene's buttons are unscaled): a punch that starts
   // while another runs would drift.
   Tweens::Kill(t);

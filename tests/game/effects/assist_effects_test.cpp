@@ -3,6 +3,7 @@
 // timing, and the scenery does not turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -10,7 +11,9 @@
 #include "engine/core/transform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/material.h"
+#include "engine/ui/canvas_group.h"
 #include "game/core/assist_settings.h"
+#include "game/effects/combo_edge_glow.h"
 #include "game/effects/crack_parts_rings.h"
 #include "game/effects/flash_effect.h"
 #include "game/effects/rgb_colors.h"
@@ -124,6 +127,43 @@ TEST_F(AssistEffectsTest, AFastHueCycleDriftsSlowly) {
   moved = std::min(moved, 1.0f - moved);
   EXPECT_LT(moved, 0.11f);
   EXPECT_GT(moved, 0.05f);
+}
+
+}  // namespace
+}  // namespace hw::test
+
+// The screen's combo glow: as shipped a flare to full light within a tenth of a
+// second; with reduced flashing a slow rise to half, and gone on the same timing.
+namespace hw::test {
+namespace {
+
+TEST_F(AssistEffectsTest, TheComboEdgeGlowRisesSlowlyToHalfInsteadOfFlaring) {
+  GameObject* g = Make("ComboGlow");
+  auto* group = g->AddComponent<CanvasGroup>();
+  auto* glow = g->AddComponent<ComboEdgeGlow>();
+  glow->glow = group;
+  Step(1);
+  for (bool calm : {false, true}) {
+    SCOPED_TRACE(calm ? "reduced flashing" : "as shipped");
+    assist::Settings s;
+    s.reduceFlashing = calm;
+    assist::Use(s);
+    glow->Flare();
+    float peak = 0.0f, atTenth = 0.0f;
+    for (int frame = 1; frame <= 90; ++frame) {  // 1.5 s at 60 frames a second
+      Step(1);
+      peak = std::max(peak, group->alpha);
+      if (frame == 6) atTenth = group->alpha;
+    }
+    if (calm) {
+      EXPECT_LE(peak, ComboEdgeGlow::kCalmPeak + 1e-4f);
+      EXPECT_LT(atTenth, 0.25f) << "a flare";
+    } else {
+      EXPECT_GT(atTenth, 0.9f);
+    }
+    StepSeconds(0.5f);
+    EXPECT_EQ(group->alpha, 0.0f) << "the glow did not go";
+  }
 }
 
 }  // namespace

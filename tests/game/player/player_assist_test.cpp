@@ -7,8 +7,11 @@
 
 #include "craft_fixture.h"
 #include "engine/input/actions.h"
+#include "engine/ui/button.h"
 #include "game/core/assist_settings.h"
 #include "game/core/pref_keys.h"
+#include "game/player/camera_follow.h"
+#include "game/ui/button_feel.h"
 
 namespace hw::test {
 namespace {
@@ -169,6 +172,38 @@ TEST_F(PlayerAssistTest, GameSpeedSlowsTheFlightButNotTheRealTimeStartDelay) {
   EXPECT_NEAR(runs[1].x[119], runs[0].x[59], 0.02f);
   EXPECT_NEAR(runs[2].x[119], runs[0].x[83], 0.02f);
   EXPECT_LT(runs[1].x[119], 0.6f * runs[0].x[119]);
+}
+
+}  // namespace
+}  // namespace hw::test
+
+// Reduced motion: the UI's punch of a pressed button and the camera's kick at a
+// ring are left out; the button is still heard.
+namespace hw::test {
+namespace {
+
+TEST_F(PlayerAssistTest, ReducedMotionLeavesOutTheUiPunchesAndTheCameraKick) {
+  GameObject* canvas = Make("Canvas");
+  canvas->AddComponent<ButtonFeel>();
+  GameObject* buttonObject = Make("Button", canvas->transform());
+  auto* button = buttonObject->AddComponent<Button>();
+  auto* follow = Make("Main Camera")->AddComponent<CameraFollow>();
+  Step(1);
+  for (bool calm : {false, true}) {
+    SCOPED_TRACE(calm ? "reduced motion" : "as shipped");
+    assist::Settings s;
+    s.reduceMotion = calm;
+    assist::Use(s);
+    button->Press();
+    const Vec3 kickBefore = follow->KickOffset();
+    follow->Kick({0.5f, 0.2f, 0});
+    const bool kicked = follow->KickOffset() != kickBefore;
+    Step(3);
+    const bool buttonMoved = buttonObject->transform()->localScale() != Vec3::One();
+    EXPECT_EQ(buttonMoved, !calm);
+    EXPECT_EQ(kicked, !calm);
+    StepSeconds(1.0f);  // the punches and the kick are over
+  }
 }
 
 }  // namespace
