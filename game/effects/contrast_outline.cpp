@@ -142,6 +142,10 @@ void ContrastOutline::Show() {
   version_ = assist::Version();
   const bool on = assist::Current().highContrast;
   if (MeshRenderer* own = GetComponent<MeshRenderer>(); own && own->enabled() != on) own->set_enabled(on);
+  if (showShape)
+    if (Transform* parent = transform()->parent())
+      if (MeshRenderer* shape = parent->gameObject()->GetComponent<MeshRenderer>(); shape && shape->enabled() != on)
+        shape->set_enabled(on);
   if (!calmGlow) return;
   if (Transform* parent = transform()->parent())
     if (MeshRenderer* shape = parent->gameObject()->GetComponent<MeshRenderer>()) CalmGlow(shape->sharedMaterial(), on);

@@ -23,6 +23,10 @@ class ContrastOutline : public Component {
   // The shape's own glow (its shared material's emission) is dimmed in the
   // high-contrast look, so no halo blurs the outline; it comes back with the look off.
   bool calmGlow = false;
+  // The shape itself is drawn in the high-contrast look only (its renderer is
+  // switched on and off with the outline): for a solid that the environment
+  // draws otherwise, such as the course's floor and ceiling.
+  bool showShape = false;
 
   void Start() override;
   void Update() override;

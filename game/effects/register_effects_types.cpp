@@ -193,7 +193,8 @@ void RegisterEffectsTypes() {
       .Op("StopFlash", &FlashEffect::StopFlash);
   Registry::Register<ContrastOutline>("ContrastOutline")
       .Field("width", &ContrastOutline::width)
-      .Field("calmGlow", &ContrastOutline::calmGlow);
+      .Field("calmGlow", &ContrastOutline::calmGlow)
+      .Field("showShape", &ContrastOutline::showShape);
   Registry::Register<ProximityTweenTrigger>("ProximityTweenTrigger")
       .Field("activeObjects", &ProximityTweenTrigger::activeObjects)
       .Field("deactiveObjects", &ProximityTweenTrigger::deactiveObjects)

@@ -7,12 +7,16 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
+#include "engine/scene_render/render_codecs.h"
 #include "engine/ui/ui_text.h"
 #include "game/endless/checkpoint_manager.h"
 #include "game/endless/difficulty_manager.h"
+#include "game/endless/endless_environment.h"
 #include "game/endless/endless_level_generator.h"
 #include "game/endless/endless_manager.h"
+#include "game/endless/endless_scenery.h"
 #include "game/player/player_controller.h"
+#include "game/loading/register_loading_types.h"
 #include "game/player/register_player_types.h"
 
 namespace hw {
@@ -22,6 +26,7 @@ void RegisterEndlessTypes() {
   if (done) return;
   done = true;
   RegisterPlayerTypes();
+  RegisterLoadingTypes();  // the scenery layout record
 
   using EM = EndlessManager;
   Registry::Register<EM>("EndlessManager")
@@ -105,6 +110,30 @@ void RegisterEndlessTypes() {
       .Field("currentPhaseIndex", &DM::currentPhaseIndex)
       .Field("currentPhaseName", &DM::currentPhaseName)
       .Field("phaseText", &DM::phaseText);
+  StructCodec<EndlessMaterialColor>::Field("material", &EndlessMaterialColor::material);
+  StructCodec<EndlessMaterialColor>::Field("color", &EndlessMaterialColor::color);
+  using LK = EndlessLook;
+  StructCodec<LK>::Field("ambient", &LK::ambient);
+  StructCodec<LK>::Field("fogColor", &LK::fogColor);
+  StructCodec<LK>::Field("fogStart", &LK::fogStart);
+  StructCodec<LK>::Field("fogEnd", &LK::fogEnd);
+  StructCodec<LK>::Field("skyTop", &LK::skyTop);
+  StructCodec<LK>::Field("skyHorizon", &LK::skyHorizon);
+  StructCodec<LK>::Field("skyGround", &LK::skyGround);
+  StructCodec<LK>::Field("colors", &LK::colors);
+  using EE = EndlessEnvironment;
+  Registry::Register<EE>("EndlessEnvironment")
+      .Field("looks", &EE::looks)
+      .Field("difficulty", &EE::difficulty)
+      .Field("blendSeconds", &EE::blendSeconds);
+  using ES = EndlessScenery;
+  Registry::Register<ES>("EndlessScenery")
+      .Field("span", &ES::span)
+      .Field("behind", &ES::behind)
+      .Field("byLook", &ES::byLook)
+      .Field("layout", &ES::layout)
+      .Field("target", &ES::target)
+      .Field("environment", &ES::environment);
 }
 
 }  // namespace hw

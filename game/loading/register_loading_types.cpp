@@ -2,6 +2,7 @@
 
 #include "engine/scene/registry.h"
 #include "game/loading/environment_look.h"
+#include "game/loading/level_scenery.h"
 #include "game/loading/loading_manager.h"
 #include "game/loading/skybox_manager.h"
 
@@ -43,6 +44,16 @@ void RegisterLoadingTypes() {
       .Field("skyHorizon", &EL::skyHorizon)
       .Field("skyGround", &EL::skyGround)
       .Field("skyExponent", &EL::skyExponent);
+  using SL = SceneryLayout;
+  StructCodec<SL>::Field("seed", &SL::seed);
+  StructCodec<SL>::Field("shiftX", &SL::shiftX);
+  StructCodec<SL>::Field("depthMin", &SL::depthMin);
+  StructCodec<SL>::Field("depthMax", &SL::depthMax);
+  StructCodec<SL>::Field("scaleMin", &SL::scaleMin);
+  StructCodec<SL>::Field("scaleMax", &SL::scaleMax);
+  StructCodec<SL>::Field("emptyMax", &SL::emptyMax);
+  StructCodec<SL>::Field("turn", &SL::turn);
+  Registry::Register<LevelScenery>("LevelScenery").Field("layout", &LevelScenery::layout);
 }
 
 }  // namespace hw

@@ -1,6 +1,7 @@
 #include "game/ui/player_follow_ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/scene_render/camera.h"
@@ -37,6 +38,19 @@ void PlayerFollowUI::SetShown(bool shown) {
   shown_ = shown;
 }
 
+bool PlayerFollowUI::MapToCanvas(const CameraView& view, const Canvas& cv, Vec3 world, Vec2* local) const {
+  const Vec3 s = view.WorldToScreenPoint(world);
+  if (auto* canvasRect = cv.GetComponent<RectTransformUI>()) {
+    const CameraView* passCam = cv.IsOverlay() ? nullptr : &view;
+    return ScreenPointToLocalPointInRectangle(canvasRect, {s.x, s.y}, passCam, local);
+  }
+  // A canvas without a rectangle component is laid out centred on its area.
+  Affine2 toCanvas;
+  if (!cv.CanvasToScreen().Inverse(&toCanvas)) return false;
+  *local = toCanvas.Apply({s.x, s.y});
+  return true;
+}
+
 void PlayerFollowUI::LateUpdate() {
   Transform* t = target.Get();
   RectTransformUI* rt = rectTransform.Get();
@@ -60,16 +74,19 @@ void PlayerFollowUI::LateUpdate() {
   SetShown(true);
 
   Vec2 local;
-  bool mapped = false;
-  if (auto* canvasRect = cv->GetComponent<RectTransformUI>()) {
-    const CameraView* passCam = cv->IsOverlay() ? nullptr : view;
-    mapped = ScreenPointToLocalPointInRectangle(canvasRect, {s.x, s.y}, passCam, &local);
-  } else {
-    // A canvas without a rectangle component is laid out centred on its area.
-    Affine2 toCanvas;
-    if (cv->CanvasToScreen().Inverse(&toCanvas)) {
-      local = toCanvas.Apply({s.x, s.y});
-      mapped = true;
+  bool mapped = MapToCanvas(*view, *cv, t->position() + worldOffset, &local);
+  below_ = false;
+  if (mapped && topClearance > 0.0f) {
+    const RectTransformUI* canvasRect = cv->GetComponent<RectTransformUI>();
+    const float top = canvasRect ? canvasRect->rect().yMax() : 0.5f * cv->Size().y;
+    const float reach = rt->rect().height * (1.0f - rt->pivot.y) * std::fabs(transform()->localScale().y);
+    if (local.y + screenOffset.y + reach > top - topClearance) {
+      Vec2 mirrored;
+      if (MapToCanvas(*view, *cv, t->position() + Vec3{worldOffset.x, -worldOffset.y, worldOffset.z}, &mirrored)) {
+        rt->anchoredPosition = mirrored + Vec2{screenOffset.x, -screenOffset.y};
+        below_ = true;
+        mapped = false;
+      }
     }
   }
   if (mapped) rt->anchoredPosition = local + screenOffset;

@@ -106,6 +106,7 @@ void RegisterUiHelpers() {
       .Field("keepConstantPixelSize", &PlayerFollowUI::keepConstantPixelSize)
       .Field("scaleCompensation", &PlayerFollowUI::scaleCompensation)
       .Field("scaleClamp", &PlayerFollowUI::scaleClamp)
+      .Field("topClearance", &PlayerFollowUI::topClearance)
       .Field("initialLocalScale", &PlayerFollowUI::initialLocalScale);
 }
 

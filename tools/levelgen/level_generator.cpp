@@ -373,14 +373,14 @@ std::string TemplateJson(const GeneratedLevel& level, const CourseFrame& f) {
     return Json{{"template", tpl}, {"name", p.name}, {"position", std::move(position)}};
   };
   Json children = Json::array();
-  // Floor and ceiling: solid bands along the whole course.
+  // Floor and ceiling: solid bands along the whole course (drawn by the environment).
   float x0 = f.startX - f.runIn, x1 = L.finishX + f.runOut, len = x1 - x0, cx = 0.5f * (x0 + x1);
   children.push_back({{"name", "Bounds"},
-                      {"children", Json::array({Json{{"template", "Obstacle"},
+                      {"children", Json::array({Json{{"template", "Floor"},
                                                      {"name", "Floor"},
                                                      {"position", pos(cx, f.floorY - 0.5f)},
                                                      {"scale", Json::array({Num(len), 1, 1})}},
-                                                Json{{"template", "Obstacle"},
+                                                Json{{"template", "Ceiling"},
                                                      {"name", "Ceiling"},
                                                      {"position", pos(cx, f.ceilingY + 0.5f)},
                                                      {"scale", Json::array({Num(len), 1, 1})}}})}});

@@ -276,8 +276,10 @@ def first_flight_hint():
     pad = pad_button("Button", at(0.5, 0.5, [0, 0], [62, 62]))
     return obj("FirstFlightHint", [
         at(0.5, 0.5, [0, 0], [520, 150]),
+        # Above the craft, or below it while the craft flies so high that the panel
+        # would cover the score and the progress bar.
         {"type": "PlayerFollowUI", "fields": {"target": {"ref": "Player"}, "worldOffset": [1.2, 2.1, 0],
-                                              "keepConstantPixelSize": False}},
+                                              "keepConstantPixelSize": False, "topClearance": 205}},
     ], [
         obj("Panel", [full(), image([0.03, 0.06, 0.14, 0.55])]),
         obj("Icons", [at(0.5, 1, [0, -44], [160, 70]), device_hint([P + "Icons/Hand"], [P + "Icons/Key"],
@@ -445,10 +447,14 @@ def canvas():
         {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
                                             "matchWidthOrHeight": 0.5}},
     ], [hud(), developer_panel(), pause_menu(), revival_panel(), fail_screen(), completed_screen()] + assist_parts()[0])
-    # Every button press is heard and felt.
-    c["components"].append({"type": "ButtonFeel", "fields": {"sfx": {"ref": "RingSfx", "component": "RingSfxController"}}})
+    c["components"].append(button_feel())
     fix_refs(c, "")
     return c
+
+
+def button_feel():
+    """Every button press below the canvas is heard and felt (the press sound and a punch)."""
+    return {"type": "ButtonFeel", "fields": {"sfx": {"ref": "RingSfx", "component": "RingSfxController"}}}
 
 
 def game_manager():
@@ -548,9 +554,11 @@ def backgrounds():
         for k in range(14):
             x = -20 + k * 16 + (i * 5) % 11
             h = 8 + ((k * 7 + i * 3) % 5) * 3
-            hills.append({"name": "Hill%02d" % k, "position": [x, -6 + h / 2, 45 + (k % 3) * 6],
+            # Rounded hills on the terrain (its surface is at 0), one shared mesh.
+            hills.append({"name": "Hill%02d" % k, "position": [x, -1, 45 + (k % 3) * 6],
+                          "scale": [7 + (k % 4), round(h * 0.55, 2), 5],
                           "components": [{"type": "MeshRenderer", "fields": {
-                              "mesh": {"primitive": "box", "size": [12 + (k % 4) * 2, h, 4]},
+                              "mesh": {"primitive": "sphere", "radius": 1},
                               "material": BACKGROUND_MATERIAL}}]})
         kids.append({"name": "Background%d" % i, "active": i == 0, "children": hills})
     return {"name": "Backgrounds", "children": kids}

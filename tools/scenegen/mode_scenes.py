@@ -19,6 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_scene as L  # noqa: E402
+import environment_scenes as E  # noqa: E402
 
 ROOT = L.ROOT
 # The words these scenes show beside the level scene's (identifiers of game/core/word_ids.h).
@@ -278,6 +279,7 @@ def two_player_canvas():
                                             "matchWidthOrHeight": 0.5}},
     ], [mobile, two_player_hud(), L.developer_panel(), L.pause_menu(), below_banner(two_player_fail()),
         below_banner(two_player_completed()), winner_banner()] + L.assist_parts()[0])
+    c["components"].append(L.button_feel())
     L.fix_refs(c, "")
     return c
 
@@ -368,8 +370,8 @@ FLOOR_Y, CEILING_Y = 0.0, 9.0
 def bounds(length, back=0.0):
     mid, span = (length - back) / 2, length + back
     return {"name": "Bounds", "children": [
-        {"template": "Obstacle", "name": "Floor", "position": [mid, FLOOR_Y - 0.5, 0], "scale": [span, 1, 1]},
-        {"template": "Obstacle", "name": "Ceiling", "position": [mid, CEILING_Y + 0.5, 0], "scale": [span, 1, 1]}]}
+        {"template": "Floor", "name": "Floor", "position": [mid, FLOOR_Y - 0.5, 0], "scale": [span, 1, 1]},
+        {"template": "Ceiling", "name": "Ceiling", "position": [mid, CEILING_Y + 0.5, 0], "scale": [span, 1, 1]}]}
 
 
 # The pools: (path amplitude, path waves per piece, ring spacing, gap kept round the path
@@ -566,6 +568,7 @@ def endless_canvas():
         {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
                                             "matchWidthOrHeight": 0.5}},
     ], [endless_hud(), L.developer_panel(), endless_pause(), L.revival_panel(), endless_results()] + L.assist_parts()[0])
+    c["components"].append(L.button_feel())
     L.fix_refs(c, "")
     return c
 
@@ -628,12 +631,80 @@ def endless_objects():
     ]
 
 
-def endless_backgrounds():
-    b = L.backgrounds()
-    b["components"] = [{"type": "CameraFollowX", "fields": {"offsetX": -4}}]
-    for i, bg in enumerate(b["children"]):
-        bg["active"] = i == 0
-    return b
+# The endless run flies through the five level environments in turn, one per
+# difficulty phase (EASY: meadow ... INSANE: volcano): its own ground, haze, far
+# hills and props, in tiles and slots that come round again (EndlessScenery).
+ENDLESS = dict(E.ENVIRONMENTS[0], name="Env_Endless", seed=61)
+ENDLESS_BEHIND, ENDLESS_SPAN = 60.0, 9 * E.TILE  # props keep within [camera - 60, camera + 264)
+GROUND_BEHIND, GROUND_SPAN = 4 * E.TILE + 60.0, 14 * E.TILE  # ground and haze tiles: [camera - 204, camera + 300)
+
+
+def endless_look(env):
+    """One look of the endless environment: env's sky, fog and light, and the colours
+    the endless ground, haze and poles take in it (same order in every look)."""
+    lk = env["look"]
+    t, h = E.terrain_materials(ENDLESS), E.haze_materials(ENDLESS)
+    tc, hc = E.terrain_materials(ENDLESS, env), E.haze_materials(ENDLESS, env)
+    colors = [{"material": t[k], "color": tc[k]["color"]} for k in ("ground", "soil", "lip", "stone")]
+    colors += [{"material": h[k], "color": hc[k]["color"]} for k in ("under", "front", "puff")]
+    colors += [{"material": E.mat(ENDLESS["cloud"], "Env_EndlessCloud", 0.0, emission=[c * 0.35 for c in ENDLESS["cloud"]]),
+                "color": env["cloud"]},
+               {"material": E.mat(ENDLESS["trunk"], "Env_EndlessTrunk", 0.1), "color": env["trunk"]},
+               {"material": E.mat(ENDLESS["post"], "Env_EndlessPost", 0.3), "color": env["post"]}]
+    return {"ambient": lk["ambient"], "fogColor": lk["fogColor"], "fogStart": lk["fogStart"], "fogEnd": lk["fogEnd"],
+            "skyTop": lk["skyTop"], "skyHorizon": lk["skyHorizon"], "skyGround": lk["skyGround"], "colors": colors}
+
+
+def endless_loop(name, children, by_look=False, layout=None, span=ENDLESS_SPAN, behind=ENDLESS_BEHIND):
+    f = {"span": span, "behind": behind, "byLook": by_look}
+    if layout:
+        f["layout"] = layout
+    return {"name": name, "components": [{"type": "EndlessScenery", "fields": f}], "children": children}
+
+
+def endless_environment():
+    e = ENDLESS
+    x0, x1 = -ENDLESS_BEHIND, ENDLESS_SPAN - ENDLESS_BEHIND
+    rnd = random.Random(e["seed"])
+    # Ground and haze reach far behind too: the view widens with distance.
+    terrain, haze = E.terrain(e, -GROUND_BEHIND, GROUND_SPAN - GROUND_BEHIND), E.haze(e, -GROUND_BEHIND, GROUND_SPAN - GROUND_BEHIND)
+    # Far pieces and props: each slot holds a group per look, each group the look's kinds.
+    backdrop = []
+    x, k = x0, 0
+    while x < x1:
+        groups = []
+        for env in E.ENVIRONMENTS:
+            far = E.mat(env["far"], env["name"] + "Far", 0.05)
+            piece = E.backdrop_meshes(env, random.Random(env["seed"] + k), 0, 0, far)[0]
+            piece["position"] = [0, piece["position"][1], piece["position"][2]]
+            groups.append({"name": env["name"][len("Env_"):], "children": [piece]})
+        backdrop.append({"name": "Slot%02d" % k, "position": [round(x, 2), 0, 0], "children": groups})
+        x += rnd.uniform(18, 26)
+        k += 1
+    props = []
+    x, k = x0, 0
+    while x < x1:
+        groups = [{"name": env["name"][len("Env_"):],
+                   "children": [{"template": E.kind_template(env, kind), "name": kind} for kind, _ in E.kinds(env)]}
+                  for env in E.ENVIRONMENTS]
+        props.append({"name": "Slot%02d" % k, "position": [round(x, 2), E.FLOOR_Y, 20], "children": groups})
+        x += rnd.uniform(4.5, 7.5)
+        k += 1
+    cloud = E.mat(e["cloud"], "Env_EndlessCloud", 0.0, emission=[c * 0.35 for c in e["cloud"]])
+    poles = E.height_poles(e, x0 - 12.5, x0 - 12.5 + 13 * 25)
+    return {"name": "Environment", "components": [{"type": "EndlessEnvironment", "fields": {
+        "difficulty": {"ref": "DifficultyManager", "component": "DifficultyManager"}, "blendSeconds": 4,
+        "looks": [endless_look(env) for env in E.ENVIRONMENTS]}}],
+        "children": [
+            endless_loop("Terrain", terrain["children"], span=GROUND_SPAN, behind=GROUND_BEHIND),
+            endless_loop("Haze", haze["children"], span=GROUND_SPAN, behind=GROUND_BEHIND),
+            endless_loop("Backdrop", backdrop, True, {"seed": 6101, "shiftX": 4, "scaleMin": 0.85, "scaleMax": 1.2,
+                                                       "emptyMax": 0, "turn": False}),
+            endless_loop("Clouds", E.cloud_meshes(e, rnd, x0, x1, cloud)),
+            endless_loop("Scenery", props, True, {"seed": 6103, "shiftX": 1.5, "depthMin": 9, "depthMax": 30,
+                                                  "scaleMin": 0.75, "scaleMax": 1.3, "emptyMax": 0.25, "turn": True}),
+            endless_loop("HeightPoles", poles, span=13 * 25),
+        ]}
 
 
 def endless_scene():
@@ -644,10 +715,9 @@ def endless_scene():
         endless_game_manager(),
         L.customization(),  # the craft wears the skin and colour chosen in the endless shop
     ] + endless_objects() + [
-        {"name": "Environment"},
+        endless_environment(),
         endless_canvas(),
         {"name": "FinishPlexus", "position": [0, 0, 0], "active": False},
-        endless_backgrounds(),
     ] + tail()
     return {"objects": objects, "settings": settings()}
 
@@ -657,6 +727,9 @@ def main():
     L.dump(os.path.join(ROOT, "content", "scenes", "Endless.json"), endless_scene())
     for name, data in endless_templates().items():
         L.dump(os.path.join(ROOT, "content", "templates", name + ".json"), data)
+    for name, data in sorted(E.TEMPLATES.items()):  # the endless environment's repeated pieces
+        if name.startswith("SceneryEndless"):
+            L.dump(os.path.join(ROOT, "content", "templates", name + ".json"), data)
     return 0
 
 

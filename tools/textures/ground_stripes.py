@@ -3,22 +3,14 @@
 mown stripes across it and a fine speckle, so the ground shows speed and depth.
 Deterministic (fixed seed); run from the repository root."""
 import random
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_file import png  # noqa: E402
 
 SIZE = 64
 random.seed(20)
-
-
-def png(path, w, h, rows):
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-    def chunk(t, d):
-        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 # A soft value noise on a 8x8 lattice that wraps, for large blotches.

@@ -122,6 +122,34 @@ class ModeScene : public HeadlessGameTest {
   }
 };
 
+// A button press in the mode scenes is heard and felt as in the level scene: the
+// press sound and a short punch of the button's scale (the pause button, clicked in flight).
+TEST_F(ModeScene, ButtonPressesInTheModeScenesSoundAndPunch) {
+  struct Case {
+    const char* scene;
+    const char* start;
+    int x, y;   // the pause button's centre on a 1280x720 screen
+    int click;  // in flight: before two-player's tapped-off craft meet the floor, after the endless overlay
+  };
+  const Case cases[] = {{"TwoPlayer", "5 down A\n6 up A\n", 62, 166, 40},
+                        {"Endless", "3 down A\n4 up A\n", 62, 62, 150}};
+  const json rest = json::array({1, 1, 1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const std::string script = std::string(c.start) + std::to_string(c.click) + " click " + std::to_string(c.x) + " " +
+                               std::to_string(c.y) + "\n";
+    SceneRun run = Play(Base(c.scene, script, 190,
+                             {"Canvas/HUD/PauseButton/Transform.localScale", "Canvas/PauseMenu/Transform.activeSelf"}));
+    ASSERT_EQ(run.exitCode, 0);
+    const int paused = run.First("Canvas/PauseMenu/Transform.activeSelf", true);
+    ASSERT_GT(paused, 0);
+    EXPECT_EQ(run.At(paused - 1)["Canvas/HUD/PauseButton/Transform.localScale"], rest);
+    EXPECT_NE(run.At(paused + 2)["Canvas/HUD/PauseButton/Transform.localScale"], rest);
+    EXPECT_EQ(run.At(paused + 20)["Canvas/HUD/PauseButton/Transform.localScale"], rest);  // 0.22 s
+    EXPECT_EQ(run.Count("[RingSfx] Playing: Button - menu_click"), 1);
+  }
+}
+
 // ------------------------------------------------------------------ two players
 const std::vector<std::string> kRaceWatches = {
     "Player/PlayerController.isDead", "Player2/PlayerController.isDead", "Player/PlayerController.hasFinished",

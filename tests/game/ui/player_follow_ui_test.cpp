@@ -64,6 +64,37 @@ TEST_F(PlayerFollowUITest, KeepsTheElementOverTheTargetWithTheScreenOffset) {
   EXPECT_NEAR(rect->anchoredPosition.x, s2.x - 400.0f + 5.0f, 1e-3f);
 }
 
+// With a top clearance the element keeps out of the canvas's top band: over a low
+// target it sits above it; where it would reach into the band it goes as far below
+// (the world and screen offsets' heights mirrored), and back above once clear.
+TEST_F(PlayerFollowUITest, KeepsOutOfTheTopBandByGoingBelowTheTarget) {
+  Wake();
+  rect->sizeDelta = {100, 40};
+  follow->worldOffset = {0, 1, 0};
+  follow->screenOffset = {0, 10};
+  follow->topClearance = 100;  // the canvas is 600 high: the band is its top 100
+  struct Case {
+    float craftY;
+    bool below;
+  };
+  for (Case c : {Case{0, false}, Case{3.5f, true}, Case{-2, false}}) {
+    SCOPED_TRACE(c.craftY);
+    craft->transform()->set_position({0, c.craftY, 0});
+    Step();
+    Step();  // the scale the first step set is the one the reach is measured with
+    EXPECT_EQ(follow->IsBelow(), c.below);
+    const Vec3 s = camera->WorldToScreenPoint({0, c.craftY + (c.below ? -1.0f : 1.0f), 0});
+    EXPECT_NEAR(rect->anchoredPosition.y, s.y - 300.0f + (c.below ? -10.0f : 10.0f), 1e-3f);
+    const float top = rect->anchoredPosition.y + 20.0f * label->transform()->localScale().y;
+    EXPECT_LE(top, 200.0f);
+  }
+  // Without a clearance it stays above, into the band.
+  follow->topClearance = 0;
+  craft->transform()->set_position({0, 3.5f, 0});
+  Step();
+  EXPECT_FALSE(follow->IsBelow());
+}
+
 TEST_F(PlayerFollowUITest, HidesBehindTheCameraAndShowsAgainInFront) {
   Wake();
   Step();
