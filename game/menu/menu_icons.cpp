@@ -100,6 +100,16 @@ void RegisterMenuIcons() {
                },
                cut},
           });
+    // The logo's trail: a band that thickens from a point at the right to its round head at the
+    // left, bending up a little at its tail (drawn stretched under the game's name).
+    Paint("menu/swoosh", 64,
+          {{[=](float x, float y) {
+              float t = x / 64.0f;                            // 0 at the head, 1 at the tail
+              float mid = 40 - 14 * t * t;                    // the band's centre line
+              float half = 2.0f + 16.0f * (1 - t) * (1 - t);  // its half thickness
+              return std::fabs(y - mid) - half;
+            },
+            white}});
     Paint("menu/ring", 64, {{[=](float x, float y) { return std::fabs(Disc(x, y, c, c, 27)) - 4.0f; }, white}});
   });
 }

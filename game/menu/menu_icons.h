@@ -4,8 +4,9 @@
 //   "menu/coin"    a gold coin with a rim (prices and balances)
 //   "menu/padlock" a padlock: shackle, body and keyhole (locked tiles)
 //   "menu/ad"      a screen with a play mark (buttons that play an advertisement)
-//   "menu/ring"    a thick ring (drawn filled part-way for a level's best)
-// The padlock, screen and ring are white, so an image's tint colours them; the
+//   "menu/ring"    a thick ring (the logo's hoop)
+//   "menu/swoosh"  a tapering band (the logo's trail under the game's name)
+// The padlock, screen, ring and swoosh are white, so an image's tint colours them; the
 // coin keeps its own gold. Cut-outs (keyhole, play mark) are transparent.
 namespace hw {
 

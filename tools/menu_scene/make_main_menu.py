@@ -367,6 +367,23 @@ def promo_banner():
 
 LOGOS = [("Logo_English", "HOOPWING"), ("Logo_Russian", "ХУПВИНГ"), ("Logo_Turkish", "HOOPWING"),
          ("Logo_Arabic", "هوبوينغ")]
+# How wide each logo's word is drawn (canvas units at its 84-unit size), for its art.
+LOGO_WIDTHS = {"Logo_English": 495, "Logo_Russian": 425, "Logo_Turkish": 495, "Logo_Arabic": 280}
+
+
+def logo_art(name):
+    """The art of one language's logo: the hoop the word flies out of and the trail it
+    leaves under itself. Read in the language's direction: for Arabic (whose panel is
+    mirrored) the hoop ends up right of the word and the trail's head turns to it."""
+    w = LOGO_WIDTHS[name]
+    hoop_x = -(w / 2 + 58)
+    trail = obj("Trail", [rect(pos=((hoop_x + w / 2) / 2, -48), size=(w / 2 - hoop_x, 34)),
+                          image([1, 0.62, 0.12, 0.95], "menu/swoosh", False)])
+    if name == "Logo_Arabic":
+        trail["scale"] = [-1, 1, 1]
+    return [obj("Hoop", [rect(pos=(hoop_x, 2), size=(88, 88)), image([1, 0.78, 0.18, 1], "menu/ring", False),
+                         {"type": "Outline", "fields": {"effectColor": [0.1, 0.05, 0.2, 0.9], "effectDistance": [3, -3]}}]),
+            trail]
 
 
 def title_view():
@@ -376,11 +393,12 @@ def title_view():
     piece sits in one column that fits the screen, so nothing overlaps on any shape."""
     side = lambda n, pos, calls, word, color, w=300, h=70: text_button(
         n, rect((0.5, 0.5), pos=pos, size=(w, h)), calls, word, None, color, 30)
-    logo = lambda name, value, active: obj(name, [rect((0, 0), (1, 1), size=(0, 0)),
+    # Each word stands right of the middle by half its hoop, so word and hoop are centred together.
+    logo = lambda name, value, active: obj(name, [rect((0, 0), (1, 1), pos=(51, 0), size=(-102, 0)),
                                                   text(value, 84, color=[1, 0.85, 0.3, 1]),
                                                   {"type": "Outline", "fields": {"effectColor": [0.1, 0.05, 0.2, 0.9],
                                                                                  "effectDistance": [4, -4]}}],
-                                           active=active)
+                                           children=logo_art(name), active=active)
     logos = obj("Logo", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -6), size=(640, 100)),
                          {"type": "LogoSwitchByLanguage", "fields": {
                              "allGameLogos": [{"ref": f"MenuCanvas/TitleView/Safe/Logo/{n}"} for n, _ in LOGOS],

@@ -255,6 +255,16 @@ TEST_F(MainMenuScene, TheTitleShowsTheLanguageInForceAndItsLogo) {
     EXPECT_EQ(Get<UIImage>(title + "Language/Flag")->sprite->name, c.flag);
     for (Transform* logo : At(title + "Logo")->transform()->children())
       EXPECT_EQ(logo->gameObject()->activeSelf(), logo->gameObject()->name() == c.logo) << logo->gameObject()->name();
+    // The logo's art: the hoop the word flies out of (before the word in its reading
+    // direction) and the trail under it.
+    const std::string logo = title + "Logo/" + c.logo;
+    EXPECT_EQ(Get<UIImage>(logo + "/Hoop")->sprite->name, "menu/ring");
+    EXPECT_EQ(Get<UIImage>(logo + "/Trail")->sprite->name, "menu/swoosh");
+    UiRect hoop = At(logo + "/Hoop")->GetComponent<RectTransformUI>()->ScreenRect();
+    UiRect word = At(logo)->GetComponent<RectTransformUI>()->ScreenRect();
+    bool rtl = std::string(c.logo) == "Logo_Arabic";
+    if (rtl) EXPECT_GT(hoop.x, word.x + word.width * 0.5f);
+    else EXPECT_LT(hoop.xMax(), word.x + word.width * 0.5f);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -19,11 +20,14 @@
 #include "engine/input/input.h"
 #include "engine/l10n/localization.h"
 #include "engine/prefs/prefs.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_text.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/assist_settings.h"
 #include "game/core/pref_keys.h"
 #include "game/core/progress.h"
@@ -418,6 +422,61 @@ TEST_F(MenuByKeyboard, EveryPanelIsReachedAndLeftFromEveryWayIn) {
     progress::WriteMenuHandOff(twoPlayer);
     OpenMenu();
     Explore(twoPlayer ? "after a two-player run" : "after a run");
+  }
+}
+
+// ---------------------------------------------------------------- play screens: safe area and mirroring
+
+// The play scenes' HUD keeps inside a phone's safe area (the pause button, the hints,
+// the counters), and their result cards mirror in Arabic.
+TEST_F(ShippedScenes, PlayScreensKeepTheHudInTheSafeAreaAndMirrorTheirCardsInArabic) {
+  LanguageSettings::currentLanguage.reset();
+  const SafeAreaInsets in{70, 60, 90, 40};  // a notch on the left, rounded corners, a home bar
+  for (const char* scene : {"_Level_1-10", "TwoPlayer", "Endless"}) {
+    SCOPED_TRACE(scene);
+    SetLanguage(SupportedLanguages::English);
+    Load(scene);
+    OverrideDevice(DeviceReport{true, in});
+    UiSystem::Current().SetScreenSize(1280, 720);
+    Step(2);
+    int checked = 0;
+    for (Graphic* g : world->FindObjectsOfType<Graphic>(false)) {
+      std::string path = g->gameObject()->Path();
+      if (path.rfind("Canvas/HUD/", 0) != 0 || !g->rectTransform()) continue;
+      if (!dynamic_cast<Text*>(g) && !g->GetComponent<Selectable>()) continue;
+      UiRect r = g->rectTransform()->ScreenRect();
+      ++checked;
+      EXPECT_GE(r.x, in.left - 0.5f) << path;
+      EXPECT_GE(r.y, in.bottom - 0.5f) << path;
+      EXPECT_LE(r.xMax(), 1280 - in.right + 0.5f) << path;
+      EXPECT_LE(r.yMax(), 720 - in.top + 0.5f) << path;
+    }
+    EXPECT_GT(checked, 3);
+    OverrideDevice(std::nullopt);
+    // The fail card: its captions on the left in English, on the right in Arabic.
+    GameObject* fail = nullptr;
+    for (const char* card : {"Canvas/FailScreen", "Canvas/EndlessResults", "Canvas/ResultsScreen"})
+      if (!fail) fail = world->FindByPath(card);
+    if (!fail) continue;
+    fail->SetActive(true);
+    StepSeconds(1.0f);  // past the card's pop-in
+    std::vector<RectTransformUI*> rects;
+    fail->GetComponentsInChildren(rects, false);
+    std::map<std::string, float> english;
+    for (RectTransformUI* r : rects) {
+      UiRect sr = r->ScreenRect();
+      english[r->gameObject()->Path()] = sr.x + sr.width * 0.5f;
+    }
+    SetLanguage(SupportedLanguages::Arabic);
+    StepSeconds(0.2f);
+    int moved = 0;
+    for (RectTransformUI* r : rects) {
+      UiRect sr = r->ScreenRect();
+      float x = english[r->gameObject()->Path()];
+      EXPECT_NEAR(sr.x + sr.width * 0.5f, 1280 - x, 1.0f) << r->gameObject()->Path();
+      if (std::fabs(x - 640) > 20) ++moved;
+    }
+    EXPECT_GT(moved, 2);
   }
 }
 
