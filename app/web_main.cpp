@@ -26,6 +26,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/l10n/localization.h"
 #include "engine/net/os_description.h"
 #include "engine/net/url_opener.h"
 #include "engine/platform/web/browser_page.h"
@@ -37,6 +38,8 @@
 #include "engine/text/font_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "engine/ui/ui_text_services.h"
 #include "game/player/player_controller.h"
 
@@ -172,6 +175,9 @@ bool Open(WebGame& g) {
   FetchCompleteFonts();
   FollowCanvas(g, true);
   web::WatchVisibility(VisibilityChanged, &g);
+  // The chosen language is a file beside the store: to the page's storage at
+  // once, where the next visit's loading screen reads it too.
+  l10n::Localization::Global().LanguageChanged.Add(&g, [] { web::SaveStorage(); });
   gGameOpen = true;
   return true;
 }
@@ -236,6 +242,27 @@ EMSCRIPTEN_KEEPALIVE int hw_button_at(double cssX, double cssY) {
   }
   return 0;
 }
+// Where a shown text of the game reads exactly `label` (a button's words): its
+// centre in CSS pixels from the canvas's top-left as "x,y", or "" when no such
+// text is shown. Page tests press the game's buttons by their words with it.
+// Module.ccall('hw_text_at', 'string', ['string'], [label]).
+EMSCRIPTEN_KEEPALIVE const char* hw_text_at(const char* label) {
+  static std::string at;
+  at.clear();
+  if (!hw::app::gGameOpen || !label) return at.c_str();
+  int w = 0, h = 0;
+  hw::web::CanvasCssSize(&w, &h);
+  if (w <= 0 || h <= 0) return at.c_str();
+  for (hw::Text* t : hw::FindObjectsOfType<hw::Text>()) {
+    const hw::RectTransformUI* r = t->isActiveAndEnabled() && t->text == label ? t->rectTransform() : nullptr;
+    if (!r) continue;
+    const hw::Vec2 c = r->ScreenRect().center();
+    at = std::to_string(c.x * w / hw::Camera::ScreenWidth()) + "," +
+         std::to_string(h - c.y * h / hw::Camera::ScreenHeight());
+    break;
+  }
+  return at.c_str();
+}
 // How many characters of a text the game's fonts have no glyph for now (a text
 // outside the packed glyphs asks for the complete font, as a promotion title
 // from the network does). Module.ccall('hw_missing_glyphs', 'number', ['string'], [text]).
@@ -246,10 +273,19 @@ EMSCRIPTEN_KEEPALIVE int hw_missing_glyphs(const char* utf8) {
   for (const hw::text::GlyphQuad& g : layout.glyphs) missing += g.glyphId == 0;
   return missing;
 }
+
+// Takes the store's writes still waiting for their sync to the file now: the page
+// calls it as it is hidden or left, before copying the files to its storage.
+EMSCRIPTEN_KEEPALIVE void hw_settle_store() {
+  if (hw::app::gGameOpen) hw::Prefs::FlushAndWait();
+}
 }
 
 int main(int argc, char** argv) {
   using namespace hw;
+  // The store's syncs (commit and checkpoint) run after the frame that asked,
+  // in the next turn of the page's event loop, not inside it.
+  StoreSync::SetDeferredPoster([](void (*call)(void*), void* arg) { emscripten_async_call(call, arg, 0); });
   std::string error;
   auto options = app::ParseOptions(argc, argv, error);
   if (!options) {

@@ -15,6 +15,11 @@
 // same run with every function compiled optimised from the start (V8's
 // --no-liftoff --no-wasm-lazy-compilation: compiled before the first frame), the cost
 // of a level frame once the code is warm.
+// The preference store's disk work (a level saves its best progress as it
+// grows, ten times a second on a fresh store) is not frame logic on either side:
+// the desktop hands it to its sync thread, the page runs it after the frame, in
+// the next turn of its event loop (SyncMode::Deferred); a headless page run has
+// no turn between frames, so its store commits once at the end, untimed.
 // Each side times its own frame loop (--time-frames natively, the page's
 // frames-ms): the frames after the first, without start-up, scene loading or the
 // process. Medians of the rounds, taken in turns; the spread is each figure's

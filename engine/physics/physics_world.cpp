@@ -289,9 +289,15 @@ void PhysicsWorld::UpdateStatics() {
     if (!e.collider || !e.dirty) continue;
     e.dirty = false;
     if (!e.isStatic) continue;
-    UnindexStatic(slot);
     RefreshEntry(e);
     ++staticPoses_;
+    // A static that turned in place (a spinning coin) keeps its place in the
+    // order: taking it out and back in would move every entry after it twice.
+    if (e.indexed && e.active && !e.wide && e.minX == e.keyMinX && e.maxX - e.minX <= kWideX) {
+      staticMaxWidth_ = std::max(staticMaxWidth_, e.maxX - e.minX);
+      continue;
+    }
+    UnindexStatic(slot);
     IndexStatic(slot);
   }
   dirtyStatics_.clear();

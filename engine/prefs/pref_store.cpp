@@ -111,6 +111,34 @@ bool PrefStore::Logged(const LogRecord& r, const char* action, std::string_view 
   return true;
 }
 
+bool PrefStore::BeginDeferred(const char* action, std::string_view key) {
+  if (!deferred_ || !sqlite3_get_autocommit(db_)) return true;
+  const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  ReportFailure(action, key, rc);
+  return false;
+}
+
+void PrefStore::Written(bool ok) {
+  if (!deferred_) {
+    dirty_ = dirty_ || ok;
+    return;
+  }
+  // The write asks for its own sync (the commit, after the task that wrote), so
+  // a flush has nothing left to ask for.
+  if (ok && sync_) sync_->Request();
+}
+
+StoreSync::Step PrefStore::CommitDeferred(std::string& problem) {
+  if (sqlite3_get_autocommit(db_)) return StoreSync::Step::Done;
+  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return StoreSync::Step::Done;
+  problem = std::string("cannot commit: ") + sqlite3_errmsg(db_) + " (" + sqlite3_errstr(rc) + ")";
+  // Still open (the file busy a moment): committed by the next sync. Otherwise
+  // SQLite has rolled the writes back.
+  return sqlite3_get_autocommit(db_) ? StoreSync::Step::Failed : StoreSync::Step::Again;
+}
+
 bool PrefStore::Finish(sqlite3_stmt* stmt, int rc, const char* action, std::string_view key) {
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);  // drop pointers into the caller's strings
@@ -196,13 +224,14 @@ bool PrefStore::Write(std::string_view key, Kind kind, int64_t number, std::stri
       v.text.assign(text);
       return true;
     }
+    if (!BeginDeferred("write", key)) return false;
     int rc = BindText(upsert_, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
     if (rc == SQLITE_OK) rc = kind == Kind::String ? BindText(upsert_, 3, text) : sqlite3_bind_int64(upsert_, 3, number);
     if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
     return Finish(upsert_, rc, "write", key);
   });
-  dirty_ = dirty_ || ok;
+  Written(ok);
   return ok;
 }
 
@@ -240,11 +269,12 @@ bool PrefStore::DeleteKey(std::string_view key) {
       if (it != values_.end()) values_.erase(it);
       return true;
     }
+    if (!BeginDeferred("delete", key)) return false;
     int rc = BindText(delete_, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
     return Finish(delete_, rc, "delete", key);
   });
-  dirty_ = dirty_ || ok;
+  Written(ok);
   return ok;
 }
 
@@ -260,9 +290,10 @@ bool PrefStore::DeleteAll() {
       values_.clear();
       return true;
     }
+    if (!BeginDeferred("delete every key", {})) return false;
     return Finish(deleteAll_, sqlite3_step(deleteAll_), "delete every key", {});
   });
-  dirty_ = dirty_ || ok;
+  Written(ok);
   return ok;
 }
 

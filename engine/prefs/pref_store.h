@@ -17,8 +17,14 @@
 //               with the sync still on its thread.
 //   Inline      every setter is its own committed transaction on the file
 //               (SQLite's write-ahead log); Flush() checkpoints it into the
-//               database file and syncs before returning (builds without
-//               threads: a browser syncs its own storage).
+//               database file and syncs before returning.
+//   Deferred    (builds without threads: a browser, which keeps the file in
+//               memory and copies it to its own storage after each sync)
+//               setters write into one open transaction, which the sync commits
+//               and checkpoints once the task that wrote has returned (after the
+//               frame), so no frame waits for the file. Reads see the writes at
+//               once; a write reaches the file with that sync, and Flush() or
+//               FlushAndWait() asks for it as in the other modes.
 // A write that finds the write log full of writes the disk has not taken yet
 // waits for the sync thread; it fails, and says so once, when the sync fails
 // (the file locked by another program, a full disk). Writes acknowledged before
@@ -121,6 +127,12 @@ class PrefStore {
   bool Logged(const LogRecord& r, const char* action, std::string_view key, MemoryWrite write);
   bool MakeRoom(std::size_t size, const char* action, std::string_view key);
   bool Write(std::string_view key, Kind kind, int64_t number, std::string_view text);
+  // Deferred stores: opens the transaction the writes go into, when none is
+  // open; commits it (the first step of the sync's work); asks for that sync
+  // after a write (`ok`: it was made).
+  bool BeginDeferred(const char* action, std::string_view key);
+  StoreSync::Step CommitDeferred(std::string& problem);
+  void Written(bool ok);
   // Steps `stmt` looking for the row of `key`; true when it is there and holds `kind`.
   bool FindValue(std::string_view key, Kind kind);
   // Calls use(number, text) with the value of `key` when it holds `kind`.
@@ -147,6 +159,7 @@ class PrefStore {
   };
   std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
   bool mirrored_ = false;  // values_ is the store's state
+  bool deferred_ = false;  // writes go into a transaction the sync commits
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* has_ = nullptr;

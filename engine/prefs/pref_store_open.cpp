@@ -499,7 +499,16 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, SyncMode mod
       if (auto store = OpenLogged(a.db, path, own, observer)) return store;
     std::unique_ptr<PrefStore> store(new PrefStore(a.db, path));
     if (store->Prepare()) {
-      store->sync_ = StoreSync::Create(mode, store_disk::DirectSync(path), std::move(observer));
+      StoreSync::Work work = store_disk::DirectSync(path);
+      if (mode == SyncMode::Deferred) {
+        store->deferred_ = true;
+        // The sync is the store's and goes first when the store closes (see ~PrefStore).
+        work = [s = store.get(), checkpoint = std::move(work)](std::string& problem) {
+          const StoreSync::Step committed = s->CommitDeferred(problem);
+          return committed == StoreSync::Step::Done ? checkpoint(problem) : committed;
+        };
+      }
+      store->sync_ = StoreSync::Create(mode, std::move(work), std::move(observer));
       return store;
     }
     a = {Classify(sqlite3_errcode(a.db)), std::string("cannot prepare statements: ") + sqlite3_errmsg(a.db), nullptr};

@@ -56,6 +56,65 @@ class InlineSync final : public StoreSync {
   std::string problem_;
 };
 
+StoreSync::Poster gDeferredPoster = nullptr;
+
+// The Inline sync run later: Request posts one task (if none is waiting), which
+// runs the work for every request made before it. The task's argument outlives
+// the sync while the task waits: destroying the sync runs what was asked for
+// and leaves the task only the argument to free. Nothing is allocated per post.
+class DeferredSync final : public StoreSync {
+ public:
+  DeferredSync(Work work, Observer observer) : now_(std::move(work), std::move(observer)), post_(new Post{this}) {}
+  ~DeferredSync() override {
+    const bool waiting = post_->posted;
+    Settle();
+    if (waiting) post_->owner = nullptr;  // the task frees it
+    else delete post_;
+  }
+
+  void Request() override {
+    if (!gDeferredPoster) {
+      now_.Request();
+      return;
+    }
+    post_->pending = true;
+    if (post_->posted) return;  // the waiting task runs it
+    post_->posted = true;
+    gDeferredPoster(&DeferredSync::Run, post_);
+  }
+  bool Wait() override {
+    Settle();
+    return now_.Wait();
+  }
+  bool LastOk(std::string* problem) const override { return now_.LastOk(problem); }
+  bool Behind() const override { return post_->pending || now_.Behind(); }
+
+ private:
+  struct Post {
+    DeferredSync* owner;
+    bool posted = false;   // a task is waiting in the poster
+    bool pending = false;  // and the work it is to run has not run yet
+  };
+  static void Run(void* arg) {
+    auto* post = static_cast<Post*>(arg);
+    if (!post->owner) {
+      delete post;
+      return;
+    }
+    post->posted = false;
+    post->owner->Settle();
+  }
+  // Runs the requested work now, if it has not run yet.
+  void Settle() {
+    if (!post_->pending) return;
+    post_->pending = false;
+    now_.Request();
+  }
+
+  InlineSync now_;
+  Post* post_;  // freed by the sync, or by the task when one is waiting as the sync goes
+};
+
 // The worker looks for requests every kPoll for kLinger after its last sync,
 // so a flush in a busy stretch only sets a flag (waking a sleeping thread is a
 // system call, tens of microseconds on a loaded machine); after that it sleeps
@@ -198,8 +257,11 @@ class BackgroundSync final : public StoreSync {
 
 }  // namespace
 
+void StoreSync::SetDeferredPoster(Poster poster) { gDeferredPoster = poster; }
+
 std::unique_ptr<StoreSync> StoreSync::Create(SyncMode mode, Work work, Observer observer) {
   if (mode == SyncMode::Inline) return std::make_unique<InlineSync>(std::move(work), std::move(observer));
+  if (mode == SyncMode::Deferred) return std::make_unique<DeferredSync>(std::move(work), std::move(observer));
   return std::make_unique<BackgroundSync>(std::move(work), std::move(observer));
 }
 

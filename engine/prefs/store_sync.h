@@ -16,8 +16,14 @@
 //               milliseconds (the sync starts within that, or after the sync
 //               running then), so a flush in a busy stretch makes no system
 //               call; later the worker sleeps and Request wakes it.
-//   Inline      Request runs the work before it returns: for builds without
-//               threads (a browser syncs its own storage) and for tests.
+//   Inline      Request runs the work before it returns: for tests and tools
+//               that want each sync done when the call returns.
+//   Deferred    for builds without threads (a browser syncs its own storage):
+//               Request only asks, and the work runs once the task that asked
+//               has returned (the page's event loop runs it after the frame),
+//               one run for every request made meanwhile; Wait runs it at once.
+//               The work goes through the poster set with SetDeferredPoster;
+//               with none set, Request runs it at once, as Inline does.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -25,12 +31,12 @@
 
 namespace hw {
 
-enum class SyncMode { Background, Inline };
+enum class SyncMode { Background, Inline, Deferred };
 
 // The mode a platform uses unless told otherwise.
 constexpr SyncMode DefaultSyncMode() {
 #if defined(__EMSCRIPTEN__)
-  return SyncMode::Inline;
+  return SyncMode::Deferred;
 #else
   return SyncMode::Background;
 #endif
@@ -56,6 +62,15 @@ class StoreSync {
   using Observer = std::function<void(const SyncReport&)>;
 
   static std::unique_ptr<StoreSync> Create(SyncMode mode, Work work, Observer observer = {});
+
+  // How a Deferred sync has its work run later: the poster is handed a function
+  // and its argument and calls it once the current task has returned (the
+  // browser: emscripten_async_call with no delay, the next turn of the page's
+  // event loop). Process-wide; none (the default) runs requests at once. A
+  // posted call that comes after its sync was destroyed only frees what it was
+  // given. Set before any Deferred store opens and left as it is.
+  using Poster = void (*)(void (*call)(void*), void* arg);
+  static void SetDeferredPoster(Poster poster);
   virtual ~StoreSync() = default;
 
   // Asks for a sync of everything committed before the call.

@@ -1,14 +1,19 @@
 #include "game/core/pref_keys.h"
 
 #include <array>
-#include <cstdio>
+#include <charconv>
+#include <cstring>
+#include <string_view>
 
 namespace hw::keys {
 
 FixedKey LevelProgressKey(int levelIndex) {
+  // to_chars, not snprintf: the browser build's printf is many times slower.
+  constexpr std::string_view prefix = "LevelProgress_";
   FixedKey k{};
-  const int n = std::snprintf(k.text, sizeof k.text, "LevelProgress_%d", levelIndex);
-  k.size = n > 0 ? static_cast<std::size_t>(n) : 0;  // an int always fits
+  std::memcpy(k.text, prefix.data(), prefix.size());
+  const auto end = std::to_chars(k.text + prefix.size(), k.text + sizeof k.text, levelIndex).ptr;  // an int always fits
+  k.size = static_cast<std::size_t>(end - k.text);
   return k;
 }
 std::string LevelProgress(int levelIndex) { return std::string(std::string_view(LevelProgressKey(levelIndex))); }

@@ -1,7 +1,8 @@
 // The page's own screens, in the page's language: the loading screen (logo, one
 // bar over the wasm and the data), no WebGL2, a failed or interrupted download
 // (with a retry that then starts the game), an unknown ?scene= (the menu, one
-// warning); and the fullscreen button, which never lies over a game button.
+// warning); the language the player chose in the game over the browser's on the
+// next visit; and the fullscreen button, which never lies over a game button.
 //   node tests/web/screens_test.mjs BUILD_WEB_SITE_DIR
 import assert from 'node:assert/strict';
 import { pageTest, openGame, gameStatus } from '../../tools/web/harness.mjs';
@@ -90,6 +91,67 @@ await pageTest('screens', process.argv[2], async ({ server, logs, newPage }) => 
     const c = await covers();
     console.log(`fullscreen button on level 1 at ${w}x${h}: ${JSON.stringify(c)}`);
     assert.equal(c.over, 0, `the fullscreen button lies over a game button on level 1 at ${w}x${h}`);
+  }
+
+  // --- The language chosen in the game (settings, Türkçe) is the page's on the
+  // next visit, though the browser asks for English: the loading screen (the
+  // wasm held back a moment so it stays up) and the no-WebGL2 screen.
+  {
+    const { context, page } = await newPage({ viewport: { width: 640, height: 360 }, locale: 'en-US', serviceWorkers: 'block' });
+    await openGame(page, server.url);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    // The game's buttons by their words (where they are shown now).
+    const press = async (label) => {
+      await page.waitForFunction((l) => Module.ccall('hw_text_at', 'string', ['string'], [l]) !== '', label, { timeout: 10000 });
+      await page.waitForTimeout(600);  // the panel's show animation
+      const at = (await page.evaluate((l) => Module.ccall('hw_text_at', 'string', ['string'], [l]), label)).split(',').map(Number);
+      await page.mouse.click(at[0], at[1]);
+    };
+    await press('English');  // the title's language button: the settings panel
+    await press('Türkçe');
+    // Until the game's file system has copied the chosen language to the browser's storage.
+    const storedLanguage = () => page.evaluate(() => new Promise((done) => {
+      const folder = '/home/web_user/.local/share/hoopwing';
+      const open = indexedDB.open(folder);
+      open.onerror = () => done(null);
+      open.onsuccess = () => {
+        const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(folder + '/language');
+        get.onsuccess = () => {
+          open.result.close();
+          done(get.result ? new TextDecoder().decode(new Uint8Array(get.result.contents)).trim() : null);
+        };
+        get.onerror = () => done(null);
+      };
+    }));
+    for (const giveUp = Date.now() + 10000; await storedLanguage() !== 'tr';) {
+      assert.ok(Date.now() < giveUp, 'the chosen language never reached the browser\'s storage');
+      await page.waitForTimeout(200);
+    }
+    await page.route(/\.wasm$/, async (route) => {
+      await new Promise((done) => setTimeout(done, 1500));
+      await route.continue();
+    });
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById('status').dataset.language);
+    assert.deepEqual(await page.evaluate(() => ({ lang: document.documentElement.lang,
+      loading: document.getElementById('loader').hidden ? null : document.getElementById('loader-text').textContent })),
+    { lang: 'tr', loading: 'Yükleniyor…' }, 'the loading screen after Türkçe was chosen');
+    await page.waitForFunction(() => document.getElementById('status').dataset.state === 'running', null, { timeout: 60000 });
+    await page.unroute(/\.wasm$/);
+
+    const blocked = await context.newPage();
+    blocked.on('console', (m) => logs.push(m.type() === 'error' ? `[console error] ${m.text()}` : m.text()));
+    await blocked.addInitScript(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === 'webgl2' ? null : real.call(this, type, ...rest);
+      };
+    });
+    await blocked.goto(server.url);
+    await blocked.waitForFunction(() => document.getElementById('status').dataset.screen === 'nowebgl' &&
+      document.getElementById('status').dataset.language);
+    assert.deepEqual(await screenOf(blocked), { what: 'nowebgl', title: 'Bu tarayıcı oyunu gösteremiyor', button: null, lang: 'tr' });
+    await context.close();
   }
 
   // --- An unknown scene in the address: the menu, and one warning saying so.

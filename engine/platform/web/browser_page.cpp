@@ -11,6 +11,8 @@ namespace hw::web {
 
 // The JS side keeps its state in Module.hwStorage: ready, busy, again (a save was
 // asked for while one ran), saves (finished), error (the last failure).
+// (JavaScript, which the formatter would read as C++.)
+// clang-format off
 EM_JS(void, hw_load_storage, (const char* folder), {
   var dir = UTF8ToString(folder);
   var st = Module.hwStorage = {ready: false, busy: false, again: false, saves: 0, error: ""};
@@ -31,11 +33,18 @@ EM_JS(void, hw_load_storage, (const char* folder), {
       if (st.again) { st.again = false; st.save(); }
     });
   };
+  // Hidden or left: the store's waiting writes go to its file first (they are
+  // committed after the frame that made them), then the files to storage.
+  st.leave = function() {
+    if (st.ready && Module['_hw_settle_store']) Module['_hw_settle_store']();
+    st.save();
+  };
   document.addEventListener('visibilitychange', function() {
-    if (document.visibilityState === 'hidden') st.save();
+    if (document.visibilityState === 'hidden') st.leave();
   });
-  window.addEventListener('pagehide', function() { st.save(); });
+  window.addEventListener('pagehide', function() { st.leave(); });
 });
+// clang-format on
 
 EM_JS(int, hw_storage_ready, (), { return Module.hwStorage && Module.hwStorage.ready ? 1 : 0; });
 EM_JS(void, hw_save_storage, (), { if (Module.hwStorage) Module.hwStorage.save(); });
