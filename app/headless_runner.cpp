@@ -155,7 +155,7 @@ int RunHeadless(const Options& given, const std::function<void(int frame)>& afte
   Startup startup;
   if (replaying) startup.SetReplay(&replayed);
   if (!startup.Begin(o)) return startup.FailureCode();
-  world.AddHook(FrameStage::Input, [&] { script.Apply(frame, Input::State()); });
+  world.AddHook(FrameStage::Input, [&] { script.Apply(frame, Input::Live()); });
 
   int frames = o.frames;
   if (frames < 0) frames = std::min(ScriptedInput::kMaxFrame, std::max(60, script.LastFrame() + 60));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/replay/replay_rules.h"
+
 namespace hw::app {
 
 struct Options {
@@ -50,7 +52,7 @@ struct Options {
   // The package choice in force (the default filled in).
   std::string AdsChoice() const;
   // The default of runs nobody watches: ready, completes at once.
-  static constexpr const char* kUnwatchedAds = "scripted:ready,complete,show=0";
+  static constexpr const char* kUnwatchedAds = replays::kUnwatchedAds;
 };
 
 // Parses argv; on a bad argument returns nullopt and fills error.

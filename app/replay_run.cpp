@@ -37,10 +37,7 @@ bool PrepareReplay(Options& o, replay::Replay& r) {
     o.height = r.screenHeight;
   }
   // The package the run was made with; a card a player watched completes at once here.
-  const auto ads = r.Meta("ads");
-  o.ads = ads && ads->rfind("scripted:", 0) == 0 ? std::string(*ads)
-          : ads && *ads == "none"                ? "none"
-                                                 : Options::kUnwatchedAds;
+  o.ads = replays::ReplayAdsChoice(r);
   return true;
 }
 

@@ -28,6 +28,7 @@
 #include "game/ui/save_notice.h"
 #include "game/register_types.h"
 #include "game/replay/ghost.h"
+#include "game/replay/replay_watch.h"
 #include "game/replay/run_recorder.h"
 #include "game/ui/sound_cue_captions.h"
 
@@ -113,8 +114,9 @@ bool Startup::Begin(const Options& o) {
     const bool playScene = !active.empty() && active != scenes::kMainMenu;
     assist::Apply(playScene);
     if (playScene && assist::Current().soundCuesShown) SoundCueCaptions::AddTo();
-    // Every craft of every scene loaded from now on gets one, before its Start.
-    if (autopilot) AddAutopilots();
+    // Every craft of every scene loaded from now on gets one, before its Start
+    // (not in a run watched again: its recorded input flies it).
+    if (autopilot && !replays::ReplayWatch::Watching()) AddAutopilots();
   });
   sceneHooked_ = true;
   if (!SceneManager::LoadSceneNow(scene)) {
@@ -158,6 +160,7 @@ void Startup::StartReplays(const Options& o, const std::string& prefsPath) {
 }
 
 void Startup::StopReplays() {
+  replays::ReplayWatch::Stop();
   if (replayHooked_) SceneManager::RemoveSceneBuilding(this);
   replayHooked_ = false;
   playback_.End();

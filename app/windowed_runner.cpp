@@ -80,7 +80,7 @@ bool WindowedRunner::Open(const Options& given, bool hidden, std::string* error)
     if (error) *error = "cannot draw in the window (" + why + ")";
     return false;
   }
-  pump_ = EventPump::Create(replay_ ? unread_ : Input::State());
+  pump_ = EventPump::Create(replay_ ? unread_ : Input::Live());
   limiter_ = std::make_unique<FrameLimiter>(Time::targetFrameRate());
   script_ = std::make_unique<ScriptedInput>();
   if (!options.inputFile.empty() && !script_->LoadFile(options.inputFile, why)) {
@@ -110,7 +110,7 @@ bool WindowedRunner::Open(const Options& given, bool hidden, std::string* error)
     WindowEvents ev = pump_->Pump();
     if (ev.quitRequested) quit_ = true;
     if (ev.resized) SyncScreenSize();
-    script_->Apply(frame_, Input::State());
+    script_->Apply(frame_, Input::Live());
   });
   RenderPass::Install(*world_, renderer_.get());
   UiRenderPass::Install(*world_, window_.get(), renderer_.get());
@@ -153,7 +153,9 @@ bool WindowedRunner::RunOneFrame() {
   }
   double now = Now();
   const double interval = lastFrameTime_ < 0.0 ? -1.0 : now - lastFrameTime_;
-  float dt = interval < 0.0 ? 1.0f / 60.0f : static_cast<float>(interval);
+  // On the replay file's frame-time grid (a quarter of a millisecond, the rounding
+  // carried to the next frame): a recording of the run stays small.
+  float dt = replay::SnapFrameTime(interval < 0.0 ? 1.0 / 60.0 : interval, frameCarry_);
   lastFrameTime_ = now;
   if (replay_) {
     // A replay's frames take the times they were recorded with, and it ends with them.

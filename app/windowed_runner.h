@@ -109,6 +109,7 @@ class WindowedRunner {
   bool hostPaced_ = false;
   std::function<void()> afterStoreSync_;
   double lastFrameTime_ = -1.0;
+  double frameCarry_ = 0.0;  // what the frame-time grid rounded away so far
   bool runNextNow_ = false;
   int refreshRate_ = 0;  // of the window's display, 0 when unknown
   RenderScaleGovernor scale_;

@@ -18,6 +18,7 @@
 #include "game/modes/register_modes_types.h"
 #include "game/ui/register_ui_parts_types.h"
 #include "game/menu/register_menu_types.h"
+#include "game/replay/watch_replay_button.h"
 
 namespace hw {
 
@@ -43,6 +44,7 @@ void RegisterAllTypes() {
   RegisterLevelTypes();
   RegisterModesTypes();
   RegisterEndlessTypes();
+  RegisterReplayTypes();
 }
 
 }  // namespace hw

@@ -62,6 +62,10 @@ void BM_Frame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(
       static_cast<double>(bench::AllocationCount() - before - restarts) / static_cast<double>(frames));
+  // The recording's size, as a file, per minute of this flight.
+  if (mode >= 1 && !recorder.replay().frameTimes.empty())
+    state.counters["file_bytes_per_minute"] = static_cast<double>(replay::Encode(recorder.replay()).size()) * 3600.0 /
+                                              static_cast<double>(recorder.replay().frameTimes.size());
   if (hook >= 0) world.RemoveHook(hook);
   recorder.End();
 }

@@ -12,6 +12,11 @@ std::unique_ptr<AdPackage>& Slot() {
 
 void Ads::Use(std::unique_ptr<AdPackage> package) { Slot() = std::move(package); }
 
+std::unique_ptr<AdPackage> Ads::Swap(std::unique_ptr<AdPackage> package) {
+  std::swap(Slot(), package);
+  return package;
+}
+
 AdPackage* Ads::Current() { return Slot().get(); }
 
 bool Ads::Covering() {

@@ -57,6 +57,9 @@ class Ads {
   // Replaces the package (null: no advertisements). A covering advertisement of the
   // old package is dropped without its callback.
   static void Use(std::unique_ptr<AdPackage> package);
+  // The same, handing back the package it replaces (a watched replay puts the
+  // player's package aside and back).
+  static std::unique_ptr<AdPackage> Swap(std::unique_ptr<AdPackage> package);
   static AdPackage* Current();
   // True while the current package covers the screen.
   static bool Covering();

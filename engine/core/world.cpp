@@ -538,6 +538,21 @@ void World::RunHooks(FrameStage stage) {
 }
 
 void World::RunFrame(float unscaledDelta) {
+  if (!frameSource_) {
+    RunOneFrame(unscaledDelta, true);
+    return;
+  }
+  const int n = std::clamp(frameSource_->Frames(unscaledDelta, sourceTimes_, kMaxFramesPerRun), 0, kMaxFramesPerRun);
+  for (int i = 0; i < n; ++i) RunOneFrame(sourceTimes_[i], i == n - 1);
+  if (n > 0) return;
+  // No frame of the world: input (edges of the last frame cleared), the picture again.
+  for (void (*fn)() : FrameStartHandlers()) fn();
+  RunHooks(FrameStage::Input);
+  RunHooks(FrameStage::Render);
+  RunHooks(FrameStage::RenderUi);
+}
+
+void World::RunOneFrame(float unscaledDelta, bool render) {
   Time::State& t = Time::s_;
   // Counted at the start, so work between frames belongs to the frame before.
   ++t.frameCount;
@@ -595,8 +610,10 @@ void World::RunFrame(float unscaledDelta) {
   // 8. LateUpdate
   CallEach(late_, &Component::LateUpdate);
   // 9. render, the UI over it, then sound
-  RunHooks(FrameStage::Render);
-  RunHooks(FrameStage::RenderUi);
+  if (render) {
+    RunHooks(FrameStage::Render);
+    RunHooks(FrameStage::RenderUi);
+  }
   RunHooks(FrameStage::Audio);
   // 10. end of frame
   routines_.RunEndOfFrame();

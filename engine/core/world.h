@@ -70,6 +70,19 @@ class Scene {
 
 enum class FrameStage { Input, FixedStep, AfterFixedStep, Tweens, Render, RenderUi, Audio, SceneLoad };
 
+// Decides, for each frame a runner asks for, how many frames run and the time of
+// each (a replay watched at twice its speed runs two recorded frames a frame, and
+// skipped, many). Only the last of them runs the render stages.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+  // Fills `times` (room for `room`) for a runner frame of `given` seconds; returns
+  // how many. None: the frame only takes input and draws the last picture again
+  // (no game time passes, no component runs). It may remove itself here
+  // (SetFrameSource(nullptr)).
+  virtual int Frames(float given, float* times, int room) = 0;
+};
+
 class World {
  public:
   World();
@@ -146,7 +159,13 @@ class World {
   }
 
   // --- Frame
+  // One frame of the runner's: one frame of the world, or what the frame source says.
   void RunFrame(float unscaledDelta);
+  // The source consulted at the start of each RunFrame (nullptr: none). It must
+  // outlive its use or be removed first.
+  void SetFrameSource(FrameSource* source) { frameSource_ = source; }
+  FrameSource* CurrentFrameSource() const { return frameSource_; }
+  static constexpr int kMaxFramesPerRun = 512;
   // Per process: called first in every frame of every world, before the [Input]
   // hooks. The input state (engine/input) puts the clearing of last frame's
   // edges here when it is first used, so the core needs no input of its own.
@@ -216,6 +235,7 @@ class World {
   };
 
   void RunHooks(FrameStage stage);
+  void RunOneFrame(float unscaledDelta, bool render);
   void RunStarts();
   void CallEach(std::vector<Component*>& list, void (Component::*fn)());
   void RunInvokes();
@@ -260,6 +280,8 @@ class World {
   std::function<bool(float)> suspendGate_;
   bool suspendedFrame_ = false;
   float frameDelta_ = 0.0f;
+  FrameSource* frameSource_ = nullptr;
+  float sourceTimes_[kMaxFramesPerRun] = {};
   std::map<std::type_index, std::shared_ptr<void>> extensions_;
 };
 

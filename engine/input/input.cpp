@@ -261,12 +261,54 @@ std::vector<std::string> InputState::GetJoystickNames() const {
   return names;
 }
 
-InputState& Input::State() {
+namespace {
+InputState* g_gameState = nullptr;
+}  // namespace
+
+InputState& Input::Live() {
   static InputState state;
   // Each frame starts by clearing the edges of the one before.
-  static const bool hooked = (World::AddFrameStartHandler([] { Input::State().BeginFrame(); }), true);
+  static const bool hooked = (World::AddFrameStartHandler([] {
+                                Input::Live().BeginFrame();
+                                if (g_gameState) g_gameState->BeginFrame();
+                              }),
+                              true);
   (void)hooked;
   return state;
+}
+
+InputState& Input::State() {
+  InputState& live = Live();
+  return g_gameState ? *g_gameState : live;
+}
+
+void Input::SetGameState(InputState* state) {
+  Live();  // the frame-start handler is in place first
+  g_gameState = state == &Live() ? nullptr : state;
+}
+
+std::vector<InputEvent> InputState::StartEvents() const {
+  using K = InputEvent::Kind;
+  std::vector<InputEvent> out;
+  for (const Controller& c : controllers_) {
+    out.push_back({K::ControllerAdded, KeyCode::None, c.id});
+    for (int i = 0; i < c.held; ++i) out.push_back({K::ControllerButtonDown, KeyCode::None, c.id});
+  }
+  for (int k = 1; k < kKeys; ++k)
+    if (held_[k]) out.push_back({K::KeyDown, static_cast<KeyCode>(k)});
+  for (const Touch& t : touches_) out.push_back({K::TouchDown, KeyCode::None, t.id, t.pos.x, t.pos.y});
+  if (mouseHeld_) out.push_back({K::PointerDown, KeyCode::None, 0, pointer_.x, pointer_.y});
+  out.push_back({K::PointerMove, KeyCode::None, 0, pointer_.x, pointer_.y});
+  if (!hasFocus_) out.push_back({K::FocusLost});
+  return out;
+}
+
+void InputState::CopyStateFrom(const InputState& other) {
+  if (&other == this) return;
+  Listener keep = std::move(listener_);
+  *this = other;
+  listener_ = std::move(keep);
+  inner_ = false;
 }
 
 }  // namespace hw

@@ -72,6 +72,12 @@ class InputState {
   void SetListener(Listener listener) { listener_ = std::move(listener); }
   // Takes a recorded event the way its backend call did.
   void Apply(const InputEvent& e);
+  // The events that bring a fresh state to this one, edges aside: connected
+  // controllers and their held buttons, held keys, the held button, touches and
+  // where the pointer is (what a run starts with).
+  std::vector<InputEvent> StartEvents() const;
+  // Becomes a copy of `other`'s state; keeps its own listener.
+  void CopyStateFrom(const InputState& other);
 
   // Start of a frame: clears the went-down / went-up edges of the last frame.
   void BeginFrame();
@@ -152,9 +158,15 @@ class InputState {
 };
 
 // The process-wide input the game reads (components call Input::GetKey etc.).
+// Backends feed Live(); the game reads State(), which is Live() unless another
+// state is put in its place (a watched replay's recorded input).
 class Input {
  public:
   static InputState& State();
+  static InputState& Live();
+  // The state the game reads from now on (nullptr: Live() again). Both have their
+  // edges cleared at each frame's start. The state must outlive its use.
+  static void SetGameState(InputState* state);
   static bool GetKey(KeyCode k) { return State().GetKey(k); }
   static bool GetKeyDown(KeyCode k) { return State().GetKeyDown(k); }
   static bool GetKeyUp(KeyCode k) { return State().GetKeyUp(k); }

@@ -48,6 +48,11 @@ bool Prefs::SetString(std::string_view key, std::string_view value) {
 
 void Prefs::Use(std::unique_ptr<PrefStore> store) { Slot() = std::move(store); }
 
+std::unique_ptr<PrefStore> Prefs::Swap(std::unique_ptr<PrefStore> store) {
+  std::swap(Slot(), store);
+  return store;
+}
+
 PrefStore& Prefs::Current() {
   auto& store = Slot();
   if (!store) store = PrefStore::OpenInMemory();

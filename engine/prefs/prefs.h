@@ -17,6 +17,9 @@ class Prefs {
   // Replaces the current store (the old one is closed); null goes back to a
   // fresh in-memory store.
   static void Use(std::unique_ptr<PrefStore> store);
+  // The same, handing back the store it replaces (a watched replay plays on an
+  // in-memory copy and puts the player's store back untouched).
+  static std::unique_ptr<PrefStore> Swap(std::unique_ptr<PrefStore> store);
   static PrefStore& Current();
 
   static int GetInt(std::string_view key, int def = 0) { return Current().GetInt(key, def); }

@@ -1,5 +1,7 @@
 #include "engine/replay/recording.h"
 
+#include <algorithm>
+
 namespace hw::replay {
 
 void Recorder::Begin(std::string scene, World& world, InputState& input, std::size_t reserveFrames,
@@ -16,18 +18,20 @@ void Recorder::Begin(std::string scene, World& world, InputState& input, std::si
   world_ = &world;
   input_ = &input;
   startFrame_ = replay_.clock.frameCount;
-  // Where the pointer already is (hover and clicks read it) is the run's first event.
-  InputEvent at;
-  at.kind = InputEvent::Kind::PointerMove;
-  at.x = input.MousePosition().x;
-  at.y = input.MousePosition().y;
-  replay_.events.push_back({0, at});
+  // The input as the run finds it (keys held across the start, controllers, where
+  // the pointer is) comes first.
+  for (const InputEvent& e : input.StartEvents()) replay_.events.push_back({0, e});
+  replay_.startEvents = static_cast<std::uint32_t>(replay_.events.size());
+  paused_ = false;
   hook_ = world.AddHook(FrameStage::Input, [this] {
-    if (replay_.frameTimes.size() < kMaxFrames) replay_.frameTimes.push_back(world_->FrameDelta());
+    // As the frame uses it: a window's stall of over a third of a second runs as
+    // one of a third, and a file with the longer time in it would be refused.
+    if (!paused_ && replay_.frameTimes.size() < kMaxFrames)
+      replay_.frameTimes.push_back(std::clamp(world_->FrameDelta(), 0.0f, Time::kMaxDelta));
   });
   input.SetListener([this](const InputEvent& e) {
     const int frame = Time::frameCount() - startFrame_ - 1;
-    if (frame < 0 || replay_.events.size() >= kMaxEvents) return;
+    if (paused_ || frame < 0 || replay_.events.size() >= kMaxEvents) return;
     replay_.events.push_back({static_cast<std::uint32_t>(frame), e});
   });
 }
@@ -43,7 +47,7 @@ void Recorder::End() {
 }
 
 void Recorder::AddPose(std::size_t track, const Vec3& position, const Quat& rotation) {
-  if (track >= replay_.tracks.size() || replay_.tracks[track].size() >= kMaxSteps) return;
+  if (paused_ || track >= replay_.tracks.size() || replay_.tracks[track].size() >= kMaxSteps) return;
   replay_.tracks[track].push_back(Pose::From(position, rotation));
 }
 
@@ -54,6 +58,9 @@ void Playback::Begin(const Replay& replay, World& world, InputState& input) {
   input_ = &input;
   next_ = 0;
   startFrame_ = Time::frameCount();
+  // The input the run began with, before its first frame (no presses come of it).
+  for (; next_ < std::min<std::size_t>(replay.startEvents, replay.events.size()); ++next_)
+    input.Apply(replay.events[next_].event);
   hook_ = world.AddHook(FrameStage::Input, [this] { Feed(); });
 }
 

@@ -10,8 +10,8 @@
 // - A Playback feeds a replay's events into the input from Begin, in the input
 //   stage of each frame, and tells the frame time each frame is to be given.
 //   The replay it plays must outlive it.
-// The input state a run starts with is not recorded, but for the pointer's
-// position (the run's first event): a key held across the start is not.
+// The input state a run starts with is recorded as its first events (keys held
+// across the start, controllers, the pointer), taken by a playback at Begin.
 // Frames are counted from the first frame that begins after Begin (the clock's
 // frame count at Begin is the run's frame 0 less one); the recorded clock is
 // restored at the same point of a playback, so both count alike.
@@ -40,6 +40,11 @@ class Recorder {
   bool Recording() const { return hook_ >= 0; }
   // The pose of craft `track` at this physics step (ignored past the tracks asked for).
   void AddPose(std::size_t track, const Vec3& position, const Quat& rotation);
+  // While paused nothing is added (frames, events, poses); the recording goes on
+  // from where it was when resumed (a watched replay runs in between and brings
+  // the clock back to where it stood).
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool Paused() const { return paused_; }
 
   Replay& replay() { return replay_; }
   const Replay& replay() const { return replay_; }
@@ -50,6 +55,7 @@ class Recorder {
   InputState* input_ = nullptr;
   int hook_ = -1;
   int startFrame_ = 0;
+  bool paused_ = false;
 };
 
 class Playback {
@@ -65,6 +71,7 @@ class Playback {
   void End();
   // The run's frames and the time each is to be given.
   std::size_t Frames() const { return replay_ ? replay_->frameTimes.size() : 0; }
+  bool Playing() const { return hook_ >= 0; }
   float FrameTime(std::size_t frame) const { return replay_->frameTimes[frame]; }
 
  private:

@@ -61,10 +61,51 @@ class Writer {
     U(n);
     out_.append(s.data(), n);
   }
+  // A value on a grid of 1/`grid` (a power of two) as its change from the last
+  // one on it, in steps (even tag); anything else as the float itself (odd tag).
+  void GridFloat(float v, float grid, std::int64_t& last) {
+    const float scaled = v * grid;
+    const bool onGrid = std::isfinite(scaled) && scaled == std::nearbyint(scaled) && std::fabs(scaled) < 2.0e9f &&
+                        !(scaled == 0.0f && std::signbit(scaled));  // -0 is kept as itself
+    if (onGrid) {
+      const auto n = static_cast<std::int64_t>(scaled);
+      const std::int64_t change = n - last;
+      U(((static_cast<std::uint64_t>(change) << 1) ^ static_cast<std::uint64_t>(change >> 63)) << 1);
+      last = n;
+    } else {
+      U(1);
+      F32(v);
+    }
+  }
 
  private:
   std::string& out_;
 };
+
+// A pose part's prediction from the two before it (steady motion costs nothing).
+std::int64_t Predict(std::size_t i, std::int64_t r1, std::int64_t r2) { return i == 0 ? 0 : i == 1 ? r1 : 2 * r1 - r2; }
+
+std::int64_t PartOf(const Pose& p, int k) {
+  const std::int64_t parts[7] = {p.x, p.y, p.z, p.qx, p.qy, p.qz, p.qw};
+  return parts[k];
+}
+void SetPart(Pose& p, int k, std::int64_t v) {
+  switch (k) {
+    case 0: p.x = static_cast<std::int32_t>(v); break;
+    case 1: p.y = static_cast<std::int32_t>(v); break;
+    case 2: p.z = static_cast<std::int32_t>(v); break;
+    case 3: p.qx = static_cast<std::int16_t>(v); break;
+    case 4: p.qy = static_cast<std::int16_t>(v); break;
+    case 5: p.qz = static_cast<std::int16_t>(v); break;
+    default: p.qw = static_cast<std::int16_t>(v); break;
+  }
+}
+std::int64_t PartStep(int k) { return k < 3 ? kPositionStep : kTurnStep; }
+std::int64_t PartLimit(int k) { return k < 3 ? std::numeric_limits<std::int32_t>::max() : 32767; }
+// Where a part lands: the prediction plus whole steps, kept inside the part's range.
+std::int64_t Land(int k, std::int64_t predicted, std::int64_t steps) {
+  return std::clamp(predicted + steps * PartStep(k), -PartLimit(k), PartLimit(k));
+}
 
 bool HasPosition(InputEvent::Kind k) {
   using K = InputEvent::Kind;
@@ -115,44 +156,59 @@ std::string EncodePayload(const Replay& r) {
   WriteClock(w, r.clock);
   w.S(r.screenWidth);
   w.S(r.screenHeight);
-  // Frame times as runs of equal values: a fixed-rate run is one pair.
+  // Frame times as runs of equal values: a fixed-rate run is one pair, and a
+  // window's times (on the frame-time grid) a byte or so each.
   w.U(r.frameTimes.size());
   std::size_t runs = 0;
   for (std::size_t i = 0; i < r.frameTimes.size(); ++i)
     if (i == 0 || std::memcmp(&r.frameTimes[i], &r.frameTimes[i - 1], 4) != 0) ++runs;
   w.U(runs);
+  std::int64_t lastTime = 0;
   for (std::size_t i = 0; i < r.frameTimes.size();) {
     std::size_t j = i + 1;
     while (j < r.frameTimes.size() && std::memcmp(&r.frameTimes[j], &r.frameTimes[i], 4) == 0) ++j;
     w.U(j - i);
-    w.F32(r.frameTimes[i]);
+    w.GridFloat(r.frameTimes[i], kFrameTimeGrid, lastTime);
     i = j;
   }
+  // Events column by column (frames, kinds, keys, ids, positions): alike values
+  // sit together and compress well.
   w.U(r.events.size());
+  w.U(std::min<std::size_t>(r.startEvents, r.events.size()));
   std::uint32_t lastFrame = 0;
   for (const TimedEvent& e : r.events) {
     w.U(e.frame - lastFrame);
     lastFrame = e.frame;
-    w.Byte(static_cast<std::uint8_t>(e.event.kind));
-    if (HasKey(e.event.kind)) w.U(static_cast<std::uint32_t>(e.event.key));
-    if (HasId(e.event.kind)) w.S(e.event.id);
-    if (HasPosition(e.event.kind)) {
-      w.F32(e.event.x);
-      w.F32(e.event.y);
-    }
   }
+  for (const TimedEvent& e : r.events) w.Byte(static_cast<std::uint8_t>(e.event.kind));
+  for (const TimedEvent& e : r.events)
+    if (HasKey(e.event.kind)) w.U(static_cast<std::uint32_t>(e.event.key));
+  for (const TimedEvent& e : r.events)
+    if (HasId(e.event.kind)) w.S(e.event.id);
+  std::int64_t lastX = 0, lastY = 0;
+  for (const TimedEvent& e : r.events)
+    if (HasPosition(e.event.kind)) {
+      w.GridFloat(e.event.x, kPointerGrid, lastX);
+      w.GridFloat(e.event.y, kPointerGrid, lastY);
+    }
+  // Poses part by part, each as whole steps from what its last two predict.
   w.U(r.tracks.size());
   for (const auto& track : r.tracks) {
     w.U(track.size());
-    // Each part as its change from what the last two steps predict: a craft in
-    // steady flight costs a byte or two a step before compression.
-    std::int64_t last[7] = {0, 0, 0, 0, 0, 0, 0}, step[7] = {0, 0, 0, 0, 0, 0, 0};
-    for (const Pose& q : track) {
-      const std::int64_t now[7] = {q.x, q.y, q.z, q.qx, q.qy, q.qz, q.qw};
-      for (int k = 0; k < 7; ++k) {
-        w.S(now[k] - last[k] - step[k]);
-        step[k] = now[k] - last[k];
-        last[k] = now[k];
+    for (int k = 0; k < 7; ++k) {
+      std::int64_t r1 = 0, r2 = 0;
+      for (std::size_t i = 0; i < track.size(); ++i) {
+        const std::int64_t predicted = Predict(i, r1, r2), actual = PartOf(track[i], k);
+        const std::int64_t off = actual - predicted, step = PartStep(k);
+        std::int64_t steps = off >= 0 ? (off + step / 2) / step : -((-off + step / 2) / step);
+        // At the edge of the range a step more lands on the edge itself: closer, and
+        // a file read back and written again keeps the same path.
+        for (const std::int64_t other : {steps + 1, steps - 1})
+          if (std::llabs(Land(k, predicted, other) - actual) < std::llabs(Land(k, predicted, steps) - actual))
+            steps = other;
+        w.S(steps);
+        r2 = r1;
+        r1 = Land(k, predicted, steps);
       }
     }
   }
@@ -234,6 +290,19 @@ class Reader {
     at_ += n;
     return s;
   }
+  float GridFloat(float grid, std::int64_t& last, const char* what) {
+    const std::uint64_t tag = U();
+    if (!ok()) return 0.0f;
+    if (tag & 1) return tag == 1 ? F32() : (Fail(std::string(what) + " is not a number this file can hold"), 0.0f);
+    const std::uint64_t z = tag >> 1;
+    const std::int64_t change = static_cast<std::int64_t>(z >> 1) ^ -static_cast<std::int64_t>(z & 1);
+    if (change < -(std::int64_t{1} << 32) || change > (std::int64_t{1} << 32))
+      return Fail(std::string(what) + " is out of range"), 0.0f;
+    const std::int64_t n = last + change;
+    if (n < -2'000'000'000 || n > 2'000'000'000) return Fail(std::string(what) + " is out of range"), 0.0f;
+    last = n;
+    return static_cast<float>(n) / grid;
+  }
 
  private:
   std::string_view in_;
@@ -297,11 +366,12 @@ bool DecodePayload(std::string_view payload, Replay& r, std::string& error) {
   if (rd.ok() && (r.screenWidth < 0 || r.screenHeight < 0 || r.screenWidth > 16384 || r.screenHeight > 16384))
     rd.Fail("the screen size is not a screen's");
   const std::size_t frames = rd.Count("frames", kMaxFrames, 0);
-  const std::size_t runs = rd.Count("runs of frame times", frames, 5);
+  const std::size_t runs = rd.Count("runs of frame times", frames, 2);
   if (rd.ok()) r.frameTimes.reserve(frames);
+  std::int64_t lastTime = 0;
   for (std::size_t i = 0; i < runs && rd.ok(); ++i) {
     const std::uint64_t n = rd.U();
-    const float dt = rd.F32();
+    const float dt = rd.GridFloat(kFrameTimeGrid, lastTime, "a frame time");
     if (!rd.ok()) break;
     if (n == 0 || n > frames - r.frameTimes.size()) {
       rd.Fail("the frame times do not add up to the frame count");
@@ -315,69 +385,58 @@ bool DecodePayload(std::string_view payload, Replay& r, std::string& error) {
   }
   if (rd.ok() && r.frameTimes.size() != frames) rd.Fail("the frame times do not add up to the frame count");
   const std::size_t events = rd.Count("input events", kMaxEvents, 2);
-  if (rd.ok()) r.events.reserve(events);
+  const std::uint64_t startEvents = rd.U();
+  if (rd.ok() && startEvents > events) rd.Fail("more events before the run than events");
+  r.startEvents = static_cast<std::uint32_t>(startEvents);
+  if (rd.ok()) r.events.resize(events);
   std::uint64_t frame = 0;
   for (std::size_t i = 0; i < events && rd.ok(); ++i) {
-    TimedEvent e;
     frame += rd.U();
-    const std::uint8_t kind = rd.Byte();
-    if (!rd.ok()) break;
-    if (frame >= frames) {
-      rd.Fail("an input event comes after the last frame");
-      break;
-    }
-    if (kind >= static_cast<std::uint8_t>(InputEvent::Kind::Count)) {
-      rd.Fail("an input event of unknown kind " + std::to_string(kind));
-      break;
-    }
-    e.frame = static_cast<std::uint32_t>(frame);
-    e.event.kind = static_cast<InputEvent::Kind>(kind);
-    if (HasKey(e.event.kind)) {
-      const std::uint64_t key = rd.U();
-      if (key == 0 || key >= static_cast<std::uint64_t>(KeyCode::Count)) {
-        rd.Fail("an input event names an unknown key");
-        break;
-      }
-      e.event.key = static_cast<KeyCode>(key);
-    }
-    if (HasId(e.event.kind)) e.event.id = rd.S();
-    if (HasPosition(e.event.kind)) {
-      e.event.x = rd.F32();
-      e.event.y = rd.F32();
-      if (rd.ok() && !(std::isfinite(e.event.x) && std::isfinite(e.event.y)))
-        rd.Fail("an input event is at no position");
-    }
-    r.events.push_back(e);
+    if (rd.ok() && frame >= frames) rd.Fail("an input event comes after the last frame");
+    r.events[i].frame = static_cast<std::uint32_t>(frame);
   }
+  for (std::size_t i = 0; i < events && rd.ok(); ++i) {
+    const std::uint8_t kind = rd.Byte();
+    if (rd.ok() && kind >= static_cast<std::uint8_t>(InputEvent::Kind::Count))
+      rd.Fail("an input event of unknown kind " + std::to_string(kind));
+    r.events[i].event.kind = static_cast<InputEvent::Kind>(kind);
+  }
+  for (std::size_t i = 0; i < events && rd.ok(); ++i) {
+    if (!HasKey(r.events[i].event.kind)) continue;
+    const std::uint64_t key = rd.U();
+    if (rd.ok() && (key == 0 || key >= static_cast<std::uint64_t>(KeyCode::Count)))
+      rd.Fail("an input event names an unknown key");
+    r.events[i].event.key = static_cast<KeyCode>(key);
+  }
+  for (std::size_t i = 0; i < events && rd.ok(); ++i)
+    if (HasId(r.events[i].event.kind)) r.events[i].event.id = rd.S();
+  std::int64_t lastX = 0, lastY = 0;
+  for (std::size_t i = 0; i < events && rd.ok(); ++i) {
+    InputEvent& e = r.events[i].event;
+    if (!HasPosition(e.kind)) continue;
+    e.x = rd.GridFloat(kPointerGrid, lastX, "an input event's position");
+    e.y = rd.GridFloat(kPointerGrid, lastY, "an input event's position");
+    if (rd.ok() && !(std::isfinite(e.x) && std::isfinite(e.y))) rd.Fail("an input event is at no position");
+  }
+  if (!rd.ok()) r.events.clear();
   const std::size_t tracks = rd.Count("tracks", kMaxTracks, 1);
   for (std::size_t t = 0; t < tracks && rd.ok(); ++t) {
     const std::size_t steps = rd.Count("steps of a track", kMaxSteps, 7);
-    std::vector<Pose> track;
-    if (rd.ok()) track.reserve(steps);
-    std::int64_t v[7] = {0, 0, 0, 0, 0, 0, 0}, step[7] = {0, 0, 0, 0, 0, 0, 0};
-    for (std::size_t i = 0; i < steps && rd.ok(); ++i) {
-      for (int k = 0; k < 7; ++k) {
-        const std::int64_t change = rd.S();
-        // Bounded before adding, so a hostile file cannot overflow the sums.
-        if (change < -(std::int64_t{1} << 40) || change > (std::int64_t{1} << 40) ||
-            step[k] < -(std::int64_t{1} << 40) || step[k] > (std::int64_t{1} << 40)) {
+    std::vector<Pose> track(rd.ok() ? steps : 0);
+    for (int k = 0; k < 7 && rd.ok(); ++k) {
+      std::int64_t r1 = 0, r2 = 0;
+      for (std::size_t i = 0; i < steps && rd.ok(); ++i) {
+        const std::int64_t moved = rd.S();
+        // Bounded before it is added, so a hostile file cannot overflow the sums.
+        if (moved < -(std::int64_t{1} << 40) || moved > (std::int64_t{1} << 40)) {
           rd.Fail("a pose of track " + std::to_string(t) + " is out of range");
           break;
         }
-        step[k] += change;
-        v[k] += step[k];
+        const std::int64_t at = Land(k, Predict(i, r1, r2), moved);
+        SetPart(track[i], k, at);
+        r2 = r1;
+        r1 = at;
       }
-      if (!rd.ok()) break;
-      const bool fits = std::all_of(v, v + 3, [](std::int64_t c) { return c >= INT32_MIN && c <= INT32_MAX; }) &&
-                        std::all_of(v + 3, v + 7, [](std::int64_t c) { return c >= -32767 && c <= 32767; });
-      if (!fits) {
-        rd.Fail("a pose of track " + std::to_string(t) + " is out of range");
-        break;
-      }
-      track.push_back({static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
-                       static_cast<std::int32_t>(v[2]), static_cast<std::int16_t>(v[3]),
-                       static_cast<std::int16_t>(v[4]), static_cast<std::int16_t>(v[5]),
-                       static_cast<std::int16_t>(v[6])});
     }
     r.tracks.push_back(std::move(track));
   }
@@ -409,6 +468,14 @@ Pose Pose::From(const Vec3& p, const Quat& q) {
           static_cast<std::int16_t>(Quantize(q.y, 32767.0f, 32767.0f)),
           static_cast<std::int16_t>(Quantize(q.z, 32767.0f, 32767.0f)),
           static_cast<std::int16_t>(Quantize(q.w, 32767.0f, 32767.0f))};
+}
+
+float SnapFrameTime(double seconds, double& carry) {
+  if (!std::isfinite(seconds)) return 0.0f;
+  const double wanted = seconds + carry;
+  const double snapped = std::max(0.0, std::round(wanted * kFrameTimeGrid)) / kFrameTimeGrid;
+  carry = wanted - snapped;
+  return static_cast<float>(snapped);
 }
 
 Vec3 Pose::Position() const { return {x / 1000.0f, y / 1000.0f, z / 1000.0f}; }

@@ -11,9 +11,14 @@
 // The file: a 20-byte header ("HWRP", format version, simulation version,
 // the payload's size before and after compression, a CRC-32 of the compressed
 // payload), then the payload compressed with zlib. Everything in the payload is
-// little-endian; counts and integers are LEB128 varints (signed ones zig-zag),
-// poses are millimetres and quaternion parts in 1/32767, each part's change
-// from the step its last two steps predict. A 90-second level is a few kilobytes.
+// little-endian; counts and integers are LEB128 varints (signed ones zig-zag).
+// Frame times come as runs of equal values; events column by column. A pose
+// part is kept as whole steps (kPositionStep, kTurnStep) from what its last two
+// predict, so a file gives the path back to half a step: 2 mm and 0.004 of a
+// quaternion part (under half a degree) — the ghost's path, not the run itself,
+// which plays again from its input. A 90-second level is a few kilobytes.
+// Format 1 (every pose exact, frame times and positions as plain floats) is
+// refused like any other format: its runs are not read again.
 //
 // Reading never trusts the file: the size caps below, the checksum, every count
 // against what is left of the payload and against its own cap, every frame time
@@ -31,7 +36,7 @@
 
 namespace hw::replay {
 
-inline constexpr std::uint16_t kFormatVersion = 1;
+inline constexpr std::uint16_t kFormatVersion = 2;
 inline constexpr std::size_t kMaxFileBytes = 1u << 20;      // refused above 1 MiB on disk
 inline constexpr std::size_t kMaxPayloadBytes = 32u << 20;  // and above 32 MiB inflated
 inline constexpr std::size_t kMaxFrames = 2'000'000;        // over nine hours at 60 fps
@@ -40,6 +45,17 @@ inline constexpr std::size_t kMaxTracks = 4;
 inline constexpr std::size_t kMaxSteps = 2'000'000;  // physics steps of one craft
 inline constexpr std::size_t kMaxTextBytes = 256;
 inline constexpr std::size_t kMaxEntries = 1024;  // metadata and stored values, each
+// Pose parts are stored to within half a step: millimetres and 1/32767 parts.
+inline constexpr std::int64_t kPositionStep = 5;
+inline constexpr std::int64_t kTurnStep = 257;
+// Frame times that are whole multiples of 1/kFrameTimeGrid s, and pointer
+// positions of 1/kPointerGrid px, take a byte or two; others their four.
+inline constexpr float kFrameTimeGrid = 4096.0f;
+inline constexpr float kPointerGrid = 16.0f;
+
+// A window's measured frame time put on the frame-time grid. `carry` keeps what
+// was rounded away, so the game's clock follows the real one over many frames.
+float SnapFrameTime(double seconds, double& carry);
 
 // One physics step's pose of a craft, as stored (millimetres, quaternion parts
 // in 1/32767): the path a ghost flies, exact to half a millimetre.
@@ -80,6 +96,10 @@ struct Replay {
   std::int32_t screenWidth = 0, screenHeight = 0;
   std::vector<float> frameTimes;          // one per frame
   std::vector<TimedEvent> events;         // in frame order
+  // The first startEvents events (frame 0) bring a fresh input state to the one
+  // the run began with (keys already held, controllers, the pointer): a playback
+  // takes them before the first frame, so they make no presses.
+  std::uint32_t startEvents = 0;
   std::vector<std::vector<Pose>> tracks;  // one per craft, a pose per physics step
 
   // The value of a metadata key, or nullopt.

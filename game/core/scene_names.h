@@ -6,6 +6,7 @@
 namespace hw::scenes {
 
 inline constexpr const char* kMainMenu = "MainMenu";
+inline constexpr const char* kFlightTest = "FlightTest";  // the test course
 inline constexpr const char* kLevels = "_Level_1-10";
 inline constexpr const char* kTwoPlayer = "TwoPlayer";
 inline constexpr const char* kEndless = "Endless";

@@ -184,6 +184,10 @@ constexpr std::array<std::string_view, kWordIDCount> kNames = {
     "OWNED",
     "EQUIPPED",
     "STILLNEEDED",
+    "WATCHREPLAY",
+    "REPLAY",
+    "SKIP",
+    "OLDREPLAY",
 };
 
 }  // namespace

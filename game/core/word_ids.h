@@ -49,10 +49,11 @@ enum class WordIDs : int {
   USECLIMB1 = 164, USECLIMB2 = 165, USEPAUSE = 166, REDUCEMOTION = 167, REDUCEFLASHING = 168,
   HIGHCONTRAST = 169, SOUNDCUES = 170, TEXTSIZE = 171, FRAMERATE = 172, DISPLAYRATE = 173,
   OWNED = 174, EQUIPPED = 175, STILLNEEDED = 176,
+  WATCHREPLAY = 177, REPLAY = 178, SKIP = 179, OLDREPLAY = 180,
 };
 // clang-format on
 
-inline constexpr int kWordIDCount = 177;
+inline constexpr int kWordIDCount = 181;
 inline constexpr WordIDs kFirstLoadingHint = WordIDs::HINT_LOADING_001;
 inline constexpr int kLoadingHintCount = 25;
 

@@ -1,12 +1,7 @@
 #include "game/menu/attract_replay.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/time.h"
@@ -22,40 +17,18 @@ ReplaySample FlightRecording::At(float t) const {
   float k = f - static_cast<float>(i);
   const ReplaySample& a = samples[i];
   const ReplaySample& b = samples[i + 1];
-  return {a.position + (b.position - a.position) * k, a.pitch + (b.pitch - a.pitch) * k};
+  return {a.position + (b.position - a.position) * k, Quat::Slerp(a.rotation, b.rotation, k)};
 }
 
-bool FlightRecording::Parse(const std::string& text, FlightRecording& out, std::string& error) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "not a JSON object";
+bool FlightRecording::FromReplay(const replay::Replay& run, FlightRecording& out, std::string& error) {
+  if (run.tracks.empty() || run.tracks[0].size() < 2) {
+    error = "the run holds no flight";
     return false;
   }
   FlightRecording r;
-  if (!j.contains("interval") || !j["interval"].is_number() || !(j["interval"].get<double>() > 0) ||
-      !std::isfinite(j["interval"].get<double>())) {
-    error = "\"interval\" must be a positive number of seconds";
-    return false;
-  }
-  r.interval = j["interval"].get<float>();
-  if (!j.contains("samples") || !j["samples"].is_array() || j["samples"].empty()) {
-    error = "\"samples\" must be a list of [x, y, z, pitch]";
-    return false;
-  }
-  for (size_t i = 0; i < j["samples"].size(); ++i) {
-    const auto& s = j["samples"][i];
-    bool ok = s.is_array() && s.size() == 4;
-    float v[4] = {};
-    for (size_t k = 0; ok && k < 4; ++k) {
-      ok = s[k].is_number() && std::isfinite(s[k].get<double>());
-      if (ok) v[k] = s[k].get<float>();
-    }
-    if (!ok) {
-      error = "sample " + std::to_string(i) + " must be four finite numbers";
-      return false;
-    }
-    r.samples.push_back({{v[0], v[1], v[2]}, v[3]});
-  }
+  r.interval = run.clock.fixedDeltaTime;
+  r.samples.reserve(run.tracks[0].size());
+  for (const replay::Pose& p : run.tracks[0]) r.samples.push_back({p.Position(), p.Rotation()});
   out = std::move(r);
   return true;
 }
@@ -66,20 +39,17 @@ void AttractReplay::Awake() {
     Log::Error("[AttractReplay] recording name \"" + name + "\" must be a plain name");
     return;
   }
-  std::string path = Paths::FindContent("replays/" + name + ".json");
-  const FileRead file = ReadWholeFile(path);
-  if (file.status == ReadStatus::Missing) {
-    Log::Error("[AttractReplay] recording replays/" + name + ".json was not found");
+  const std::string file = "replays/" + name + ".hwr";
+  const std::string path = Paths::FindContent(file);
+  if (path.empty()) {
+    Log::Error("[AttractReplay] recording " + file + " was not found");
     return;
   }
-  if (!file) {
-    Log::Error("[AttractReplay] recording " + file.error);
-    return;
-  }
+  replay::Replay run;
   std::string why;
-  if (!FlightRecording::Parse(file.bytes, data_, why)) {
+  if (!replay::ReadFile(path, run, why) || !FlightRecording::FromReplay(run, data_, why)) {
     data_ = {};
-    Log::Error("[AttractReplay] replays/" + name + ".json: " + why);
+    Log::Error("[AttractReplay] " + file + ": " + why);
     return;
   }
   Apply();
@@ -90,7 +60,7 @@ void AttractReplay::Apply() {
   ReplaySample s = data_.At(playTime);
   if (craft) {
     craft->transform()->set_position(s.position);
-    craft->transform()->set_rotation(Quat::Euler(0, 0, s.pitch));
+    craft->transform()->set_rotation(s.rotation);
   }
   if (follow) follow->transform()->set_position(s.position + cameraOffset);
 }

@@ -1,35 +1,35 @@
 #pragma once
 // The menu's background: a recorded flight replayed on plain objects. The
-// recording (content/replays/NAME.json) holds the craft's pose at a fixed
-// interval; the replay moves `craft` along it on unscaled time, loops it, and
-// keeps `follow` (the background camera) at `cameraOffset` from the craft. The
-// objects are scenery: no physics body, no craft controller, nothing that
-// credits coins or touches the time scale.
-//
-// Recording file: {"interval": 0.05, "samples": [[x, y, z, pitchDegrees], ...]}
-// (the craft flies along +X and turns about Z only). A file that is missing or
-// broken leaves the craft where the scene put it, with one error line.
+// recording is a replay file (content/replays/NAME.hwr, see
+// engine/replay/replay.h) of a run of the test course; its craft's pose at
+// every physics step is the path. The replay moves `craft` along it on unscaled
+// time, loops it, and keeps `follow` (the background camera) at `cameraOffset`
+// from the craft. Nothing of the run is simulated: the objects are scenery, no
+// physics body, no craft controller, nothing that credits coins or touches the
+// time scale. A file that is missing, damaged or holds no path leaves the craft
+// where the scene put it, with one error line.
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/replay/replay.h"
 
 namespace hw {
 
 struct ReplaySample {
   Vec3 position;
-  float pitch = 0;  // degrees about Z
+  Quat rotation = Quat::Identity();
 };
 
 struct FlightRecording {
-  float interval = 0.05f;
+  float interval = 0.02f;  // the run's physics step
   std::vector<ReplaySample> samples;
   float Duration() const { return samples.size() > 1 ? interval * static_cast<float>(samples.size() - 1) : 0.0f; }
-  // The pose at time t (clamped to the recording), linearly between samples.
+  // The pose at time t (clamped to the recording), between samples.
   ReplaySample At(float t) const;
-  // Parses a recording; false with a reason for anything malformed.
-  static bool Parse(const std::string& text, FlightRecording& out, std::string& error);
+  // The path of a recorded run's first craft; false with a reason when it has none.
+  static bool FromReplay(const replay::Replay& run, FlightRecording& out, std::string& error);
 };
 
 class AttractReplay : public Component {

@@ -34,6 +34,13 @@ std::string FloatText(float f) {
 
 }  // namespace
 
+std::string ReplayAdsChoice(const replay::Replay& r) {
+  const auto ads = r.Meta("ads");
+  if (ads && ads->rfind("scripted:", 0) == 0) return std::string(*ads);
+  if (ads && *ads == "none") return "none";
+  return kUnwatchedAds;
+}
+
 RunResult ResultOf(const replay::Replay& r) {
   RunResult out;
   out.progress = FloatOf(r, "progress");

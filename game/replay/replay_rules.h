@@ -31,6 +31,12 @@ struct RunResult {
 };
 
 RunResult ResultOf(const replay::Replay& r);
+
+// The advertisements a replay plays with: the run's scripted plan, none, or a
+// package whose cards complete at once (a card the player watched during the
+// run is not shown again).
+inline constexpr const char* kUnwatchedAds = "scripted:ready,complete,show=0";
+std::string ReplayAdsChoice(const replay::Replay& r);
 void SetResult(replay::Replay& r, const RunResult& result);
 
 // True when `run` should replace `best` as a level's best.

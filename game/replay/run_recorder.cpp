@@ -136,9 +136,18 @@ void RunRecorder::AddGhost(const std::string& scene) {
   Ghost::Create(std::move(best.tracks[0]));
 }
 
+void RunRecorder::Pause(bool paused) {
+  paused_ = paused;
+  recorder_.SetPaused(paused);
+  if (!paused) crafted_ = false;  // the crafts are the scene's now, found at the next step
+}
+
 void RunRecorder::OnBuilding(const std::string& scene) {
+  if (paused_) return;
   Finish();
-  if (paused_ || !IsPlayScene(scene) || !World::Current()) return;
+  // The test course too, when --record asks (the menu's attract flight is one).
+  const bool recorded = IsPlayScene(scene) || (!settings_.recordPath.empty() && scene == scenes::kFlightTest);
+  if (!recorded || !World::Current()) return;
   const bool twoPlayer = scenes::IsTwoPlayer(scene);
   recorder_.Begin(scene, World::Get(), Input::State(), kReservedFrames, twoPlayer ? 2 : 1);
   replay::Replay& r = recorder_.replay();
@@ -168,10 +177,19 @@ void RunRecorder::OnBuilding(const std::string& scene) {
 }
 
 void RunRecorder::OnUnloaded(const std::string& scene) {
-  if (recorder_.Recording() && recorder_.replay().scene == scene) Finish();
+  if (paused_ || !recorder_.Recording()) return;
+  replay::Replay& r = recorder_.replay();
+  // The scene before the run's goes after the run's is built and before it wakes
+  // up: what it wrote on its way out (the menu's last settings) is what the run reads.
+  if (r.frameTimes.empty() && fixedHook_ >= 0) {
+    r.store = SnapshotStore();
+    return;
+  }
+  if (r.scene == scene) Finish();
 }
 
 void RunRecorder::OnFixedStep() {
+  if (paused_) return;
   // The crafts are found once, at the run's first physics step, and ordered by player.
   static thread_local std::vector<PlayerController*> found;
   if (!crafted_) {
@@ -223,7 +241,7 @@ void RunRecorder::Keep(replay::Replay& r) {
   if (!settings_.recordPath.empty()) {
     if (!replay::WriteFile(settings_.recordPath, r, error)) Log::Error("The run could not be recorded: " + error);
   }
-  if (settings_.folder.empty()) return;
+  if (settings_.folder.empty() || !IsPlayScene(r.scene)) return;
   KeepInFolder(settings_.folder, r);
 }
 

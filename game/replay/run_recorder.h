@@ -11,7 +11,8 @@
 //   when that scene is unloaded or the recorder is removed.
 // - It holds the crafts by handle; a craft destroyed mid-run just stops adding
 //   poses.
-// - While a replay is being watched nothing is recorded (Pause).
+// - While a replay is being watched nothing is recorded (Pause), and the run
+//   in progress waits: the watch ends where the run stood, and it goes on.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,8 +45,10 @@ class RunRecorder {
   RunRecorder(const RunRecorder&) = delete;
   RunRecorder& operator=(const RunRecorder&) = delete;
 
-  // No recording while set (a replay plays).
-  void Pause(bool paused) { paused_ = paused; }
+  // While set nothing is recorded and the run in progress is neither ended nor
+  // replaced by scene loads (a replay of it is watched); when cleared, the run
+  // goes on recording, its crafts found again in the scene then loaded.
+  void Pause(bool paused);
   bool Recording() const { return recorder_.Recording(); }
   // The run in progress (tests).
   const replay::Replay& Current() const { return recorder_.replay(); }

@@ -2,12 +2,11 @@
 """Records the menu's attract-mode flight.
 
 Flies the FlightTest course headless with a scripted input that passes every
-ring, watches the craft's pose each frame and writes the poses, thinned to a
-fixed interval, as a replay file the menu plays back on plain objects:
+ring and keeps the run as a replay file (--record): the menu flies its craft's
+recorded poses on plain objects (game/menu/attract_replay.h):
 
-    tools/attract/record_attract.py BUILD/app/hoopwing content/replays/attract_level1.json
+    tools/attract/record_attract.py BUILD/app/hoopwing content/replays/attract_level1.hwr
 """
-import json
 import os
 import subprocess
 import sys
@@ -17,7 +16,6 @@ import tempfile
 PATTERN = [(40, 26), (40, 26), (40, 30), (30, 40), (26, 40), (26, 40), (36, 36), (40, 28), (40, 28), (30, 40),
            (26, 44), (36, 36), (36, 36), (36, 36), (36, 36), (36, 36), (36, 36), (36, 36), (36, 36), (36, 36)]
 FRAMES = 1100
-INTERVAL = 0.05  # seconds between kept samples (every third frame at 60 fps)
 
 
 def script():
@@ -38,36 +36,18 @@ def main():
     content = os.path.normpath(os.path.join(here, "..", "..", "content"))
     with tempfile.TemporaryDirectory() as tmp:
         inp = os.path.join(tmp, "input.txt")
-        trace = os.path.join(tmp, "trace.jsonl")
         with open(inp, "w") as f:
             f.write(script())
+        recorded = os.path.join(tmp, "attract.hwr")
         cmd = [game, "--headless", "--scene", "FlightTest", "--frames", str(FRAMES), "--input", inp,
-               "--trace", trace, "--prefs", os.path.join(tmp, "prefs.db"), "--content", content,
-               "--watch", "Player/Transform.position", "--watch", "Player/Transform.eulerAngles"]
-        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
-        samples = []
-        started = False
-        with open(trace) as f:
-            for line in f:
-                j = json.loads(line)
-                if "watch" not in j:
-                    continue
-                # The run waits at time scale 0 for its start; the replay begins with the flight.
-                if not started and j["timeScale"] == 0:
-                    continue
-                started = True
-                if j["frame"] % 3:
-                    continue
-                p = j["watch"]["Player/Transform.position"]
-                e = j["watch"]["Player/Transform.eulerAngles"]
-                pitch = e[2] if e[2] <= 180 else e[2] - 360
-                samples.append([round(p[0], 3), round(p[1], 3), round(p[2], 3), round(pitch, 2)])
+               "--prefs", os.path.join(tmp, "prefs.db"), "--content", content, "--record", recorded]
+        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(recorded, "rb") as f:
+            data = f.read()
     os.makedirs(os.path.dirname(out) or ".", exist_ok=True)
-    with open(out, "w") as f:
-        f.write('{"interval": %s, "source": "FlightTest course, scripted input",\n "samples": [\n' % INTERVAL)
-        f.write(",\n".join("  " + json.dumps(s) for s in samples))
-        f.write("\n]}\n")
-    print(f"{len(samples)} samples written to {out}")
+    with open(out, "wb") as f:
+        f.write(data)
+    print(f"{len(data)} bytes written to {out}")
     return 0
 
 

@@ -21,11 +21,12 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # Word identifiers (row numbers of content/text/words.tsv).
 W = dict(LEVELCOMPLETED=8, CONTINUE=9, XAWARD=10, SPACE=11, NEXTLEVEL=12, MAINMENU=13, LEVEL=14,
          RESTART=16, PAUSED=17, REVIVAL=18, GET2X=61, BEST=4, COLLECTEDGEMS=99, FAILED=100,
+         WATCHREPLAY=177, OLDREPLAY=180,
          REVIVE=101, CLICKTOSTART=131, TOUCHTOSTART=132, CHECKPOINT=133, XACTIVE=134, PAUSEP=53,
          ATTEMPT=135, NEARMISS=136, HOLDTOCLIMB=137, LETGOTODIVE=138, START=19, ASSIST=152)
 
 # Key codes as the input layer numbers them (engine/input/input.h).
-KEY = dict(A=1, D=4, R=18, M=13, N=14, Return=38, Escape=39, Space=37, JoystickButton3=67)
+KEY = dict(A=1, D=4, R=18, M=13, N=14, V=22, Return=38, Escape=39, Space=37, JoystickButton3=67)
 
 WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.82, 0.2, 1]
@@ -148,6 +149,22 @@ LM = "LevelManager"
 
 # The HUD keeps inside the device's safe area (a notch, rounded corners, a home bar).
 SAFE_HUD = {"type": "SafeAreaFitter", "fields": {"margin": 0}}
+
+
+def watch_replay(screen, pos, size):
+    """ "Watch replay" on a result card: the button, the line saying a run is from an
+    older version (hidden), the component that plays the run, and its keys (V and a
+    controller's Y). Returns (children for the card, extra components, shortcut pairs)."""
+    card = "Canvas/" + screen + "/Card"
+    btn = button("WatchReplayButton", at(0.5, 1, pos, size), "WATCHREPLAY", [0.55, 0.35, 0.85, 1],
+                 [call("Canvas/" + screen, "Watch")], size=24)
+    btn["children"][0]["components"][1]["fields"]["wrap"] = True
+    notice = label("OldReplayText", at(0.5, 0, [0, 52], [580, 30]), "", 22, [1, 0.85, 0.5, 1], word="OLDREPLAY")
+    notice["active"] = False
+    comp = {"type": "WatchReplayButton", "fields": {"button": {"ref": card + "/WatchReplayButton"},
+                                                     "notice": {"ref": card + "/OldReplayText", "component": "Text"}}}
+    calls = [call("Canvas/" + screen, "Watch")]
+    return [btn, notice], [comp], [("V", calls), ("JoystickButton3", calls)]
 
 
 def hud():
@@ -355,6 +372,7 @@ def payout(name, y):
 
 
 def fail_screen():
+    watch = watch_replay("FailScreen", [-112, -516], [216, 84])
     return card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 640, [
         # The level and the attempt side by side under the title (a long title in German
         # fills the card's top row).
@@ -371,16 +389,17 @@ def fail_screen():
             label("BestText", rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [110, 44]), "%0", 28, [0.55, 1, 0.6, 1], 5),
         ], ),
         button("RestartButton", at(0.5, 1, [0, -414], [440, 88]), "RESTART", GREEN_BTN, [call(LM, "RestartLevel")]),
-        button("MenuButton", at(0.5, 1, [0, -516], [440, 84]), "MAINMENU", GREY_BTN, [call(GM, "MainMenu")]),
-        label("KeysHint", at(0.5, 0, [0, 22], [560, 32]), "R / Enter   ·   M", 24, [1, 1, 1, 0.6]),
-    ], extra=[shortcuts([("R", [call(LM, "RestartLevel")]), ("Return", [call(LM, "RestartLevel")]),
-                         ("M", [call(GM, "MainMenu")])]),
+        button("MenuButton", at(0.5, 1, [112, -516], [216, 84]), "MAINMENU", GREY_BTN, [call(GM, "MainMenu")], size=30),
+        label("KeysHint", at(0.5, 0, [0, 22], [560, 32]), "R / Enter   ·   M   ·   V", 24, [1, 1, 1, 0.6]),
+    ] + watch[0], extra=[shortcuts([("R", [call(LM, "RestartLevel")]), ("Return", [call(LM, "RestartLevel")]),
+                                    ("M", [call(GM, "MainMenu")])] + watch[2])] + watch[1] + [
               {"type": "FailProgressUpdater", "fields": {
                   "progressSlider": {"ref": "Canvas/FailScreen/Card/Best/BestSlider", "component": "Slider"},
                   "percentTextTMP": {"ref": "Canvas/FailScreen/Card/Best/BestText", "component": "Text"}}}])
 
 
 def completed_screen():
+    watch = watch_replay("CompletedScreen", [-171, -584], [206, 76])
     return card("CompletedScreen", "LEVELCOMPLETED", [0.55, 1, 0.6, 1], 680, [
         label("LevelText", at(0.5, 1, [0, -122], [560, 50]), "LEVEL 1", 34, GOLD),
         obj("Progress", [at(0.5, 1, [0, -176], [520, 44])], [
@@ -402,11 +421,12 @@ def completed_screen():
         payout("NextLevelPays", -390),
         button("DoubleButton", at(0.5, 1, [-64, -488], [420, 84]), "XAWARD", ORANGE_BTN, [call(LM, "NextLevel2X")]),
         payout("DoublePays", -488),
-        button("MenuButton", at(0.5, 1, [-64, -584], [420, 76]), "MAINMENU", GREY_BTN, [call(GM, "MainMenu")]),
+        button("MenuButton", at(0.5, 1, [43, -584], [206, 76]), "MAINMENU", GREY_BTN, [call(GM, "MainMenu")], size=30),
         payout("MenuPays", -584),
-        label("KeysHint", at(0.5, 0, [0, 18], [560, 32]), "Enter   ·   D   ·   M", 24, [1, 1, 1, 0.6]),
-    ], extra=[shortcuts([("Return", [call(LM, "NextLevel")]), ("N", [call(LM, "NextLevel")]),
-                         ("D", [call(LM, "NextLevel2X")]), ("M", [call(GM, "MainMenu")])])])
+        label("KeysHint", at(0.5, 0, [0, 18], [560, 32]), "Enter   ·   D   ·   M   ·   V", 24, [1, 1, 1, 0.6]),
+    ] + watch[0], extra=[shortcuts([("Return", [call(LM, "NextLevel")]), ("N", [call(LM, "NextLevel")]),
+                                    ("D", [call(LM, "NextLevel2X")]), ("M", [call(GM, "MainMenu")])] + watch[2])]
+        + watch[1])
 
 
 def developer_panel():

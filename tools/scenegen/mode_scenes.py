@@ -216,6 +216,7 @@ def badge_row(name, y, word, colour, prefix, lost=False):
 
 
 def two_player_completed():
+    watch = L.watch_replay("CompletedScreen", [-112, -544], [216, 68])
     return L.card("CompletedScreen", "LEVELCOMPLETED", [0.55, 1, 0.6, 1], 600, [
         lbl("LevelText", L.at(0.5, 1, [0, -116], [560, 46]), "LEVEL 1", 32, L.GOLD),
         badge_row("P1Row", -170, "PLAYER1", P1_UI, "P1"),
@@ -224,13 +225,15 @@ def two_player_completed():
         L.button("NextLevelButton", L.at(0.5, 1, [0, -380], [440, 76]), "NEXTLEVEL", L.GREEN_BTN,
                  [L.call(LM, "NextLevel")]),
         L.button("RestartButton", L.at(0.5, 1, [0, -464], [440, 72]), "RESTART", L.BLUE_BTN, []),
-        L.button("MenuButton", L.at(0.5, 1, [0, -544], [440, 68]), "MAINMENU", L.GREY_BTN, []),
-    ], extra=[L.shortcuts([("Return", [L.call(LM, "NextLevel")]), ("N", [L.call(LM, "NextLevel")]),
-                           ("R", [L.call(MC, "RestartGame")]), ("M", [L.call(MC, "GoToMainMenu")])])])
+        L.button("MenuButton", L.at(0.5, 1, [112, -544], [216, 68]), "MAINMENU", L.GREY_BTN, [], size=30),
+    ] + watch[0], extra=[L.shortcuts([("Return", [L.call(LM, "NextLevel")]), ("N", [L.call(LM, "NextLevel")]),
+                                      ("R", [L.call(MC, "RestartGame")]), ("M", [L.call(MC, "GoToMainMenu")])]
+                                     + watch[2])] + watch[1])
 
 
 def two_player_fail():
     # Both craft crashed: the fail screen's badges always read LOSE.
+    watch = L.watch_replay("FailScreen", [-112, -516], [216, 64])
     return L.card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 560, [
         # The level and the attempt side by side under the title, as in the level scene.
         lbl("LevelText", L.at(0.5, 1, [-140, -116], [270, 46]), "LEVEL 1", 32, L.GOLD),
@@ -245,9 +248,10 @@ def two_player_fail():
         ]),
         L.button("RestartButton", L.at(0.5, 1, [0, -440], [440, 76]), "RESTART", L.GREEN_BTN,
                  [L.call(LM, "RestartLevel")]),
-        L.button("MenuButton", L.at(0.5, 1, [0, -516], [440, 64]), "MAINMENU", L.GREY_BTN, [L.call(GM, "MainMenu")]),
-    ], extra=[L.shortcuts([("R", [L.call(LM, "RestartLevel")]), ("Return", [L.call(LM, "RestartLevel")]),
-                           ("M", [L.call(GM, "MainMenu")])])])
+        L.button("MenuButton", L.at(0.5, 1, [112, -516], [216, 64]), "MAINMENU", L.GREY_BTN, [L.call(GM, "MainMenu")],
+                 size=30),
+    ] + watch[0], extra=[L.shortcuts([("R", [L.call(LM, "RestartLevel")]), ("Return", [L.call(LM, "RestartLevel")]),
+                                      ("M", [L.call(GM, "MainMenu")])] + watch[2])] + watch[1])
 
 
 def winner_banner():
@@ -539,6 +543,7 @@ def endless_results():
         lbl("Caption", L.rect([0, 0], [0.55, 1], [0, 0.5], [0, 0], [0, 0]), caption, 30, [0.8, 0.86, 1, 1], 3, word=word),
         lbl(text_name, L.rect([1, 0.5], [1, 0.5], [1, 0.5], [0, 0], [240, 56]), "0 m", 40, colour, 5),
     ])
+    watch = L.watch_replay("FailScreen", [-112, -510], [216, 72])
     return L.card("FailScreen", "FAILED", [1, 0.42, 0.4, 1], 600, [
         row("Distance", -124, "YOURSCORE", "", "DistanceText", L.WHITE),
         row("BestDistance", -184, "BEST", "", "BestText", [0.55, 1, 0.6, 1]),
@@ -547,10 +552,13 @@ def endless_results():
                  [L.call(GM, "RestartLevel")]),
         L.button("DoubleButton", L.at(0.5, 1, [0, -424], [440, 76]), "XAWARD", L.ORANGE_BTN,
                  [L.call(GM, "RestartLevelEndless2X")]),
-        L.button("MenuButton", L.at(0.5, 1, [0, -510], [440, 72]), "MAINMENU", L.GREY_BTN, [L.call(GM, "MainMenu")]),
-        lbl("KeysHint", L.at(0.5, 0, [0, 18], [560, 32]), "R / Enter   \u00b7   D   \u00b7   M", 24, [1, 1, 1, 0.6]),
-    ], extra=[L.shortcuts([("R", [L.call(GM, "RestartLevel")]), ("Return", [L.call(GM, "RestartLevel")]),
-                           ("D", [L.call(GM, "RestartLevelEndless2X")]), ("M", [L.call(GM, "MainMenu")])])])
+        L.button("MenuButton", L.at(0.5, 1, [112, -510], [216, 72]), "MAINMENU", L.GREY_BTN, [L.call(GM, "MainMenu")],
+                 size=30),
+        lbl("KeysHint", L.at(0.5, 0, [0, 18], [560, 32]), "R / Enter   \u00b7   D   \u00b7   M   \u00b7   V", 24,
+            [1, 1, 1, 0.6]),
+    ] + watch[0], extra=[L.shortcuts([("R", [L.call(GM, "RestartLevel")]), ("Return", [L.call(GM, "RestartLevel")]),
+                                      ("D", [L.call(GM, "RestartLevelEndless2X")]), ("M", [L.call(GM, "MainMenu")])]
+                                     + watch[2])] + watch[1])
 
 
 def endless_canvas():

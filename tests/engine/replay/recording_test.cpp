@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,8 +112,58 @@ TEST_F(RecordingTest, PosesGoToTheirTracksAndNothingIsHeardAfterTheEnd) {
   Step();
   ASSERT_EQ(rec.replay().tracks.size(), 2u);
   EXPECT_EQ(rec.replay().tracks[1][0].Position().y, 5.0f);
-  EXPECT_EQ(rec.replay().events.size(), 1u);  // only where the pointer was
+  // Only the input the run began with (at least where the pointer was).
+  EXPECT_GE(rec.replay().startEvents, 1u);
+  EXPECT_EQ(rec.replay().events.size(), rec.replay().startEvents);
   EXPECT_EQ(rec.replay().frameTimes.size(), 1u);
+}
+
+// A run that begins with a key held, a controller's button down, a finger on the
+// screen and the pointer elsewhere plays back into a fresh input state that
+// holds all of them from its first frame, without a press of any.
+TEST_F(RecordingTest, TheInputARunBeganWithIsHeldWithoutAPress) {
+  InputState& live = Input::State();
+  live.ReleaseAll();
+  live.ControllerAdded(4, "pad");
+  live.ControllerButton(4, true);
+  live.KeyDown(KeyCode::Space);
+  live.TouchDown(9, 100, 200);
+  live.PointerMove(300, 150);
+  Step();  // the presses are in an earlier frame than the run's first
+  // (Controllers an earlier test connected stay connected: compare by index.)
+  const std::vector<std::string> pads = live.GetJoystickNames();
+  std::vector<bool> padsHeld;
+  for (std::size_t i = 0; i < pads.size(); ++i) padsHeld.push_back(live.ControllerHeld(static_cast<int>(i)));
+  Recorder rec;
+  rec.Begin("Test", *world, live, 8, 1);
+  std::vector<std::string> seen;
+  const int look = world->AddHook(FrameStage::Tweens, [&] { seen.push_back(Seen()); });
+  for (int i = 0; i < 3; ++i) Step();
+  rec.End();
+  live.ReleaseAll();
+  const Replay played = rec.replay();
+  EXPECT_GE(played.startEvents, 4u);
+
+  InputState fresh;
+  Playback pb;
+  pb.Begin(played, *world, fresh);
+  // The run's input as the playback's state now holds it, before any frame.
+  EXPECT_TRUE(fresh.GetKey(KeyCode::Space));
+  ASSERT_EQ(fresh.GetJoystickNames().size(), pads.size());
+  for (std::size_t i = 0; i < pads.size(); ++i) EXPECT_EQ(fresh.ControllerHeld(static_cast<int>(i)), padsHeld[i]) << i;
+  EXPECT_NE(std::find(padsHeld.begin(), padsHeld.end(), true), padsHeld.end());
+  EXPECT_EQ(fresh.TouchCount(), 1);
+  EXPECT_EQ(fresh.MousePosition().x, 300.0f);
+  std::vector<std::string> again;
+  world->RemoveHook(look);
+  Input::SetGameState(&fresh);
+  world->AddHook(FrameStage::Tweens, [&] { again.push_back(Seen()); });
+  for (std::size_t i = 0; i < pb.Frames(); ++i) world->RunFrame(pb.FrameTime(i));
+  Input::SetGameState(nullptr);
+  pb.End();
+  EXPECT_EQ(again, seen);
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(again[0].substr(0, 2), "10") << "Space held, not pressed, in the first frame";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +58,24 @@ Replay Sample() {
   return r;
 }
 
+// Poses come back within half a step of each part (the file keeps the ghost's
+// path, not every digit of it).
+void ExpectSamePath(const std::vector<std::vector<Pose>>& a, const std::vector<std::vector<Pose>>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t t = 0; t < a.size(); ++t) {
+    ASSERT_EQ(a[t].size(), b[t].size()) << "track " << t;
+    for (std::size_t i = 0; i < a[t].size(); ++i) {
+      const Pose &p = a[t][i], &q = b[t][i];
+      const std::int64_t moved = std::max(
+          {std::abs(std::int64_t{p.x} - q.x), std::abs(std::int64_t{p.y} - q.y), std::abs(std::int64_t{p.z} - q.z)});
+      const std::int64_t turned =
+          std::max({std::abs(p.qx - q.qx), std::abs(p.qy - q.qy), std::abs(p.qz - q.qz), std::abs(p.qw - q.qw)});
+      ASSERT_LE(moved, kPositionStep / 2) << "track " << t << " step " << i;
+      ASSERT_LE(turned, kTurnStep / 2) << "track " << t << " step " << i;
+    }
+  }
+}
+
 void ExpectSame(const Replay& a, const Replay& b) {
   EXPECT_EQ(a.simulationVersion, b.simulationVersion);
   EXPECT_EQ(a.scene, b.scene);
@@ -79,7 +99,7 @@ void ExpectSame(const Replay& a, const Replay& b) {
     EXPECT_EQ(x.kind, y.kind);
     if (x.kind == InputEvent::Kind::KeyDown || x.kind == InputEvent::Kind::KeyUp) EXPECT_EQ(x.key, y.key);
   }
-  EXPECT_EQ(a.tracks, b.tracks);
+  ExpectSamePath(a.tracks, b.tracks);
 }
 
 TEST(ReplayFile, EverythingComesBackAsItWasWritten) {
@@ -91,6 +111,62 @@ TEST(ReplayFile, EverythingComesBackAsItWasWritten) {
   // Positions and ids of the events that carry them.
   EXPECT_EQ(back.events[3].event.x, r.events[3].event.x);
   EXPECT_EQ(back.events[5].event.id, r.events[5].event.id);
+  // What came back is written again byte for byte: the path does not wander
+  // further from the run each time a file is copied.
+  EXPECT_TRUE(Encode(back) == Encode(r));
+}
+
+// Frame times and pointer positions on their grids, off them, and the odd
+// values a file can still hold: each comes back as it was, bit for bit.
+TEST(ReplayFile, FrameTimesAndPointerPositionsComeBackBitForBit) {
+  Replay r = Sample();
+  const float times[] = {0.0f,
+                         1.0f / 60.0f,
+                         17.0f / 4096.0f,
+                         68.0f / 4096.0f,
+                         0.0123456f,
+                         Time::kMaxDelta,
+                         1e-30f,
+                         67.0f / 4096.0f,
+                         69.0f / 4096.0f,
+                         0.0f};
+  r.frameTimes.assign(std::begin(times), std::end(times));
+  r.events.clear();
+  const float places[] = {0.0f, 640.0f, 640.0625f, -3.5f, 1e9f, 12.345678f, -0.0f, 1279.9375f, 3e-39f};
+  std::uint32_t f = 0;
+  for (float x : places) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::PointerMove;
+    e.x = x;
+    e.y = -x;
+    r.events.push_back({f++ % 10, e});
+  }
+  Replay back;
+  std::string error;
+  ASSERT_TRUE(Decode(Encode(r), back, error)) << error;
+  ASSERT_EQ(back.frameTimes.size(), r.frameTimes.size());
+  for (std::size_t i = 0; i < r.frameTimes.size(); ++i)
+    EXPECT_EQ(std::memcmp(&back.frameTimes[i], &r.frameTimes[i], 4), 0) << "frame " << i << ": " << r.frameTimes[i];
+  ASSERT_EQ(back.events.size(), r.events.size());
+  for (std::size_t i = 0; i < r.events.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&back.events[i].event.x, &r.events[i].event.x, 4), 0) << places[i];
+    EXPECT_EQ(std::memcmp(&back.events[i].event.y, &r.events[i].event.y, 4), 0) << places[i];
+  }
+}
+
+// A window's frame times go on the grid without the clock drifting from the
+// real one: the rounding is carried to the next frame.
+TEST(ReplayFile, SnappedFrameTimesFollowTheRealClock) {
+  double carry = 0.0, real = 0.0, game = 0.0;
+  for (int i = 0; i < 6000; ++i) {
+    const double interval = 1.0 / 60.0 + 0.0007 * std::sin(i * 0.7);
+    const float dt = SnapFrameTime(interval, carry);
+    EXPECT_EQ(dt * kFrameTimeGrid, std::nearbyint(dt * kFrameTimeGrid)) << "frame " << i;
+    real += interval;
+    game += dt;
+    ASSERT_LE(std::fabs(real - game), 0.5 / kFrameTimeGrid + 1e-9) << "frame " << i;
+  }
+  EXPECT_EQ(SnapFrameTime(std::nan(""), carry), 0.0f);
 }
 
 TEST(ReplayFile, PosesKeepTheirPathToHalfAMillimetre) {
@@ -108,20 +184,54 @@ TEST(ReplayFile, PosesKeepTheirPathToHalfAMillimetre) {
   EXPECT_GT(odd.z, 1'000'000'000);
 }
 
+// Ninety seconds of a level as a window records it: frame times that wander
+// around 60 fps (on the grid), a press every second or so, and a craft climbing
+// and diving all the way. A few kilobytes.
 TEST(ReplayFile, ANinetySecondFlightIsAFewKilobytes) {
   Replay r;
   r.simulationVersion = 1;
   r.scene = "_Level_1-10";
-  r.frameTimes.assign(90 * 60, 1.0f / 60.0f);
+  double carry = 0.0;
+  for (int i = 0; i < 90 * 60; ++i)
+    r.frameTimes.push_back(SnapFrameTime(1.0 / 60.0 + 0.0009 * std::sin(i * 1.3), carry));
+  for (std::uint32_t f = 30; f + 22 < 90 * 60; f += 61) {
+    InputEvent e;
+    e.key = KeyCode::Space;
+    e.kind = InputEvent::Kind::KeyDown;
+    r.events.push_back({f, e});
+    e.kind = InputEvent::Kind::KeyUp;
+    r.events.push_back({f + 22, e});
+  }
   r.tracks.resize(1);
   float y = 4.5f, vy = 0.0f;
   for (int i = 0; i < 90 * 50; ++i) {
     const bool held = (i / 37) % 2 == 0;
     vy = std::clamp(vy + (held ? 8.0f : -8.0f) * 0.02f, -5.0f, 5.0f);
     y += vy * 0.02f;
-    r.tracks[0].push_back(Pose::From({3.0f * 0.02f * i, y, 0.0f}, Quat::Euler({0, 0, vy * 9.0f})));
+    r.tracks[0].push_back(Pose::From({3.0f * 0.02f * i, y, 0.0f}, Quat::Euler({vy * 2.0f, 0, vy * 9.0f})));
   }
-  EXPECT_LT(Encode(r).size(), 16u * 1024u);
+  EXPECT_LT(Encode(r).size(), 4u * 1024u);
+  Replay back;
+  std::string error;
+  ASSERT_TRUE(Decode(Encode(r), back, error)) << error;
+  ExpectSamePath(r.tracks, back.tracks);
+  EXPECT_EQ(back.frameTimes, r.frameTimes);
+}
+
+// A pose at the edge of its range stays inside it (a quaternion part of one).
+TEST(ReplayFile, PosesAtTheEdgeOfTheirRangeStayInIt) {
+  Replay r = Sample();
+  r.tracks.assign(1, {});
+  for (int i = 0; i < 40; ++i) {
+    Pose p = Pose::From({i < 20 ? 2.0e6f : -2.0e6f, 0, 0}, Quat::Identity());
+    p.qw = static_cast<std::int16_t>(i % 3 == 0 ? 32767 : 32767 - 7 * i);
+    p.qx = static_cast<std::int16_t>(-p.qw);
+    r.tracks[0].push_back(p);
+  }
+  Replay back;
+  std::string error;
+  ASSERT_TRUE(Decode(Encode(r), back, error)) << error;
+  ExpectSamePath(r.tracks, back.tracks);
 }
 
 // Each damaged file is refused with a line saying what is wrong.
@@ -152,6 +262,7 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithAReason) {
       {"empty", "", "not a replay"},
       {"another kind of file", "\x89PNG\r\n\x1a\n" + std::string(40, 'x'), "not a replay"},
       {"unknown format version", with([](std::string& b) { b[4] = 9; }), "format 9"},
+      {"the first format (exact poses, plain floats)", with([](std::string& b) { b[4] = 1; }), "format 1 is not"},
       {"cut short", good.substr(0, good.size() - 7), "cut short"},
       {"bytes after its end", good + "xyz", "cut short"},
       {"a changed byte", with([](std::string& b) { b[b.size() / 2] ^= 0x40; }), "checksum"},

@@ -67,31 +67,48 @@ TEST(SkinMeshes, TopViewCoversTheCraftAndLeavesCornersClear) {
   EXPECT_TRUE(std::vector<unsigned char>(16, 0) == RasterizeTopView(Mesh{}, 2));
 }
 
-TEST(FlightRecordingFile, ParsesGoodFilesAndRefusesBrokenOnes) {
+// The attract flight is a replay file's path: its first craft's poses at the
+// run's physics step, flown between the steps.
+TEST(FlightRecordingFile, TakesARecordedRunsPathAndRefusesRunsWithoutOne) {
+  replay::Replay run;
+  run.clock.fixedDeltaTime = 0.5f;
+  run.tracks = {
+      {replay::Pose::From({0, 1, 0}, Quat::Identity()), replay::Pose::From({2, 3, 0}, Quat::Euler({0, 0, 10}))}};
   FlightRecording r;
   std::string why;
-  ASSERT_TRUE(FlightRecording::Parse(R"({"interval": 0.5, "samples": [[0,1,0,0],[2,3,0,10]]})", r, why)) << why;
+  ASSERT_TRUE(FlightRecording::FromReplay(run, r, why)) << why;
   EXPECT_FLOAT_EQ(r.Duration(), 0.5f);
   ReplaySample mid = r.At(0.25f);
-  EXPECT_FLOAT_EQ(mid.position.x, 1.0f);
-  EXPECT_FLOAT_EQ(mid.position.y, 2.0f);
-  EXPECT_FLOAT_EQ(mid.pitch, 5.0f);
-  EXPECT_FLOAT_EQ(r.At(-1).position.x, 0.0f);
-  EXPECT_FLOAT_EQ(r.At(99).position.x, 2.0f);
+  EXPECT_NEAR(mid.position.x, 1.0f, 1e-3f);
+  EXPECT_NEAR(mid.position.y, 2.0f, 1e-3f);
+  EXPECT_NEAR(mid.rotation.EulerAngles().z, 5.0f, 0.05f);
+  EXPECT_NEAR(r.At(-1).position.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(r.At(99).position.x, 2.0f, 1e-3f);
 
-  const char* broken[] = {
-      "", "[]", "{\"samples\": [[0,0,0,0]]}", "{\"interval\": 0, \"samples\": [[0,0,0,0]]}",
-      "{\"interval\": -1, \"samples\": [[0,0,0,0]]}", "{\"interval\": 0.1, \"samples\": []}",
-      "{\"interval\": 0.1, \"samples\": [[0,0,0]]}", "{\"interval\": 0.1, \"samples\": [[0,0,0,\"x\"]]}",
-      "{\"interval\": 0.1, \"samples\": [[0,0,0,0], 5]}", "{\"interval\": 0.1, \"samples\": [[0,0,0,1e999]]}",
-  };
-  for (const char* text : broken) {
+  replay::Replay none = run, one = run;
+  none.tracks.clear();
+  one.tracks[0].resize(1);
+  for (const replay::Replay* bad : {&none, &one}) {
     FlightRecording keep;
-    keep.samples.push_back({{7, 7, 7}, 7});
-    EXPECT_FALSE(FlightRecording::Parse(text, keep, why)) << text;
+    keep.samples.push_back({{7, 7, 7}, Quat::Identity()});
+    EXPECT_FALSE(FlightRecording::FromReplay(*bad, keep, why));
     EXPECT_FALSE(why.empty());
-    ASSERT_EQ(keep.samples.size(), 1u) << "a refused file leaves the old recording";
+    ASSERT_EQ(keep.samples.size(), 1u) << "a refused run leaves the old recording";
   }
+}
+
+// The shipped recording is a sound replay of the test course that flies the
+// menu's copy of it from its start to past its finish line.
+TEST(FlightRecordingFile, TheShippedAttractFlightIsAReplayOfTheCourse) {
+  replay::Replay run;
+  std::string why;
+  ASSERT_TRUE(replay::ReadFile(std::string(HW_TEST_CONTENT_DIR) + "/replays/attract_level1.hwr", run, why)) << why;
+  EXPECT_EQ(run.scene, "FlightTest");
+  FlightRecording r;
+  ASSERT_TRUE(FlightRecording::FromReplay(run, r, why)) << why;
+  EXPECT_GT(r.Duration(), 10.0f);
+  EXPECT_LT(r.samples.front().position.x, 1.0f);
+  EXPECT_GT(r.samples.back().position.x, 70.0f);  // the finish line
 }
 
 TEST(MenuNavigation, NearestPicksTheClosestElementInTheAskedDirection) {
