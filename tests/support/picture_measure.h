@@ -1,6 +1,9 @@
 #pragma once
 // Measures of rendered pictures for tests that compare looks: brightness of a
-// colour and the mean brightness of a square around a screen point.
+// colour, the mean brightness of a square around a screen point, and how many
+// pixels of a box two pictures disagree on.
+#include <cmath>
+
 #include "engine/core/math.h"
 #include "engine/image/image.h"
 
@@ -21,6 +24,21 @@ inline float MeanLuma(const Image& img, Vec3 screen, int half) {
       ++n;
     }
   return n ? sum / static_cast<float>(n) : 0.0f;
+}
+
+// Whether every channel of c is within tolerance of want's.
+inline bool Near(Color c, Color want, float tolerance) {
+  return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+         std::abs(c.b - want.b) <= tolerance;
+}
+
+// Pixels of the box [x0, x1) x [y0, y1) (top row first) that differ between two
+// pictures of one size by more than a tenth in some channel.
+inline int Differing(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += !Near(a.GetPixel(x, y), b.GetPixel(x, y), 0.1f);
+  return n;
 }
 
 }  // namespace hw::test

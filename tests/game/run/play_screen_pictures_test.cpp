@@ -5,7 +5,7 @@
 // checks are loose: each screen's own layer is seen over the world.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +16,7 @@
 #include "level01_course.h"
 #include "tests/support/drawn_run.h"
 #include "tests/support/headless_game.h"
+#include "tests/support/picture_measure.h"
 
 namespace hw::test {
 namespace {
@@ -38,8 +39,8 @@ class PlayScreenPictures : public HeadlessGameTest, public testing::WithParamInt
     return HeadlessOptions("_Level_1-10", script, -1);
   }
 
-  // How many pixels of the box [x0, x1) x [y0, y1) (fractions of the picture, top
-  // row first) `layer` changes: the picture with it against the picture without.
+  // The share of the box [x0, x1) x [y0, y1) (fractions of the picture, top row
+  // first) that `layer` changes: the picture with it against the picture without.
   static double Covered(DrawnRun& run, const Image& with, const char* layer, double x0, double y0, double x1, double y1) {
     GameObject* go = run.world().FindByPath(layer);
     if (!go) return -1.0;
@@ -48,13 +49,7 @@ class PlayScreenPictures : public HeadlessGameTest, public testing::WithParamInt
     go->SetActive(true);
     const int ax = static_cast<int>(x0 * with.width), bx = static_cast<int>(x1 * with.width);
     const int ay = static_cast<int>(y0 * with.height), by = static_cast<int>(y1 * with.height);
-    int changed = 0;
-    for (int y = ay; y < by; ++y)
-      for (int x = ax; x < bx; ++x) {
-        const Color a = with.GetPixel(x, y), b = without.GetPixel(x, y);
-        changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.1f;
-      }
-    return static_cast<double>(changed) / std::max(1, (bx - ax) * (by - ay));
+    return static_cast<double>(Differing(with, without, ax, ay, bx, by)) / std::max(1, (bx - ax) * (by - ay));
   }
 
   void Keep(const Image& picture, const std::string& screen) {

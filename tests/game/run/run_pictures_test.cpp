@@ -19,6 +19,7 @@
 #include "level01_course.h"
 #include "tests/support/drawn_run.h"
 #include "tests/support/headless_game.h"
+#include "tests/support/picture_measure.h"
 
 namespace hw::test {
 namespace {
@@ -29,16 +30,20 @@ class RunPictures : public HeadlessGameTest {
  protected:
   RunPictures() : HeadlessGameTest("run_pictures") {}
   ~RunPictures() override { ads::Ads::Use(nullptr); }
+
+  // Level 1 flown by its recorded course (every ring passed, to the finish).
+  app::Options CourseOptions() const {
+    const std::string input = (dir_ / "course.txt").string();
+    std::ofstream(input) << kLevel01Course;
+    app::Options o = HeadlessOptions("_Level_1-10", "", -1);
+    o.inputFile = input;
+    return o;
+  }
 };
 
 // A tap at frame 10 starts the craft, which dives into the floor (frame 195); the
 // offer opens half a second later (frame 226).
 constexpr int kOfferFrame = 226;
-
-bool Near(Color c, Color want, float tolerance) {
-  return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
-         std::abs(c.b - want.b) <= tolerance;
-}
 
 // The picture's pixel (top row first) where the main camera shows a world point.
 std::pair<int, int> OnScreen(Vec3 world) {
@@ -46,14 +51,6 @@ std::pair<int, int> OnScreen(Vec3 world) {
   if (!cam) return {-1, -1};
   const Vec3 p = cam->WorldToScreenPoint(world);
   return {static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)};
-}
-
-// Pixels of the square [x0, x1) x [y0, y1) (top row first) that differ between two pictures.
-int Differing(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += !Near(a.GetPixel(x, y), b.GetPixel(x, y), 0.1f);
-  return n;
 }
 
 TEST_F(RunPictures, TheAdvertisementCardIsDrawnOverTheSuspendedRevivalWithItsCountdown) {
@@ -139,11 +136,7 @@ void ExpectRedComboTrailBehindTheCraft(DrawnRun& run, int frame, const std::file
 
 TEST_F(RunPictures, TheComboTrailShowsRedBehindTheCraftDuringALevelsCombo) {
   // Level 1's recorded course: the fifth ring (frame 554) starts the combo.
-  const std::string input = (dir_ / "course.txt").string();
-  std::ofstream(input) << kLevel01Course;
-  app::Options o = HeadlessOptions("_Level_1-10", "", -1);
-  o.inputFile = input;
-  DrawnRun run(o, kWidth, kHeight);
+  DrawnRun run(CourseOptions(), kWidth, kHeight);
   if (!run.ok()) GTEST_SKIP() << run.why();
   ExpectRedComboTrailBehindTheCraft(run, 720, dir_ / "combo_trail.png");
 }
@@ -151,11 +144,7 @@ TEST_F(RunPictures, TheComboTrailShowsRedBehindTheCraftDuringALevelsCombo) {
 // A ring passed bursts: warm sparks fly out around the ring and are seen until they
 // fade (the pooled copy of RingBurstFx, played at the ring).
 TEST_F(RunPictures, ARingPassedBurstsIntoSparksAroundIt) {
-  const std::string input = (dir_ / "course.txt").string();
-  std::ofstream(input) << kLevel01Course;
-  app::Options o = HeadlessOptions("_Level_1-10", "", -1);
-  o.inputFile = input;
-  DrawnRun run(o, kWidth, kHeight);
+  DrawnRun run(CourseOptions(), kWidth, kHeight);
   if (!run.ok()) GTEST_SKIP() << run.why();
   GameObject* player = run.world().FindByPath("Player");
   ASSERT_NE(player, nullptr);
